@@ -1,0 +1,2 @@
+#include "support/unique_handle.h"
+#include "support/result.h"

@@ -1,0 +1,18 @@
+# Fails when a file under src/ (other than src/ui) includes a Qt header.
+file(GLOB_RECURSE sources
+  "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.hpp" "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.cc")
+set(offenders "")
+foreach(path IN LISTS sources)
+  file(RELATIVE_PATH rel "${SOURCE_DIR}" "${path}")
+  if(rel MATCHES "^src/ui/")
+    continue()
+  endif()
+  file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/[^>\"]*)[>\"]")
+  if(includes)
+    list(APPEND offenders "${rel}")
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "Qt headers included outside src/ui: ${offenders}")
+endif()
+message(STATUS "no Qt header outside src/ui")
