@@ -1,0 +1,93 @@
+#pragma once
+// The album in memory: its pictures in video order, the album-wide settings
+// and the parallel music lists. All text is UTF-8.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+inline constexpr int FRAME_RATE = 25;     // frames per second of every video and preview
+inline constexpr int MAX_PICTURES = 1000;  // largest number of pictures in an album
+
+// Animation codes that mean "no animation" besides any code outside the catalogue.
+inline constexpr int ANIM_NONE = 99;
+
+// Field widths of the project file, in bytes including the terminating zero.
+inline constexpr int PATH_WIDTH = 260;
+inline constexpr int ANIMATION_NAME_WIDTH = 32;
+inline constexpr int FONT_NAME_WIDTH = 16;
+inline constexpr int CAPTION_TEXT_WIDTH = 196;
+
+// The caption of one picture. Colours are 0x00BBGGRR values.
+struct CaptionInfo {
+    int enabled = 0;
+    int watermark_location = 0;  // index into the caption-position table, 0..8
+    std::string fontName;        // display name of an entry of the font table
+    int backgroundColor = 0;
+    int textColor = 0;
+    std::string watermark_text;  // empty: no caption is drawn
+};
+
+// One picture of the album.
+struct ImageItem {
+    std::string path;
+    int animationIndex = ANIM_NONE;
+    std::string animationName;
+    std::string fileName;  // display name, initially the part of `path` after the last '/'
+    CaptionInfo caption;
+};
+
+// The album-wide settings; names that are keys of the project file are used as field names.
+struct ProjectSettings {
+    bool text_watermark = false;
+    int text_watermark_font = 0;
+    int text_watermark_font_size = 8;  // "36"
+    int text_watermark_color = 8;      // "白色"
+    bool logo = false;
+    std::string logo_path;
+    int logo_location = 2;
+    bool bgsound = true;
+    bool bgsound_auto_set_pause_time = false;
+    bool bgsound_auto_set_image_loop_play = false;
+    int videoSizeIndex = 0;  // 0: no size chosen yet
+    int videoWidth = 400;
+    int videoHeight = 400;
+    int pause_time = 21;  // "2.0秒"
+    float pauseSeconds = 2.0f;
+    int pauseFrames = 50;
+    std::string fillColor = "#ffffff";
+    int loopAnimationIndex = 31;  // "淡入淡出"
+    // Caption distances from the picture edge as fractions of a 400-pixel
+    // reference: bottom, top, right, left, bottom of the middle position.
+    std::array<float, 5> captionMargins = {0.06001f, 0.06001f, 0.06001f, 0.06001f, 0.15001f};
+    int defaultNameMode = 0;  // 0 empty, 1 date and time, 2 first picture's name
+};
+
+// The background music: three lists of equal length, in play order.
+struct MusicList {
+    std::vector<std::string> bgsound_items;  // full paths
+    std::vector<float> musicDurations;       // milliseconds
+    std::vector<int> musicSampleRates;       // Hz
+
+    std::size_t size() const { return bgsound_items.size(); }
+    void add(std::string path, float durationMs, int sampleRate) {
+        bgsound_items.push_back(std::move(path));
+        musicDurations.push_back(durationMs);
+        musicSampleRates.push_back(sampleRate);
+    }
+    void remove(std::size_t index) {
+        bgsound_items.erase(bgsound_items.begin() + static_cast<long>(index));
+        musicDurations.erase(musicDurations.begin() + static_cast<long>(index));
+        musicSampleRates.erase(musicSampleRates.begin() + static_cast<long>(index));
+    }
+    void clear() { *this = MusicList{}; }
+};
+
+struct Album {
+    std::vector<ImageItem> pictures;  // video order, at most MAX_PICTURES
+    ProjectSettings settings;
+    MusicList music;
+};
+
+}  // namespace corvane
