@@ -1,0 +1,128 @@
+#include "image/wand.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace corvane {
+namespace {
+
+// The coders the program cannot work without, and what it does with them.
+struct RequiredCoder {
+    const char* name;
+    PolicyRights rights;
+};
+constexpr RequiredCoder REQUIRED_CODERS[] = {
+    {"JPEG", ReadPolicyRights}, {"JPEG", WritePolicyRights}, {"PNG", ReadPolicyRights},
+    {"GIF", ReadPolicyRights},  {"BMP", ReadPolicyRights},
+};
+
+// The largest video canvas must fit inside the limits.
+constexpr MagickSizeType MIN_WIDTH_LIMIT = 3840;
+constexpr MagickSizeType MIN_HEIGHT_LIMIT = 2160;
+
+void apply_limits(const ImageLimits& limits) {
+    SetMagickResourceLimit(WidthResource, limits.width);
+    SetMagickResourceLimit(HeightResource, limits.height);
+    SetMagickResourceLimit(AreaResource, limits.area);
+    SetMagickResourceLimit(MemoryResource, limits.memory);
+    SetMagickResourceLimit(MapResource, limits.map);
+    SetMagickResourceLimit(DiskResource, limits.disk);
+    SetMagickResourceLimit(ListLengthResource, limits.list_length);
+    SetMagickResourceLimit(TimeResource, MagickResourceInfinity);
+}
+
+Status check_policy() {
+    char text[256];
+    for (const RequiredCoder& coder : REQUIRED_CODERS) {
+        if (IsRightsAuthorized(CoderPolicyDomain, coder.rights, coder.name) == MagickFalse) {
+            std::snprintf(text, sizeof text, "图像库的安全策略禁止%s %s 图片，请检查 ImageMagick 的 policy.xml",
+                          coder.rights == ReadPolicyRights ? "读取" : "写入", coder.name);
+            return Error{0, text};
+        }
+    }
+    if (GetMagickResourceLimit(TimeResource) != MagickResourceInfinity)
+        return Error{0, "图像库的安全策略设置了时间限制，视频生成会被中途终止，请检查 ImageMagick 的 policy.xml"};
+    if (GetMagickResourceLimit(WidthResource) < MIN_WIDTH_LIMIT ||
+        GetMagickResourceLimit(HeightResource) < MIN_HEIGHT_LIMIT) {
+        std::snprintf(text, sizeof text, "图像库的安全策略限制的图片尺寸小于 %d x %d，请检查 ImageMagick 的 policy.xml",
+                      static_cast<int>(MIN_WIDTH_LIMIT), static_cast<int>(MIN_HEIGHT_LIMIT));
+        return Error{0, text};
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+Result<ImageLibrary> ImageLibrary::start(const ImageLimits& limits) {
+    MagickWandGenesis();
+    ImageLibrary library;
+    library.running_ = true;
+    apply_limits(limits);
+    if (Status policy = check_policy(); !policy) return policy.error();
+    return library;
+}
+
+ImageLibrary::ImageLibrary(ImageLibrary&& other) noexcept : running_(std::exchange(other.running_, false)) {}
+
+ImageLibrary& ImageLibrary::operator=(ImageLibrary&& other) noexcept {
+    if (this != &other) {
+        if (running_) MagickWandTerminus();
+        running_ = std::exchange(other.running_, false);
+    }
+    return *this;
+}
+
+ImageLibrary::~ImageLibrary() {
+    if (running_) MagickWandTerminus();
+}
+
+MagickWandPtr wand_new() { return MagickWandPtr(NewMagickWand()); }
+
+MagickWandPtr wand_clone(const MagickWand* wand) { return MagickWandPtr(CloneMagickWand(wand)); }
+
+PixelWandPtr pixel_wand_of(const std::string& color) {
+    PixelWandPtr pixel(NewPixelWand());
+    PixelSetColor(pixel.get(), color.c_str());
+    return pixel;
+}
+
+Result<MagickWandPtr> wand_new_canvas(int width, int height, const std::string& color) {
+    MagickWandPtr wand = wand_new();
+    PixelWandPtr fill = pixel_wand_of(color);
+    if (width <= 0 || height <= 0 ||
+        MagickNewImage(wand.get(), static_cast<size_t>(width), static_cast<size_t>(height), fill.get()) ==
+            MagickFalse)
+        return Error{0, wand_error_text(wand.get())};
+    return wand;
+}
+
+Result<MagickWandPtr> wand_read_blob(std::span<const std::uint8_t> bytes, const std::string& format) {
+    MagickWandPtr wand = wand_new();
+    // "FORMAT:" as the file name affirms the coder, so ImageMagick does not
+    // look at the content to pick one of its own.
+    MagickSetFilename(wand.get(), (format + ":").c_str());
+    if (bytes.empty() || MagickReadImageBlob(wand.get(), bytes.data(), bytes.size()) == MagickFalse)
+        return Error{0, bytes.empty() ? std::string("empty file") : wand_error_text(wand.get())};
+    return wand;
+}
+
+Result<std::vector<std::uint8_t>> wand_write_blob(MagickWand* wand, const std::string& format) {
+    if (MagickSetImageFormat(wand, format.c_str()) == MagickFalse) return Error{0, wand_error_text(wand)};
+    size_t length = 0;
+    unsigned char* data = MagickGetImageBlob(wand, &length);
+    if (data == nullptr) return Error{0, wand_error_text(wand)};
+    std::vector<std::uint8_t> bytes(data, data + length);
+    MagickRelinquishMemory(data);
+    return bytes;
+}
+
+std::string wand_error_text(MagickWand* wand) {
+    ExceptionType severity = UndefinedException;
+    char* description = MagickGetException(wand, &severity);
+    std::string text = description != nullptr ? description : "";
+    if (description != nullptr) MagickRelinquishMemory(description);
+    MagickClearException(wand);
+    return text;
+}
+
+}  // namespace corvane
