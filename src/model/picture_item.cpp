@@ -1,0 +1,39 @@
+#include "model/picture_item.h"
+
+#include <utility>
+
+#include "model/tables.h"
+
+namespace corvane {
+
+CaptionInfo new_caption_info(const ProjectSettings& settings, const FontTable& fonts) {
+    CaptionInfo caption;
+    caption.enabled = settings.text_watermark ? 1 : 0;
+    caption.watermark_location = NEW_CAPTION_POSITION;
+    const CaptionColorScheme& scheme = caption_color_scheme(settings.text_watermark_color);
+    caption.backgroundColor = scheme.boxColor;
+    caption.textColor = scheme.textColor;
+    int font = settings.text_watermark_font;
+    if (font >= 0 && font < static_cast<int>(fonts.entries.size()))
+        caption.fontName = fonts.entries[static_cast<std::size_t>(font)].displayName;
+    else if (!fonts.empty())
+        caption.fontName = fonts.entries.front().displayName;
+    return caption;
+}
+
+ImageItem new_image_item(std::string path, const ProjectSettings& settings, const FontTable& fonts) {
+    ImageItem item;
+    item.fileName = std::string(file_name_of(path));
+    item.path = std::move(path);
+    item.animationIndex = ANIM_NONE;
+    item.animationName = NO_ANIMATION_NAME;
+    item.caption = new_caption_info(settings, fonts);
+    return item;
+}
+
+std::string_view file_name_of(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace corvane
