@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "model/album.h"
-
 namespace corvane {
 namespace {
 
@@ -102,6 +100,11 @@ int pause_frames_of(double seconds) {
     // The product is taken in double precision: 0.04 s is just below 0.04 in
     // single precision and must stay below one frame.
     return static_cast<int>(static_cast<double>(static_cast<float>(seconds)) * FRAME_RATE);
+}
+
+void set_pause_seconds(ProjectSettings& settings, float seconds) {
+    settings.pauseSeconds = seconds;
+    settings.pauseFrames = pause_frames_of(seconds);
 }
 
 std::string pause_text_of(float seconds) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/album.h"
+
 namespace corvane {
 
 // ---------------------------------------------------------------- video sizes
@@ -95,6 +97,9 @@ inline constexpr std::array<PauseTime, 38> PAUSE_TIMES = {{
 // Still frames for a pause: the seconds rounded to single precision, times
 // FRAME_RATE, truncated toward zero (0.1 s gives 2 frames, 0.04 s gives 0).
 int pause_frames_of(double seconds);
+
+// Sets the pause of every picture and the still frames that follow from it.
+void set_pause_seconds(ProjectSettings& settings, float seconds);
 
 // The free pause text shown when the pause is fitted to the music: "%0.2f秒".
 std::string pause_text_of(float seconds);

@@ -42,6 +42,11 @@ TEST(PauseTimes, FreePauseTextIsReadBackAtTwoDecimals) {
         EXPECT_EQ(pause_frames_of(pause_seconds_of_text(text)), c.frames) << text;
     }
     EXPECT_EQ(pause_seconds_of_text("秒"), 0.0f);
+
+    ProjectSettings settings;
+    set_pause_seconds(settings, pause_seconds_of_text("0.04秒"));
+    EXPECT_EQ(settings.pauseSeconds, 0.04f);
+    EXPECT_EQ(settings.pauseFrames, 0);
 }
 
 TEST(VideoSizeList, IndexGivesTheParsedSize) {
