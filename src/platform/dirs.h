@@ -1,0 +1,60 @@
+#pragma once
+// The folders the program works in: its own folder, the user's data,
+// configuration, desktop and private temporary folders, and the encoder.
+#include <string>
+
+#include "support/result.h"
+
+namespace corvane {
+
+inline constexpr const char* APP_FOLDER_NAME = "CorvaneAlbum";
+inline constexpr const char* PROJECT_FOLDER_NAME = "我的项目";
+inline constexpr const char* VIDEO_FOLDER_NAME = "我的视频";
+inline constexpr const char* MUSIC_FOLDER_NAME = "mp3";
+
+inline constexpr const char* FFMPEG_MISSING_MESSAGE =
+    "找不到 ffmpeg.exe 文件，可能是没有对下载的软件压缩包进行正确的解压缩。\n\n"
+    "点击[确定]按钮，查看正确的解压缩方式。";
+
+// Folder of the running program file; the current folder when that is unknown.
+std::string exe_dir();
+
+// $HOME, else the password database's home folder, else "/".
+std::string home_dir();
+
+// $XDG_CONFIG_HOME/CorvaneAlbum (default ~/.config/CorvaneAlbum); not created.
+std::string config_dir();
+
+// $XDG_DATA_HOME/CorvaneAlbum (default ~/.local/share/CorvaneAlbum); not created.
+std::string user_data_dir();
+
+// Creates `data_dir` with its project, video and music folders where missing.
+Status create_user_data_folders(const std::string& data_dir);
+
+// The user's desktop folder: XDG_DESKTOP_DIR of user-dirs.dirs when it names
+// an existing folder, else ~/Desktop when it exists, else the home folder.
+std::string desktop_dir();
+
+// Makes sure `path` is a folder of this user, reachable by nobody else (mode
+// 0700), creating it when missing. A symbolic link, a non-folder or a folder
+// owned by another user is refused.
+Status ensure_private_folder(const std::string& path);
+
+// The private temporary folder: $XDG_RUNTIME_DIR/CorvaneAlbumTemp, else
+// /tmp/CorvaneAlbumTemp-<uid>; created and checked by ensure_private_folder.
+Result<std::string> temp_dir();
+
+// The encoder: <exe_dir>/tool/ffmpeg when it is executable, else the first
+// executable "ffmpeg" in the absolute folders of `path_variable`. The error
+// carries the start-up failure text.
+Result<std::string> find_ffmpeg(const std::string& exe_dir, const char* path_variable);
+Result<std::string> find_ffmpeg(const std::string& exe_dir);  // with $PATH
+
+// Points ImageMagick at <exe_dir>/modules/coders and .../filters when they
+// exist; call at start-up, before the library and any other thread start.
+// Returns whether it did.
+bool check_imagemagick_environment(const std::string& exe_dir);
+// Points ImageMagick at <base>/modules/coders and <base>/modules/filters.
+void set_imagemagick_module_base(const std::string& base);
+
+}  // namespace corvane

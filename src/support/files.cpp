@@ -1,0 +1,138 @@
+#include "support/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "support/text.h"
+#include "support/unique_fd.h"
+#include "support/unique_handle.h"
+
+namespace corvane {
+namespace {
+
+void close_dir(DIR* dir) { ::closedir(dir); }
+using UniqueDir = UniqueHandle<DIR*, close_dir>;
+
+Error errno_error(const std::string& what, int code) {
+    return Error{code, what + ": " + std::strerror(code)};
+}
+
+bool is_folder(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+bool file_exists(const std::string& path) {
+    // Non-blocking, so that probing a FIFO does not wait for a writer.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return false;
+    struct stat info{};
+    return ::fstat(fd.get(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool folder_exists(const std::string& path) { return is_folder(path); }
+
+std::int64_t file_size(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return -1;
+    struct stat info{};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+bool is_picture_extension(std::string_view name) {
+    return std::any_of(std::begin(PICTURE_EXTENSIONS), std::end(PICTURE_EXTENSIONS),
+                       [&](std::string_view extension) { return ends_with_ignore_case(name, extension); });
+}
+
+Result<std::vector<std::string>> list_picture_files(const std::string& folder) {
+    UniqueDir dir(::opendir(folder.c_str()));
+    if (!dir) return errno_error(folder, errno);
+    std::string prefix = folder;
+    if (prefix.empty() || prefix.back() != '/') prefix += '/';
+    std::vector<std::string> paths;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        std::string_view name = entry->d_name;
+        if (!is_picture_extension(name)) continue;
+        std::string path = prefix + std::string(name);
+        if (is_regular_file(path)) paths.push_back(std::move(path));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::string_view file_name_part(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view file_extension(std::string_view path) {
+    if (path.find('/') == std::string_view::npos) return {};
+    std::string_view name = file_name_part(path);
+    std::size_t point = name.rfind('.');
+    return point == std::string_view::npos ? std::string_view{} : name.substr(point + 1);
+}
+
+std::string_view folder_part(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+Status make_folders(const std::string& path, unsigned mode) {
+    if (path.empty()) return Error{EINVAL, "empty folder path"};
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
+            return errno_error(part, errno);
+        }
+        if (slash == std::string::npos) break;
+    }
+    if (!is_folder(path)) return errno_error(path, ENOTDIR);
+    return {};
+}
+
+Result<std::string> read_file(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return errno_error(path, errno);
+    auto content = read_all(fd.get(), static_cast<std::size_t>(-1));
+    if (!content) return errno_error(path, content.error().code);
+    return content;
+}
+
+Status write_file_atomic(const std::string& path, std::string_view data, unsigned mode) {
+    std::string folder(folder_part(path));
+    if (folder.empty()) folder = ".";
+    std::string temp = folder + "/." + std::string(file_name_part(path)) + ".tmp-XXXXXX";
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd) return errno_error(temp, errno);
+
+    auto fail = [&](int code) {
+        ::unlink(temp.c_str());
+        return errno_error(path, code);
+    };
+    if (Status written = write_all(fd.get(), data); !written) return fail(written.error().code);
+    if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0) return fail(errno);
+    if (::close(fd.release()) != 0) return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+
+    // Make the rename itself durable.
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) ::fsync(dir.get());
+    return {};
+}
+
+}  // namespace corvane

@@ -1,0 +1,86 @@
+#include "support/text.h"
+
+namespace corvane {
+namespace {
+
+char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool is_text_whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view trim_right(std::string_view text) {
+    while (!text.empty() && is_text_whitespace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trim(std::string_view text) {
+    text = trim_right(text);
+    while (!text.empty() && is_text_whitespace(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+bool equals_ignore_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+    }
+    return true;
+}
+
+std::string to_lower_ascii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = lower_ascii(c);
+    return lower;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+    if (prefix.empty()) return text.empty();
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool starts_with_ignore_case(std::string_view text, std::string_view prefix) {
+    if (prefix.empty()) return text.empty();
+    return text.size() >= prefix.size() && equals_ignore_case(text.substr(0, prefix.size()), prefix);
+}
+
+bool ends_with(std::string_view text, std::string_view suffix) {
+    if (suffix.empty()) return text.empty();
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool ends_with_ignore_case(std::string_view text, std::string_view suffix) {
+    if (suffix.empty()) return text.empty();
+    return text.size() >= suffix.size() &&
+           equals_ignore_case(text.substr(text.size() - suffix.size()), suffix);
+}
+
+std::optional<std::string_view> next_token(std::optional<std::string_view>& cursor,
+                                           std::string_view delimiters) {
+    if (!cursor) return std::nullopt;
+    std::string_view rest = *cursor;
+    std::size_t end = rest.find_first_of(delimiters);
+    if (end == std::string_view::npos) {
+        cursor.reset();
+        return rest;
+    }
+    cursor = rest.substr(end + 1);
+    return rest.substr(0, end);
+}
+
+bool is_number(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    if (text.empty() || !is_digit(text.front())) return false;
+    bool seen_point = false;
+    for (char c : text.substr(1)) {
+        if (c == '.' && !seen_point) {
+            seen_point = true;
+        } else if (!is_digit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace corvane

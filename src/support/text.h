@@ -1,0 +1,33 @@
+#pragma once
+// Small text routines. Whitespace means exactly space, tab, line feed and
+// carriage return.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+bool is_text_whitespace(char c);
+
+std::string_view trim_right(std::string_view text);
+std::string_view trim(std::string_view text);
+
+// An empty prefix or suffix matches only an empty text.
+bool starts_with(std::string_view text, std::string_view prefix);
+bool starts_with_ignore_case(std::string_view text, std::string_view prefix);
+bool ends_with(std::string_view text, std::string_view suffix);
+bool ends_with_ignore_case(std::string_view text, std::string_view suffix);
+
+bool equals_ignore_case(std::string_view a, std::string_view b);
+std::string to_lower_ascii(std::string_view text);
+
+// The field that starts at `cursor`, ended by any character of `delimiters`;
+// the cursor moves behind that delimiter. The last field empties the cursor;
+// an empty cursor gives nothing. Adjacent delimiters give empty fields.
+std::optional<std::string_view> next_token(std::optional<std::string_view>& cursor,
+                                           std::string_view delimiters);
+
+// An optional minus sign, a digit, then digits with at most one decimal point.
+bool is_number(std::string_view text);
+
+}  // namespace corvane
