@@ -1,0 +1,113 @@
+#include "model/preferences.h"
+
+#include "model/tables.h"
+#include "platform/dirs.h"
+#include "platform/preference_store.h"
+#include "support/files.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::uint32_t MARGIN_SCALE = 10000;    // margins are stored in ten-thousandths
+constexpr double MARGIN_ROUND_TRIP = 0.000001;  // keeps store-and-read exact: 600 -> 0.060001
+constexpr int CENTER_BOTTOM = 4;
+
+std::optional<std::string> stored_text(const std::string& file, const char* name) {
+    auto text = registry_read_string(file, name);
+    if (text && text->empty()) return std::nullopt;
+    return text;
+}
+
+std::string stored_folder_or(const std::string& file, const char* name, const std::string& fallback) {
+    auto folder = stored_text(file, name);
+    return (folder && folder_exists(*folder)) ? *folder : fallback;
+}
+
+// The stored folder when it exists, else `fallback`, which is created (silently).
+std::string stored_folder_or_created(const std::string& file, const char* name, const std::string& fallback) {
+    auto folder = stored_text(file, name);
+    if (folder && folder_exists(*folder)) return *folder;
+    (void)make_folders(fallback);
+    return fallback;
+}
+
+// The stored number, or 0 written back when it is missing.
+std::uint32_t stored_choice(const std::string& file, const char* name) {
+    if (auto value = registry_read_dword(file, name)) return *value;
+    (void)registry_write_dword(file, name, 0);
+    return 0;
+}
+
+}  // namespace
+
+PreferenceSources user_preference_sources() { return {preferences_file(), user_data_dir(), desktop_dir()}; }
+
+float margin_from_stored(std::uint32_t stored, float builtin) {
+    double fraction = static_cast<double>(stored) / MARGIN_SCALE + MARGIN_ROUND_TRIP;
+    return (fraction > 0.0 && fraction < 0.5) ? static_cast<float>(fraction) : builtin;
+}
+
+std::uint32_t margin_to_stored(float fraction) {
+    float scaled = fraction * MARGIN_SCALE;
+    if (!(scaled > 0.0f)) return 0;
+    return scaled < 4294967295.0f ? static_cast<std::uint32_t>(scaled) : 0xffffffffu;
+}
+
+int loop_animation_from_stored(std::uint32_t stored) {
+    return stored <= static_cast<std::uint32_t>(ANIM_NONE) ? static_cast<int>(stored)
+                                                            : INVALID_LOOP_ANIMATION_REPLACEMENT;
+}
+
+std::string fill_color_from_stored(std::uint32_t stored) {
+    return std::string(FILL_COLORS[stored == 1 ? 1 : 0].colorText);
+}
+
+Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& settings) {
+    const std::string& file = sources.file;
+    Preferences preferences;
+    DialogFolders& folders = preferences.folders;
+
+    folders.imageDir = stored_folder_or(file, PREF_IMAGE_DIR, sources.desktopDir);
+    folders.musicDir = sources.dataDir + "/" + MUSIC_FOLDER_NAME;
+    folders.projectDir =
+        stored_folder_or_created(file, PREF_PROJECT_DIR, sources.dataDir + "/" + PROJECT_FOLDER_NAME);
+    folders.videoDir = stored_folder_or_created(file, PREF_VIDEO_DIR, sources.dataDir + "/" + VIDEO_FOLDER_NAME);
+    folders.logoDir = stored_text(file, PREF_LOGO_DIR).value_or(sources.desktopDir);
+    folders.importDir = stored_text(file, PREF_IMPORT_DIR).value_or(sources.desktopDir);
+
+    settings.fillColor = fill_color_from_stored(stored_choice(file, PREF_FILL_COLOR));
+    settings.defaultNameMode = static_cast<int>(stored_choice(file, PREF_DEFAULT_NAME));
+
+    for (int index : {4, 3, 2, 1, 0}) {
+        float builtin = index == CENTER_BOTTOM ? DEFAULT_CENTER_BOTTOM_MARGIN : DEFAULT_EDGE_MARGIN;
+        if (auto stored = registry_read_dword(file, PREF_CAPTION_MARGINS[static_cast<std::size_t>(index)])) {
+            settings.captionMargins[static_cast<std::size_t>(index)] = margin_from_stored(*stored, builtin);
+        }
+    }
+    if (auto stored = registry_read_dword(file, PREF_LOOP_ANIMATION)) {
+        settings.loopAnimationIndex = loop_animation_from_stored(*stored);
+    }
+    preferences.closeButtonHides = static_cast<int>(stored_choice(file, PREF_CLOSE_BUTTON));
+    return preferences;
+}
+
+bool write_folder_preferences(const std::string& file, const DialogFolders& folders) {
+    bool all_written = true;
+    all_written &= registry_write_string(file, PREF_IMAGE_DIR, folders.imageDir);
+    all_written &= registry_write_string(file, PREF_MUSIC_DIR, folders.musicDir);
+    all_written &= registry_write_string(file, PREF_PROJECT_DIR, folders.projectDir);
+    all_written &= registry_write_string(file, PREF_VIDEO_DIR, folders.videoDir);
+    all_written &= registry_write_string(file, PREF_LOGO_DIR, folders.logoDir);
+    all_written &= registry_write_string(file, PREF_IMPORT_DIR, folders.importDir);
+    return all_written;
+}
+
+bool write_caption_margins(const std::string& file, const std::array<float, 5>& margins) {
+    bool all_written = true;
+    for (std::size_t i = 0; i < margins.size(); ++i) {
+        all_written &= registry_write_dword(file, PREF_CAPTION_MARGINS[i], margin_to_stored(margins[i]));
+    }
+    return all_written;
+}
+
+}  // namespace corvane

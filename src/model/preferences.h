@@ -1,0 +1,83 @@
+#pragma once
+// The user's preferences: read once at start-up with their defaults, the
+// menu choices and dialog settings written when they change, the dialog
+// folders written at exit.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/album.h"
+
+namespace corvane {
+
+// Value names in the preferences file.
+inline constexpr const char* PREF_IMAGE_DIR = "file_dlg_choose_image";
+inline constexpr const char* PREF_MUSIC_DIR = "file_dlg_choose_mp3";
+inline constexpr const char* PREF_PROJECT_DIR = "file_dlg_choose_save_project";
+inline constexpr const char* PREF_VIDEO_DIR = "file_dlg_choose_save_video";
+inline constexpr const char* PREF_LOGO_DIR = "file_dlg_choose_logo";
+inline constexpr const char* PREF_IMPORT_DIR = "file_dlg_choose_import_file";
+inline constexpr const char* PREF_FILL_COLOR = "video_bg_fill_color";
+inline constexpr const char* PREF_DEFAULT_NAME = "mp4_default_file_name";
+inline constexpr const char* PREF_CLOSE_BUTTON = "click_close_button_status";
+inline constexpr const char* PREF_LOOP_ANIMATION = "image_loop_play_animation";
+// Indexed like ProjectSettings::captionMargins.
+inline constexpr std::array<const char*, 5> PREF_CAPTION_MARGINS = {
+    "watermark_margin_bottom", "watermark_margin_top", "watermark_margin_right",
+    "watermark_margin_left", "watermark_margin_center_bottom"};
+
+inline constexpr float DEFAULT_EDGE_MARGIN = 0.06001f;
+inline constexpr float DEFAULT_CENTER_BOTTOM_MARGIN = 0.15001f;
+inline constexpr int DEFAULT_LOOP_ANIMATION = 31;
+inline constexpr int INVALID_LOOP_ANIMATION_REPLACEMENT = 33;
+
+// The start folders of the file dialogs.
+struct DialogFolders {
+    std::string imageDir;
+    std::string musicDir;  // always the data folder's "mp3" at start-up
+    std::string projectDir;
+    std::string videoDir;
+    std::string logoDir;
+    std::string importDir;
+};
+
+struct Preferences {
+    DialogFolders folders;
+    int closeButtonHides = 0;  // 1: the close button hides the window in the tray
+};
+
+// Where the preferences live and the folders their defaults come from.
+struct PreferenceSources {
+    std::string file;        // the preferences file
+    std::string dataDir;     // the user data folder
+    std::string desktopDir;  // may be empty
+};
+
+// The sources of this user: preferences_file(), user_data_dir(), desktop_dir().
+PreferenceSources user_preference_sources();
+
+// Reads every preference in start-up order into `settings` and the returned
+// record, writing 0 back for a missing fill colour, default name mode and
+// close-button choice, and creating the chosen project and video folders.
+// Never fails: what cannot be read keeps its default.
+Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& settings);
+
+// Writes the six dialog folders (at exit). False when any write failed.
+bool write_folder_preferences(const std::string& file, const DialogFolders& folders);
+
+// Writes all five caption margins (the margin dialog's OK).
+bool write_caption_margins(const std::string& file, const std::array<float, 5>& margins);
+
+// A stored margin v as the fraction v / 10000 + 0.000001, or `builtin` when
+// that is not strictly between 0 and 0.5.
+float margin_from_stored(std::uint32_t stored, float builtin);
+// A fraction as it is stored: times 10000, the fraction dropped.
+std::uint32_t margin_to_stored(float fraction);
+
+// A stored loop animation: 0 to 99 is taken, anything else gives 33.
+int loop_animation_from_stored(std::uint32_t stored);
+
+// The fill-colour text of a stored choice: 1 black, anything else white.
+std::string fill_color_from_stored(std::uint32_t stored);
+
+}  // namespace corvane
