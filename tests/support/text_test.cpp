@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/text.h"
+
+namespace corvane {
+namespace {
+
+TEST(Text, Trim) {
+    EXPECT_EQ(trim("  a b \r\n\t"), "a b");
+    EXPECT_EQ(trim_right("  a b \r\n"), "  a b");
+    EXPECT_EQ(trim(" \t\r\n"), "");
+    EXPECT_EQ(trim(""), "");
+    EXPECT_EQ(trim("\va\f"), "\va\f");  // only space, tab, CR and LF are whitespace
+}
+
+TEST(Text, PrefixAndSuffixTests) {
+    struct Case {
+        const char* text;
+        const char* affix;
+        bool starts, starts_nocase, ends, ends_nocase;
+    };
+    for (const Case& c : {
+             Case{"Picture.JPG", "Pic", true, true, false, false},
+             Case{"Picture.JPG", "pic", false, true, false, false},
+             Case{"Picture.JPG", ".jpg", false, false, false, true},
+             Case{"Picture.JPG", ".JPG", false, false, true, true},
+             Case{"ab", "abc", false, false, false, false},
+             Case{"abc", "", false, false, false, false},  // an empty affix matches only an empty text
+             Case{"", "", true, true, true, true},
+         }) {
+        EXPECT_EQ(starts_with(c.text, c.affix), c.starts) << c.text << " / " << c.affix;
+        EXPECT_EQ(starts_with_ignore_case(c.text, c.affix), c.starts_nocase) << c.text << " / " << c.affix;
+        EXPECT_EQ(ends_with(c.text, c.affix), c.ends) << c.text << " / " << c.affix;
+        EXPECT_EQ(ends_with_ignore_case(c.text, c.affix), c.ends_nocase) << c.text << " / " << c.affix;
+    }
+}
+
+std::vector<std::string> all_tokens(std::string_view text, std::string_view delimiters) {
+    std::vector<std::string> fields;
+    std::optional<std::string_view> cursor = text;
+    while (auto field = next_token(cursor, delimiters)) fields.emplace_back(*field);
+    EXPECT_FALSE(cursor);
+    return fields;
+}
+
+TEST(Text, NextTokenSplitsFieldsIncludingEmptyOnes) {
+    EXPECT_EQ(all_tokens("a^b^^c", "^"), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(all_tokens("url|123|name.mp3\n", "|\n"), (std::vector<std::string>{"url", "123", "name.mp3", ""}));
+    EXPECT_EQ(all_tokens("single", ","), (std::vector<std::string>{"single"}));
+    EXPECT_EQ(all_tokens("", ","), (std::vector<std::string>{""}));
+    std::optional<std::string_view> empty;
+    EXPECT_FALSE(next_token(empty, ","));
+}
+
+TEST(Text, IsNumber) {
+    for (const char* number : {"0", "42", "-7", "-3.25", "12.", "007"}) EXPECT_TRUE(is_number(number)) << number;
+    for (const char* other : {"", "-", ".5", "-.5", "1.2.3", "1e5", " 1", "1 ", "+1", "12a"}) {
+        EXPECT_FALSE(is_number(other)) << other;
+    }
+}
+
+}  // namespace
+}  // namespace corvane
