@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../support/temp_folder.h"
+#include "env_override.h"
+#include "platform/preference_store.h"
+
+namespace corvane {
+namespace {
+
+using testing::TempFolder;
+
+TEST(PreferenceStore, TextsSurviveTheFileFormat) {
+    TempFolder folder;
+    std::string file = folder / "config/CorvaneAlbum/preferences.ini";  // folders are created
+    for (const std::string& text : {std::string("/home/user/Pictures"), std::string("/home/用户/我的项目"),
+                                    std::string("C:\\x\\n"), std::string("two\nlines\r\n"),
+                                    std::string("  padded  "), std::string("a=b;#c"), std::string(),
+                                    std::string("nul\0byte", 8), std::string("\\x41")}) {
+        ASSERT_TRUE(registry_write_string(file, "file_dlg_choose_image", text));
+        EXPECT_EQ(registry_read_string(file, "file_dlg_choose_image"), text);
+    }
+    EXPECT_EQ(registry_read_string(file, "file_dlg_choose_logo"), std::nullopt);
+}
+
+TEST(PreferenceStore, NumbersAreThirtyTwoBitAndGarbageIsNotANumber) {
+    TempFolder folder;
+    std::string file = folder / "preferences.ini";
+    for (std::uint32_t value : {0u, 1u, 600u, 4294967295u}) {
+        ASSERT_TRUE(registry_write_dword(file, "watermark_margin_left", value));
+        EXPECT_EQ(registry_read_dword(file, "watermark_margin_left"), value);
+    }
+    struct Case {
+        const char* stored;
+        std::optional<std::uint32_t> read;
+    };
+    for (Case c : {Case{"-1", 4294967295u}, Case{"-2147483648", 2147483648u}, Case{" 42 ", 42u},
+                   Case{"4294967296", std::nullopt}, Case{"-2147483649", std::nullopt}, Case{"12abc", std::nullopt},
+                   Case{"", std::nullopt}, Case{"0x10", std::nullopt}, Case{"99999999999999999999", std::nullopt}}) {
+        folder.write("preferences.ini", std::string("image_loop_play_animation=") + c.stored + "\n");
+        EXPECT_EQ(registry_read_dword(file, "image_loop_play_animation"), c.read) << c.stored;
+    }
+    EXPECT_EQ(registry_read_dword(folder / "missing.ini", "image_loop_play_animation"), std::nullopt);
+}
+
+TEST(PreferenceStore, GarbledFileIsReadAroundAndItsOtherLinesAreKept) {
+    TempFolder folder;
+    std::string garbage("\x00\xff\xfe binary\x01 junk\n", 17);
+    std::string file = folder.write("preferences.ini",
+                                    "# my notes\r\n"
+                                    "[section]\r\n" +
+                                        garbage +
+                                        "no equals sign here\n"
+                                        "  video_bg_fill_color = 1  \r\n"
+                                        "=value without a name\n"
+                                        "video_bg_fill_color=0\n"  // a later duplicate: the first wins
+                                        "mp4_default_file_name=2");  // cut off: no line end
+    EXPECT_EQ(registry_read_dword(file, "video_bg_fill_color"), 1u);
+    EXPECT_EQ(registry_read_dword(file, "mp4_default_file_name"), 2u);
+
+    ASSERT_TRUE(registry_write_dword(file, "video_bg_fill_color", 0));
+    ASSERT_TRUE(registry_write_string(file, "file_dlg_choose_logo", "/tmp"));
+    std::string rewritten = testing::slurp(file);
+    EXPECT_NE(rewritten.find("# my notes"), std::string::npos);
+    EXPECT_NE(rewritten.find(garbage), std::string::npos);
+    EXPECT_NE(rewritten.find("no equals sign here"), std::string::npos);
+    EXPECT_EQ(rewritten.find("video_bg_fill_color=0"), rewritten.rfind("video_bg_fill_color"));  // one line left
+    EXPECT_EQ(registry_read_dword(file, "video_bg_fill_color"), 0u);
+    EXPECT_EQ(registry_read_dword(file, "mp4_default_file_name"), 2u);
+    EXPECT_EQ(registry_read_string(file, "file_dlg_choose_logo"), "/tmp");
+}
+
+TEST(PreferenceStore, AFailedWriteLosesNothing) {
+    TempFolder folder;
+    // The preferences path is a folder: it cannot be read, so it is not replaced.
+    std::filesystem::create_directories(folder / "preferences.ini");
+    folder.write("preferences.ini/inside", "kept");
+    EXPECT_FALSE(registry_write_dword(folder / "preferences.ini", "video_bg_fill_color", 1));
+    EXPECT_EQ(testing::slurp(folder / "preferences.ini/inside"), "kept");
+
+    // The configuration folder cannot be created below a file.
+    folder.write("blocker", "x");
+    EXPECT_FALSE(registry_write_dword(folder / "blocker/preferences.ini", "video_bg_fill_color", 1));
+    EXPECT_EQ(testing::slurp(folder / "blocker"), "x");
+
+    EXPECT_FALSE(registry_write_string(folder / "ok.ini", "bad=name", "x"));
+    EXPECT_FALSE(registry_write_string(folder / "ok.ini", "", "x"));
+}
+
+TEST(PreferenceStore, WritesFromSeveralThreadsAreAllKept) {
+    TempFolder folder;
+    std::string file = folder / "preferences.ini";
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 5; ++i) {
+                registry_write_dword(file, "value_" + std::to_string(t) + "_" + std::to_string(i),
+                                     static_cast<std::uint32_t>(t * 10 + i));
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(registry_read_dword(file, "value_" + std::to_string(t) + "_" + std::to_string(i)),
+                      static_cast<std::uint32_t>(t * 10 + i));
+        }
+    }
+}
+
+TEST(PreferenceStore, FileLivesInTheXdgConfigFolder) {
+    testing::EnvOverride env;
+    env.set("XDG_CONFIG_HOME", "/somewhere/config");
+    EXPECT_EQ(preferences_file(), "/somewhere/config/CorvaneAlbum/preferences.ini");
+    env.set("XDG_CONFIG_HOME", "relative/is/ignored");
+    env.set("HOME", "/home/someone");
+    EXPECT_EQ(preferences_file(), "/home/someone/.config/CorvaneAlbum/preferences.ini");
+}
+
+}  // namespace
+}  // namespace corvane
