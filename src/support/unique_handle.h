@@ -3,6 +3,7 @@
 // descriptor, a socket, a child process...). `Release` is called once with
 // the handle when the owner goes out of scope or is reset; `Null` is the
 // value that owns nothing.
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -12,6 +13,7 @@ template <typename T, auto Release, T Null = T{}>
 class UniqueHandle {
 public:
     UniqueHandle() noexcept = default;
+    UniqueHandle(std::nullptr_t) noexcept {}  // NOLINT: "owns nothing", as for a smart pointer
     explicit UniqueHandle(T handle) noexcept : handle_(handle) {}
     UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {

@@ -1,0 +1,48 @@
+#include "animations/animation_run.h"
+
+#include <cstdio>
+
+#include "animations/families.h"
+
+namespace corvane {
+
+namespace {
+
+AnimationGenerator family_generator(Family family) {
+    switch (family) {
+        // Each family joins here as it is drawn.
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+AnimationGenerator generator_of(int code) {
+    const CatalogueEntry* entry = catalogue_entry(code);
+    if (!entry) return no_animation_generator;
+    return family_generator(entry->family);
+}
+
+Result<MagickWandPtr> animation_run(const AnimationRequest& request, MagickWandPtr prev, int* countOut) {
+    AnimationGenerator generator = generator_of(request.code);
+    if (!generator) {
+        char message[160];
+        std::snprintf(message, sizeof message, "动画“%s”（%d）在此版本中不可用", animation_name_of(request.code).c_str(),
+                      request.code);
+        return Error{-1, message};
+    }
+    AnimationCall call;
+    call.code = request.code;
+    call.W = request.W;
+    call.H = request.H;
+    call.canvas = request.canvas;
+    call.caption = request.caption;
+    call.pauseFrames = request.pauseFrames;
+    call.output = request.output;
+    if (const CatalogueEntry* entry = catalogue_entry(request.code)) {
+        call.params = extra_params_of(*entry, request.W, request.H);
+    }
+    return generator(call, std::move(prev), countOut);
+}
+
+}  // namespace corvane

@@ -1,0 +1,81 @@
+#pragma once
+// The animation catalogue: code <-> name, the family that draws each code,
+// its extra parameters, and the order of the chooser list.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/album.h"
+
+namespace corvane {
+
+// Codes drawn when an animation is picked at random (93, 94 and the doors
+// 95..98 are never drawn).
+inline constexpr int RANDOM_ANIMATION_FIRST = 0;
+inline constexpr int RANDOM_ANIMATION_LAST = 92;
+inline constexpr const char* CHOOSER_SEPARATOR = "--------------------";
+
+enum class Family {
+    EdgeWipe,            // rectangular wipes
+    ShapedReveal,        // circle, diamond, X and corner reveals
+    ClockSweep,          // pie sweeps and windmill
+    PatternedWipe,       // raster steps, blinds, arrows, diagonals, sweeps
+    GrowShrink,          // pictures growing from and shrinking to corners, sides, centre
+    ZoomRotateFlipFade,  // zooms, rotations, flips and the cross-fade
+    SlideDragDoor,       // slides, drags, flights and doors
+};
+
+// How the extra parameters of a code follow from the video size.
+enum class ParamRule {
+    None,
+    WidthOver16,   // W/16
+    HeightOver16,  // H/16
+    WidthOver17,   // W/17
+    WidthOver32,   // W/32
+    Constant,      // the entry's constant
+    ZoomSteps,     // the entry's constant (20) and trunc(W x 0.02)
+    Angle,         // the entry's angle, in degrees per step
+};
+
+struct CatalogueEntry {
+    int code;
+    const char* name;
+    Family family;
+    ParamRule rule;
+    int constant;
+    double angle;
+    int framesAt400;  // transition frames at 400 x 400, as listed for users
+};
+
+// The extra parameters handed to a generator.
+struct ExtraParams {
+    int step = 0;        // W/16, H/16, W/17, W/32 or the constant
+    int second = 0;      // trunc(W x 0.02) of the zooms
+    double angle = 0.0;  // degrees per step of the sweeps and the windmill
+};
+
+// The 97 entries in increasing code order.
+const std::vector<CatalogueEntry>& animation_catalogue();
+
+// The entry of a code, or none for codes without animation (93, 94, 99, any other).
+const CatalogueEntry* catalogue_entry(int code);
+
+// The catalogue name of a code, or "无动画".
+std::string animation_name_of(int code);
+
+// The code of a catalogue name; 99 when the name is not found ("无动画" included).
+int animation_code_of(std::string_view name);
+
+ExtraParams extra_params_of(const CatalogueEntry& entry, int W, int H);
+
+// One row of the chooser lists: a name with its code, or a separator (code none).
+struct ChooserRow {
+    std::string text;
+    std::optional<int> code;
+};
+
+// The 122 rows: "无动画", a separator, then 24 groups separated by separator rows.
+const std::vector<ChooserRow>& animation_chooser_rows();
+
+}  // namespace corvane

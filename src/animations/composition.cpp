@@ -1,0 +1,188 @@
+#include "animations/composition.h"
+
+#include <utility>
+
+namespace corvane {
+
+void EncodedFrame::relinquish(unsigned char* data) { MagickRelinquishMemory(data); }
+
+MagickWandPtr new_canvas(int width, int height, const char* colour) {
+    Result<MagickWandPtr> canvas = wand_new_canvas(width, height, colour);
+    return canvas ? std::move(canvas).value() : nullptr;
+}
+
+MagickWandPtr old_frame(MagickWandPtr prev, int W, int H) {
+    if (prev) return prev;
+    // The first picture of a stream enters over black, whatever the fill colour.
+    return new_canvas(W, H, "#000000");
+}
+
+std::vector<int> growing_sequence(int L, int s) {
+    std::vector<int> values;
+    if (s <= 0 || s > L) return values;
+    for (int x = s;; x += s) {
+        if (x + s > L) {
+            if (x < L) values.push_back(x);
+            values.push_back(L);
+            break;
+        }
+        values.push_back(x);
+    }
+    return values;
+}
+
+std::vector<int> shrinking_sequence(int L, int s) {
+    std::vector<int> values;
+    if (s <= 0 || s > L) return values;
+    for (int e = L - s;; e -= s) {
+        if (e - s < 0) {
+            if (e > 0) values.push_back(e);
+            values.push_back(0);
+            break;
+        }
+        values.push_back(e);
+    }
+    return values;
+}
+
+namespace {
+
+EncodedFrame jpeg_blob(MagickWand* frame) {
+    MagickSetImageFormat(frame, "JPEG");
+    size_t size = 0;
+    unsigned char* data = MagickGetImageBlob(frame, &size);
+    return EncodedFrame(data, size);
+}
+
+bool write_new(const FrameOutput& output, const EncodedFrame& data) {
+    return data && output.newFrameSink(output.sinkHandle, data.data(), data.size());
+}
+
+bool write_repeat(const FrameOutput& output, const EncodedFrame& data) {
+    return data && output.repeatFrameSink(output.sinkHandle, data.data(), data.size());
+}
+
+}  // namespace
+
+EncodedFrame encode_frame(MagickWand* frame, const FrameOutput& output) {
+    // A tag only: the pixel values stay as they are.
+    if (MagickGetImageColorspace(frame) != sRGBColorspace) MagickSetImageColorspace(frame, sRGBColorspace);
+    if (output.runMode == RUN_MODE_PREVIEW && output.previewLogo) {
+        MagickWandPtr copy(CloneMagickWand(frame));
+        MagickCompositeImage(copy.get(), output.previewLogo, OverCompositeOp, output.previewLogoX,
+                             output.previewLogoY);
+        return jpeg_blob(copy.get());
+    }
+    return jpeg_blob(frame);
+}
+
+bool emit_frame(MagickWand* frame, const FrameOutput& output, EncodedFrame* kept) {
+    EncodedFrame data = encode_frame(frame, output);
+    if (!write_new(output, data)) return false;
+    if (kept) *kept = std::move(data);
+    return true;
+}
+
+EncodedFrame caption_frame(const MagickWand* frame, CaptionOverlay& caption, double level,
+                           const FrameOutput& output) {
+    MagickWandPtr copy(CloneMagickWand(frame));
+    if (!caption.outlined) MagickSetImageOpacity(caption.image.get(), level + 0.2);
+    MagickCompositeImage(copy.get(), caption.image.get(), OverCompositeOp, static_cast<ssize_t>(caption.x),
+                         static_cast<ssize_t>(caption.y));
+    return encode_frame(copy.get(), output);
+}
+
+bool emit_pause_frames(const AnimationCall& call, EncodedFrame data, const MagickWand* frame) {
+    const FrameOutput& output = *call.output;
+    for (int i = 0; i < call.pauseFrames; ++i) {
+        bool written;
+        if (i <= 2 && call.caption) {
+            data = caption_frame(frame, *call.caption, 0.15 + 0.25 * i, output);
+            written = write_new(output, data);
+        } else {
+            written = write_repeat(output, data);
+        }
+        if (!written) return false;
+    }
+    return true;
+}
+
+MagickWandPtr finish_transition(const AnimationCall& call, MagickWandPtr finalFrame) {
+    EncodedFrame data;
+    if (!emit_frame(finalFrame.get(), *call.output, &data)) return nullptr;
+    if (!emit_pause_frames(call, std::move(data), finalFrame.get())) return nullptr;
+    return finalFrame;
+}
+
+bool count_only(const AnimationCall& call, int transitionFrames, int* countOut) {
+    if (!countOut) return false;
+    *countOut = transitionFrames + call.pauseFrames;
+    return true;
+}
+
+MagickWandPtr run_accumulating(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                               const AccumulatingPaint& paint) {
+    if (frames <= 0) return nullptr;  // a refused step sequence
+    if (count_only(call, frames, countOut)) return nullptr;
+    MagickWandPtr frame = old_frame(std::move(prev), call.W, call.H);
+    for (int step = 0; step + 1 < frames; ++step) {
+        paint(frame.get(), step);
+        if (!emit_frame(frame.get(), *call.output)) return nullptr;
+    }
+    // The last step paints the whole new picture: the frame becomes a copy of it.
+    frame.reset(CloneMagickWand(call.canvas));
+    return finish_transition(call, std::move(frame));
+}
+
+MagickWandPtr run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                        const FreshPaint& paint) {
+    if (frames <= 0) return nullptr;
+    if (count_only(call, frames, countOut)) return nullptr;
+    MagickWandPtr old = old_frame(std::move(prev), call.W, call.H);
+    for (int step = 0; step + 1 < frames; ++step) {
+        MagickWandPtr frame(CloneMagickWand(call.canvas));
+        paint(frame.get(), old.get(), step);
+        if (!emit_frame(frame.get(), *call.output)) return nullptr;
+    }
+    old.reset();
+    return finish_transition(call, MagickWandPtr(CloneMagickWand(call.canvas)));
+}
+
+void draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand* source) {
+    DrawInfo* info = PeekDrawingWand(drawing);
+    if (!info) return;
+    // The source stays its owner's: the record only borrows it as fill pattern.
+    info->fill_pattern = GetImageFromMagickWand(source);
+    DrawImage(GetImageFromMagickWand(target), info);
+    info->fill_pattern = nullptr;
+    DestroyDrawInfo(info);
+}
+
+void compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    MagickWandPtr region(MagickGetImageRegion(const_cast<MagickWand*>(source), static_cast<size_t>(w),
+                                              static_cast<size_t>(h), x, y));
+    if (!region) return;
+    MagickCompositeImage(target, region.get(), OverCompositeOp, x, y);
+}
+
+MagickWandPtr no_animation_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+    if (count_only(call, 0, countOut)) return nullptr;
+    const FrameOutput& output = *call.output;
+    MagickWandPtr frame(CloneMagickWand(call.canvas));
+    EncodedFrame data = encode_frame(frame.get(), output);
+    for (int i = 0; i < call.pauseFrames; ++i) {
+        bool written;
+        if (i == 0) {
+            if (call.caption) data = caption_frame(frame.get(), *call.caption, 0.65, output);
+            written = write_new(output, data);
+        } else {
+            written = write_repeat(output, data);
+        }
+        if (!written) return nullptr;
+    }
+    prev.reset();
+    return frame;
+}
+
+}  // namespace corvane

@@ -1,0 +1,152 @@
+#pragma once
+// The contract every animation generator follows and the composition steps
+// they share: the old frame, the step sequences, the two frame patterns, the
+// frame encoder, the still frames with the caption fading in, and filling a
+// drawn shape with a picture.
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "animations/catalogue.h"
+#include "image/caption.h"
+#include "image/wand.h"
+#include "model/album.h"
+
+namespace corvane {
+
+// Writes one encoded frame; false when the consumer is gone (the stream ends).
+using FrameSink = bool (*)(void* handle, const unsigned char* data, std::size_t size);
+
+inline constexpr int RUN_MODE_VIDEO = 1;
+inline constexpr int RUN_MODE_PREVIEW = 2;
+
+// Where the frames of a stream go; set up before the producer starts and
+// read-only while it runs.
+struct FrameOutput {
+    FrameSink newFrameSink = nullptr;     // every distinct frame
+    FrameSink repeatFrameSink = nullptr;  // a still frame repeating the last data
+    void* sinkHandle = nullptr;
+    int runMode = RUN_MODE_VIDEO;
+    // Preview only: the logo composed onto a copy of every frame at (x, y).
+    const MagickWand* previewLogo = nullptr;
+    int previewLogoX = 0;
+    int previewLogoY = 0;
+};
+
+// JPEG bytes of one frame, owned by the image library.
+class EncodedFrame {
+public:
+    EncodedFrame() = default;
+    EncodedFrame(unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+    const unsigned char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    explicit operator bool() const { return static_cast<bool>(data_); }
+
+private:
+    static void relinquish(unsigned char* data);
+    UniqueHandle<unsigned char*, relinquish> data_;
+    std::size_t size_ = 0;
+};
+
+// What a generator is given for one picture.
+struct AnimationCall {
+    int code = ANIM_NONE;
+    int W = 0;
+    int H = 0;
+    const MagickWand* canvas = nullptr;  // the new picture fitted on W x H; null when counting
+    CaptionOverlay* caption = nullptr;   // null: no caption; its opacity is changed in place
+    ExtraParams params;
+    int pauseFrames = 0;
+    const FrameOutput* output = nullptr;  // null when counting
+};
+
+// A generator. Counting mode (countOut present): stores transition + still
+// frames and returns null without touching any image. Production: writes the
+// frames through the sinks and returns the picture's final frame (the new
+// picture itself), or null when a sink refused a frame. `prev` is the previous
+// picture's final frame (null for the first picture of a stream) and is
+// consumed on every path.
+using AnimationGenerator = MagickWandPtr (*)(const AnimationCall& call, MagickWandPtr prev, int* countOut);
+
+// A new image of the given size filled with a colour text ("#rrggbb").
+MagickWandPtr new_canvas(int width, int height, const char* colour);
+
+// The image an animation leads away from: `prev`, or black when there is none.
+MagickWandPtr old_frame(MagickWandPtr prev, int W, int H);
+
+// x = s, 2s, ... and finally L itself: ceil(L / s) values. Empty when s > L or s <= 0.
+std::vector<int> growing_sequence(int L, int s);
+// e = L - s, L - 2s, ... and finally 0: ceil(L / s) values. Empty when s > L or s <= 0.
+std::vector<int> shrinking_sequence(int L, int s);
+
+// The frame as JPEG (tagged sRGB); in preview mode with a logo, of a copy with the logo on it.
+EncodedFrame encode_frame(MagickWand* frame, const FrameOutput& output);
+
+// Encodes the frame and writes it through newFrameSink; keeps the data in `kept` when given.
+bool emit_frame(MagickWand* frame, const FrameOutput& output, EncodedFrame* kept = nullptr);
+
+// A copy of the frame with the caption laid over it at opacity level + 0.2
+// (an outlined caption keeps its own transparency), encoded.
+EncodedFrame caption_frame(const MagickWand* frame, CaptionOverlay& caption, double level,
+                           const FrameOutput& output);
+
+// The still frames after a transition: the first three fade the caption in
+// (0.35, 0.60, 0.85) through newFrameSink, the rest repeat through
+// repeatFrameSink. `data` is the encoded `frame`.
+bool emit_pause_frames(const AnimationCall& call, EncodedFrame data, const MagickWand* frame);
+
+// Writes `finalFrame` and the still frames; returns it, or null when a sink refused.
+MagickWandPtr finish_transition(const AnimationCall& call, MagickWandPtr finalFrame);
+
+// Counting-mode helper: stores transitions + still frames when counting.
+// Returns true when the caller is counting (and must return null).
+bool count_only(const AnimationCall& call, int transitionFrames, int* countOut);
+
+// Accumulating canvas: the frame is the old frame itself, painted on in place.
+// `paint(frame, step)` adds step 0 .. frames-2; the last frame is the new picture.
+using AccumulatingPaint = std::function<void(MagickWand* frame, int step)>;
+MagickWandPtr run_accumulating(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                               const AccumulatingPaint& paint);
+
+// Fresh frame: every step starts from a copy of the new picture, onto which
+// `paint(frame, oldFrame, step)` lays what is still visible of the old frame
+// (which it may change, e.g. crop in place). The last frame is the new picture.
+using FreshPaint = std::function<void(MagickWand* frame, MagickWand* oldFrame, int step)>;
+MagickWandPtr run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                        const FreshPaint& paint);
+
+// Paints onto `target` the pixels of `source` (same size) inside the drawing,
+// anti-aliased; the fill is anchored at the frame origin.
+void draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand* source);
+
+// A copy of `source` cropped to (w x h) at (x, y), composed onto `target` at (x, y).
+void compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h);
+
+// Geometry shared by the families: a rectangle (or a placed image) in frame
+// coordinates, and the frame's aspect ratio r = H / W held in single precision,
+// with products formed in double from the int and r, truncated toward zero.
+struct FrameRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+enum class Extent { Width, Height };
+
+inline int trunc_int(double v) { return static_cast<int>(v); }
+
+struct FrameGeometry {
+    int W = 0;
+    int H = 0;
+    float r = 0.0f;
+    double times_r(int v) const { return v * static_cast<double>(r); }
+    double over_r(int v) const { return v / static_cast<double>(r); }
+    int extent(Extent e) const { return e == Extent::Width ? W : H; }
+};
+
+inline FrameGeometry frame_geometry(const AnimationCall& call) {
+    return {call.W, call.H, static_cast<float>(call.H) / static_cast<float>(call.W)};
+}
+
+// The generator of pictures without animation: the old frame is simply cut.
+MagickWandPtr no_animation_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut);
+
+}  // namespace corvane

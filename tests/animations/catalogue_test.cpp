@@ -1,0 +1,88 @@
+#include "animations/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "animations/animation_run.h"
+
+namespace corvane {
+namespace {
+
+TEST(Catalogue, NinetySevenNamedCodesWithUniqueNames) {
+    const auto& entries = animation_catalogue();
+    ASSERT_EQ(entries.size(), 97u);
+    std::set<std::string> names;
+    for (const CatalogueEntry& entry : entries) {
+        EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+        EXPECT_EQ(animation_code_of(entry.name), entry.code);
+        EXPECT_EQ(animation_name_of(entry.code), entry.name);
+    }
+    for (int code : {93, 94, 99, 100, 150, -1}) {
+        EXPECT_EQ(catalogue_entry(code), nullptr);
+        EXPECT_EQ(animation_name_of(code), "无动画");
+    }
+    EXPECT_EQ(animation_code_of("无动画"), 99);
+    EXPECT_EQ(animation_code_of("--------------------"), 99);
+    EXPECT_STREQ(catalogue_entry(31)->name, "淡入淡出");
+    EXPECT_STREQ(catalogue_entry(57)->name, "风车");
+}
+
+TEST(Catalogue, ExtraParametersFollowTheVideoSize) {
+    struct Case {
+        int code, W, H;
+        ExtraParams expected;
+    };
+    const Case cases[] = {
+        {21, 640, 360, {40, 0, 0.0}},   {22, 640, 360, {22, 0, 0.0}},  {17, 400, 400, {23, 0, 0.0}},
+        {37, 1920, 1080, {60, 0, 0.0}}, {0, 1280, 720, {20, 25, 0.0}}, {31, 400, 400, {6, 0, 0.0}},
+        {32, 400, 400, {0, 0, 19.8}},   {57, 400, 400, {0, 0, 5.45}},  {49, 400, 400, {14, 0, 0.0}},
+        {95, 400, 400, {0, 0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        ExtraParams params = extra_params_of(*catalogue_entry(c.code), c.W, c.H);
+        EXPECT_EQ(params.step, c.expected.step) << c.code;
+        EXPECT_EQ(params.second, c.expected.second) << c.code;
+        EXPECT_DOUBLE_EQ(params.angle, c.expected.angle) << c.code;
+    }
+}
+
+TEST(Chooser, OneHundredTwentyTwoRowsInGroupOrder) {
+    const auto& rows = animation_chooser_rows();
+    ASSERT_EQ(rows.size(), 122u);
+    EXPECT_EQ(rows[0].text, "无动画");
+    EXPECT_EQ(rows[0].code, 99);
+    EXPECT_EQ(rows[1].text, "--------------------");
+    EXPECT_FALSE(rows[1].code.has_value());
+    EXPECT_EQ(rows[2].code, 31);
+    EXPECT_EQ(rows[5].text, "--------------------");
+    EXPECT_EQ(rows[6].code, 34);
+    EXPECT_EQ(rows.back().code, 98);
+    std::set<int> codes;
+    int separators = 0;
+    for (const ChooserRow& row : rows) {
+        if (row.code) codes.insert(*row.code);
+        else ++separators;
+    }
+    EXPECT_EQ(separators, 24);
+    EXPECT_EQ(codes.size(), 98u);  // the 97 animations and "无动画"
+}
+
+TEST(AnimationRun, EveryCodeEitherDrawsOrIsRefusedWithAClearError) {
+    for (const CatalogueEntry& entry : animation_catalogue()) {
+        AnimationRequest request;
+        request.code = entry.code;
+        request.W = request.H = 400;
+        int count = -1;
+        Result<MagickWandPtr> result = animation_run(request, nullptr, &count);
+        if (generator_of(entry.code)) {
+            EXPECT_TRUE(result.ok()) << entry.code;
+        } else {
+            ASSERT_FALSE(result.ok()) << entry.code;
+            EXPECT_NE(result.message().find(entry.name), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,263 @@
+#include "animations/composition.h"
+
+#include <gtest/gtest.h>
+
+#include "frame_recorder.h"
+
+namespace corvane {
+namespace {
+
+using testing::BLACK;
+using testing::BLUE;
+using testing::FrameRecorder;
+using testing::RED;
+using testing::WHITE;
+using testing::decode_frame;
+using testing::near;
+using testing::pixel_at;
+using testing::solid_image;
+
+struct SequenceCase {
+    int extent, step;
+    std::vector<int> expected;  // empty: refused
+};
+
+std::vector<int> every(int from, int to, int by) {
+    std::vector<int> values;
+    for (int v = from; by > 0 ? v <= to : v >= to; v += by) values.push_back(v);
+    return values;
+}
+
+std::vector<int> then(std::vector<int> values, int last) {
+    values.push_back(last);
+    return values;
+}
+
+TEST(StepSequences, GrowingEndsAtTheExtentWithCeilValues) {
+    const SequenceCase cases[] = {
+        {400, 25, every(25, 400, 25)},               // 16 values
+        {406, 25, then(every(25, 400, 25), 406)},    // the last step grows 400 -> 406
+        {360, 22, then(every(22, 352, 22), 360)},    // 17 values
+        {10, 10, {10}},
+        {10, 11, {}},
+        {10, 0, {}},
+    };
+    for (const SequenceCase& c : cases) {
+        EXPECT_EQ(growing_sequence(c.extent, c.step), c.expected) << c.extent << " / " << c.step;
+    }
+}
+
+TEST(StepSequences, ShrinkingEndsAtZeroWithCeilValues) {
+    const SequenceCase cases[] = {
+        {400, 25, every(375, 0, -25)},
+        {406, 25, then(every(381, 6, -25), 0)},
+        {10, 10, {0}},
+        {10, 11, {}},
+    };
+    for (const SequenceCase& c : cases) {
+        std::vector<int> values = shrinking_sequence(c.extent, c.step);
+        EXPECT_EQ(values, c.expected) << c.extent << " / " << c.step;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(values.size(), growing_sequence(c.extent, c.step).size());
+        }
+    }
+}
+
+TEST(NoAnimation, StillFramesRepeatOneEncodedFrameForEveryCodeWithoutAnimation) {
+    MagickWandPtr canvas = solid_image(64, 48, "#ff0000");
+    for (int code : {99, 93, 94, 150, -1}) {
+        FrameRecorder recorder;
+        MagickWandPtr final = testing::run_code(code, 64, 48, canvas.get(), solid_image(64, 48, "#0000ff"), 25,
+                                                recorder);
+        ASSERT_TRUE(final) << code;
+        EXPECT_EQ(recorder.newCount(), 1) << code;
+        EXPECT_EQ(recorder.repeatCount(), 24) << code;
+        EXPECT_EQ(recorder.frames[1].jpeg, recorder.frames[0].jpeg);
+        EXPECT_TRUE(near(pixel_at(decode_frame(recorder.frames[0]).get(), 10, 10), RED));
+        EXPECT_EQ(testing::counted_frames(code, 64, 48, 25), 25) << code;
+    }
+}
+
+TEST(NoAnimation, NoPauseWritesNothingButStillReturnsThePicture) {
+    MagickWandPtr canvas = solid_image(32, 32, "#ff0000");
+    FrameRecorder recorder;
+    MagickWandPtr final = testing::run_code(99, 32, 32, canvas.get(), nullptr, 0, recorder);
+    ASSERT_TRUE(final);
+    EXPECT_TRUE(recorder.frames.empty());
+    EXPECT_TRUE(near(pixel_at(final.get(), 5, 5), RED, 0));
+}
+
+// A white 20 x 10 caption box at (8, 30).
+CaptionOverlay white_box(bool outlined) {
+    CaptionOverlay caption;
+    caption.image = solid_image(20, 10, "#ffffff");
+    caption.x = 8.9;  // truncated to 8
+    caption.y = 30.2;
+    caption.outlined = outlined ? 1 : 0;
+    return caption;
+}
+
+TEST(StillFrames, CaptionFadesInOverTheFirstThreeStillFrames) {
+    MagickWandPtr frame = solid_image(64, 64, "#000000");
+    CaptionOverlay caption = white_box(false);
+    FrameRecorder recorder;
+    FrameOutput output = recorder.output();
+    AnimationCall call;
+    call.W = call.H = 64;
+    call.caption = &caption;
+    call.pauseFrames = 5;
+    call.output = &output;
+    ASSERT_TRUE(emit_pause_frames(call, encode_frame(frame.get(), output), frame.get()));
+
+    ASSERT_EQ(recorder.frames.size(), 5u);
+    const double levels[] = {0.35, 0.60, 0.85};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(recorder.frames[i].repeat);
+        MagickWandPtr decoded = decode_frame(recorder.frames[i]);
+        int grey = static_cast<int>(levels[i] * 255 + 0.5);
+        EXPECT_TRUE(near(pixel_at(decoded.get(), 18, 35), {grey, grey, grey}, 8)) << "level " << i;
+        EXPECT_TRUE(near(pixel_at(decoded.get(), 7, 35), BLACK, 8)) << "left of the truncated x";
+    }
+    EXPECT_TRUE(recorder.frames[3].repeat);
+    EXPECT_EQ(recorder.frames[3].jpeg, recorder.frames[2].jpeg);
+    EXPECT_EQ(recorder.frames[4].jpeg, recorder.frames[2].jpeg);
+}
+
+TEST(StillFrames, OutlinedCaptionKeepsItsOwnTransparency) {
+    MagickWandPtr frame = solid_image(64, 64, "#000000");
+    CaptionOverlay caption = white_box(true);
+    FrameRecorder recorder;
+    FrameOutput output = recorder.output();
+    AnimationCall call;
+    call.caption = &caption;
+    call.pauseFrames = 2;  // the fade stops early
+    call.output = &output;
+    ASSERT_TRUE(emit_pause_frames(call, encode_frame(frame.get(), output), frame.get()));
+    ASSERT_EQ(recorder.frames.size(), 2u);
+    for (const auto& recorded : recorder.frames) {
+        EXPECT_FALSE(recorded.repeat);
+        EXPECT_TRUE(near(pixel_at(decode_frame(recorded).get(), 18, 35), WHITE, 8));
+    }
+}
+
+TEST(NoAnimation, CaptionShownAtOnceWithoutFade) {
+    MagickWandPtr canvas = solid_image(64, 64, "#000000");
+    CaptionOverlay caption = white_box(false);
+    FrameRecorder recorder;
+    ASSERT_TRUE(testing::run_code(99, 64, 64, canvas.get(), nullptr, 4, recorder, &caption));
+    ASSERT_EQ(recorder.frames.size(), 4u);
+    int grey = static_cast<int>(0.85 * 255 + 0.5);
+    EXPECT_TRUE(near(pixel_at(decode_frame(recorder.frames[0]).get(), 18, 35), {grey, grey, grey}, 8));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(recorder.frames[i].jpeg, recorder.frames[0].jpeg);
+}
+
+// A four-step accumulating transition painting a growing left strip, on the shared driver.
+MagickWandPtr left_strip_transition(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+    std::vector<int> widths = growing_sequence(call.W, call.W / 4);
+    return run_accumulating(call, std::move(prev), static_cast<int>(widths.size()), countOut,
+                            [&](MagickWand* frame, int step) {
+                                compose_region(frame, call.canvas, 0, 0, widths[static_cast<size_t>(step)], call.H);
+                            });
+}
+
+AnimationCall call_for(const MagickWand* canvas, const FrameOutput* output, int pauseFrames) {
+    AnimationCall call;
+    call.W = 40;
+    call.H = 20;
+    call.canvas = canvas;
+    call.pauseFrames = pauseFrames;
+    call.output = output;
+    return call;
+}
+
+TEST(AccumulatingCanvas, FirstPictureStartsFromBlackWhateverTheFillColour) {
+    MagickWandPtr canvas = solid_image(40, 20, "#ffffff");
+    FrameRecorder recorder;
+    FrameOutput output = recorder.output();
+    MagickWandPtr final = left_strip_transition(call_for(canvas.get(), &output, 2), nullptr, nullptr);
+    ASSERT_TRUE(final);
+    ASSERT_EQ(recorder.frames.size(), 6u);  // 4 transition + 2 still
+    MagickWandPtr first = decode_frame(recorder.frames[0]);
+    EXPECT_TRUE(near(pixel_at(first.get(), 5, 10), WHITE));
+    EXPECT_TRUE(near(pixel_at(first.get(), 30, 10), BLACK));
+    EXPECT_TRUE(near(pixel_at(final.get(), 39, 19), WHITE, 0));
+}
+
+TEST(AccumulatingCanvas, CountingWritesNothingAndReportsTransitionPlusStill) {
+    int count = -1;
+    AnimationCall call = call_for(nullptr, nullptr, 25);
+    EXPECT_FALSE(left_strip_transition(call, nullptr, &count));
+    EXPECT_EQ(count, 4 + 25);
+}
+
+TEST(AccumulatingCanvas, SinkFailureAtAnyFrameReleasesEverythingAndReturnsNone) {
+    MagickWandPtr canvas = solid_image(40, 20, "#ff0000");
+    for (int failAt = 0; failAt < 6; ++failAt) {
+        FrameRecorder recorder(failAt);
+        FrameOutput output = recorder.output();
+        MagickWandPtr final =
+            left_strip_transition(call_for(canvas.get(), &output, 2), solid_image(40, 20, "#0000ff"), nullptr);
+        EXPECT_FALSE(final) << failAt;
+        EXPECT_EQ(static_cast<int>(recorder.frames.size()), failAt);
+    }
+}
+
+TEST(FreshFrame, OldFrameShrinksOverCopiesOfTheNewPicture) {
+    MagickWandPtr canvas = solid_image(40, 20, "#ff0000");
+    FrameRecorder recorder;
+    FrameOutput output = recorder.output();
+    AnimationCall call = call_for(canvas.get(), &output, 0);
+    std::vector<int> widths = shrinking_sequence(40, 10);  // 30, 20, 10, 0
+    MagickWandPtr final = run_fresh(call, solid_image(40, 20, "#0000ff"), 4, nullptr,
+                                    [&](MagickWand* frame, MagickWand* old, int step) {
+                                        compose_region(frame, old, 0, 0, widths[static_cast<size_t>(step)], 20);
+                                    });
+    ASSERT_TRUE(final);
+    ASSERT_EQ(recorder.frames.size(), 4u);
+    MagickWandPtr first = decode_frame(recorder.frames[0]);
+    EXPECT_TRUE(near(pixel_at(first.get(), 25, 10), BLUE));
+    EXPECT_TRUE(near(pixel_at(first.get(), 35, 10), RED));
+    EXPECT_TRUE(near(pixel_at(decode_frame(recorder.frames[3]).get(), 2, 10), RED));
+}
+
+TEST(FrameEncoding, PreviewLogoGoesOnEveryEncodedFrameButNeverOnTheFrame) {
+    MagickWandPtr frame = solid_image(32, 32, "#000000");
+    MagickWandPtr logo = solid_image(8, 8, "#ffffff");
+    FrameRecorder recorder;
+    FrameOutput output = recorder.output(RUN_MODE_PREVIEW);
+    output.previewLogo = logo.get();
+    output.previewLogoX = 20;
+    output.previewLogoY = 4;
+    ASSERT_TRUE(emit_frame(frame.get(), output));
+    MagickWandPtr decoded = decode_frame(recorder.frames[0]);
+    EXPECT_TRUE(near(pixel_at(decoded.get(), 24, 8), WHITE));
+    EXPECT_TRUE(near(pixel_at(frame.get(), 24, 8), BLACK, 0));
+
+    output.runMode = RUN_MODE_VIDEO;  // a video job lets the encoder add the logo
+    ASSERT_TRUE(emit_frame(frame.get(), output));
+    EXPECT_TRUE(near(pixel_at(decode_frame(recorder.frames[1]).get(), 24, 8), BLACK));
+}
+
+TEST(DrawFilledWith, InsideTakesTheSourceOutsideStaysWithSoftEdges) {
+    MagickWandPtr target = solid_image(100, 100, "#000000");
+    MagickWandPtr source = solid_image(100, 100, "#ffffff");
+    DrawingWandPtr drawing(NewDrawingWand());
+    DrawCircle(drawing.get(), 50, 50, 50, 80);  // radius 30
+    draw_filled_with(target.get(), drawing.get(), source.get());
+
+    EXPECT_TRUE(near(pixel_at(target.get(), 50, 50), WHITE, 0));
+    EXPECT_TRUE(near(pixel_at(target.get(), 50, 21), WHITE, 0));
+    EXPECT_TRUE(near(pixel_at(target.get(), 5, 5), BLACK, 0));
+    EXPECT_TRUE(near(pixel_at(target.get(), 50, 82), BLACK, 0));
+    int intermediate = 0;  // anti-aliasing leaves partial pixels along the rim
+    for (int y = 15; y < 86; ++y) {
+        for (int x = 15; x < 86; ++x) {
+            int level = pixel_at(target.get(), x, y).r;
+            intermediate += (level > 10 && level < 245) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(intermediate, 40);
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,114 @@
+#include "frame_recorder.h"
+
+#include <cstdlib>
+#include <ostream>
+
+namespace corvane::testing {
+
+FrameOutput FrameRecorder::output(int runMode) {
+    FrameOutput out;
+    out.newFrameSink = record_new;
+    out.repeatFrameSink = record_repeat;
+    out.sinkHandle = this;
+    out.runMode = runMode;
+    return out;
+}
+
+int FrameRecorder::newCount() const {
+    int count = 0;
+    for (const RecordedFrame& frame : frames) count += frame.repeat ? 0 : 1;
+    return count;
+}
+
+int FrameRecorder::repeatCount() const { return static_cast<int>(frames.size()) - newCount(); }
+
+bool FrameRecorder::record_new(void* handle, const unsigned char* data, std::size_t size) {
+    return static_cast<FrameRecorder*>(handle)->record(false, data, size);
+}
+
+bool FrameRecorder::record_repeat(void* handle, const unsigned char* data, std::size_t size) {
+    return static_cast<FrameRecorder*>(handle)->record(true, data, size);
+}
+
+bool FrameRecorder::record(bool repeat, const unsigned char* data, std::size_t size) {
+    if (failAt_ >= 0 && static_cast<int>(frames.size()) >= failAt_) return false;
+    frames.push_back({repeat, std::vector<std::uint8_t>(data, data + size)});
+    return true;
+}
+
+MagickWandPtr solid_image(int width, int height, const char* colour) { return new_canvas(width, height, colour); }
+
+MagickWandPtr decode_frame(const RecordedFrame& frame) {
+    MagickWandPtr wand(NewMagickWand());
+    MagickReadImageBlob(wand.get(), frame.jpeg.data(), frame.jpeg.size());
+    return wand;
+}
+
+Rgb pixel_at(MagickWand* wand, int x, int y) {
+    unsigned char rgb[3] = {0, 0, 0};
+    MagickExportImagePixels(wand, x, y, 1, 1, "RGB", CharPixel, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+bool near(Rgb actual, Rgb expected, int tolerance) {
+    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+           std::abs(actual.b - expected.b) <= tolerance;
+}
+
+MagickWandPtr run_code(int code, int W, int H, const MagickWand* canvas, MagickWandPtr prev, int pauseFrames,
+                       FrameRecorder& recorder, CaptionOverlay* caption) {
+    FrameOutput output = recorder.output();
+    AnimationRequest request;
+    request.code = code;
+    request.W = W;
+    request.H = H;
+    request.canvas = canvas;
+    request.caption = caption;
+    request.pauseFrames = pauseFrames;
+    request.output = &output;
+    Result<MagickWandPtr> result = animation_run(request, std::move(prev), nullptr);
+    if (!result) return nullptr;
+    return std::move(result).value();
+}
+
+int counted_frames(int code, int W, int H, int pauseFrames) {
+    AnimationRequest request;
+    request.code = code;
+    request.W = W;
+    request.H = H;
+    request.pauseFrames = pauseFrames;
+    int count = -1;
+    Result<MagickWandPtr> result = animation_run(request, nullptr, &count);
+    return result ? count : -1;
+}
+
+}  // namespace corvane::testing
+
+std::ostream& operator<<(std::ostream& out, const corvane::testing::Rgb& rgb) {
+    return out << "rgb(" << rgb.r << ", " << rgb.g << ", " << rgb.b << ")";
+}
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// Every animations test runs with the image library started once.
+class ImageLibraryEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        corvane::Result<corvane::ImageLibrary> started = corvane::ImageLibrary::start();
+        ASSERT_TRUE(started.ok()) << started.message();
+        library_.emplace(std::move(started).value());
+    }
+    void TearDown() override { library_.reset(); }
+
+private:
+    std::optional<corvane::ImageLibrary> library_;
+};
+
+[[maybe_unused]] ::testing::Environment* const image_library_environment =
+    ::testing::AddGlobalTestEnvironment(new ImageLibraryEnvironment);
+
+}  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// Test support for the animations: sinks that record every frame, decoding
+// of the recorded JPEG data, and pixel probes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "animations/animation_run.h"
+
+namespace corvane::testing {
+
+struct RecordedFrame {
+    bool repeat = false;  // written through repeatFrameSink
+    std::vector<std::uint8_t> jpeg;
+};
+
+// Records frames; refuses every frame from number `failAt` (0-based) on.
+class FrameRecorder {
+public:
+    explicit FrameRecorder(int failAt = -1) : failAt_(failAt) {}
+    FrameOutput output(int runMode = RUN_MODE_VIDEO);
+
+    std::vector<RecordedFrame> frames;
+    int newCount() const;
+    int repeatCount() const;
+
+private:
+    static bool record_new(void* handle, const unsigned char* data, std::size_t size);
+    static bool record_repeat(void* handle, const unsigned char* data, std::size_t size);
+    bool record(bool repeat, const unsigned char* data, std::size_t size);
+    int failAt_;
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A W x H image of one colour text ("#rrggbb").
+MagickWandPtr solid_image(int width, int height, const char* colour);
+
+// Decodes a recorded frame.
+MagickWandPtr decode_frame(const RecordedFrame& frame);
+
+// The 8-bit colour of one pixel.
+Rgb pixel_at(MagickWand* wand, int x, int y);
+
+// True when every channel lies within `tolerance` of the expected colour (JPEG blurs a little).
+bool near(Rgb actual, Rgb expected, int tolerance = 24);
+
+inline constexpr Rgb RED{255, 0, 0};
+inline constexpr Rgb BLUE{0, 0, 255};
+inline constexpr Rgb BLACK{0, 0, 0};
+inline constexpr Rgb WHITE{255, 255, 255};
+
+// Runs a code on `canvas` (new picture) after `prev`, recording into `recorder`.
+MagickWandPtr run_code(int code, int W, int H, const MagickWand* canvas, MagickWandPtr prev, int pauseFrames,
+                       FrameRecorder& recorder, CaptionOverlay* caption = nullptr);
+
+// Transition + still frames the code reports in counting mode.
+int counted_frames(int code, int W, int H, int pauseFrames);
+
+}  // namespace corvane::testing
+
+std::ostream& operator<<(std::ostream& out, const corvane::testing::Rgb& rgb);
