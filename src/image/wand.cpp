@@ -101,8 +101,13 @@ Result<MagickWandPtr> wand_read_blob(std::span<const std::uint8_t> bytes, const 
     // "FORMAT:" as the file name affirms the coder, so ImageMagick does not
     // look at the content to pick one of its own.
     MagickSetFilename(wand.get(), (format + ":").c_str());
-    if (bytes.empty() || MagickReadImageBlob(wand.get(), bytes.data(), bytes.size()) == MagickFalse)
-        return Error{0, bytes.empty() ? std::string("empty file") : wand_error_text(wand.get())};
+    if (bytes.empty()) return Error{0, "empty file"};
+    if (MagickReadImageBlob(wand.get(), bytes.data(), bytes.size()) == MagickFalse) {
+        // Some coders drop their exception together with the half-read image.
+        std::string reason = wand_error_text(wand.get());
+        return Error{0, reason.empty() ? "corrupt image or unsupported " + format + " data" : reason};
+    }
+    MagickSetFilename(wand.get(), "");  // else the affirmed format would also choose the encoder later
     return wand;
 }
 

@@ -1,0 +1,287 @@
+#include "image/image.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "image/picture_bytes.h"
+#include "image/sniff.h"
+
+namespace corvane {
+namespace {
+
+constexpr const char* NOT_A_PICTURE = "注意: 这不是一个有效的图片";
+
+// The read-failure text, naming this layer's source and its read step.
+Error read_error(const std::string& description) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "MagickReadImage() 发生错误：\n\n%s %s %lu %s", "image", "unknown", 205ul,
+                  description.c_str());
+    return Error{0, text};
+}
+
+Error thumbnail_read_error(const std::string& description) {
+    std::string text = "图片读取失败@生成缩略图：\n\n" + description +
+                       "\n\n可能当前系统不支持软件在[含有中文的文件夹]中运行！";
+    return Error{0, std::move(text)};
+}
+
+// The format ImageMagick is told to decode, from the file's first bytes:
+// the four picture types, and PSD (its first image is the merged picture).
+std::string decode_format_of(std::span<const std::uint8_t> bytes) {
+    const char* name = picture_format_name(picture_type_of_magic(PictureBytes(bytes)));
+    if (*name != '\0') return name;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "8BPS", 4) == 0) return "PSD";
+    return "";
+}
+
+struct DecodedFile {
+    MagickWandPtr wand;
+    std::string format;
+    std::uint64_t file_size = 0;
+};
+
+// Refuses a picture whose pixels would pass the library's limits, with its
+// size in the message (the coders only say that something failed).
+Status check_pixel_limits(std::uint64_t width, std::uint64_t height) {
+    const MagickSizeType max_width = GetMagickResourceLimit(WidthResource);
+    const MagickSizeType max_height = GetMagickResourceLimit(HeightResource);
+    const MagickSizeType max_area = GetMagickResourceLimit(AreaResource);
+    if (width <= max_width && height <= max_height && width * height <= max_area) return Status::success();
+    char text[200];
+    std::snprintf(text, sizeof text, "picture of %llu x %llu pixels exceeds the limit of %llu x %llu and %llu pixels",
+                  static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                  static_cast<unsigned long long>(max_width), static_cast<unsigned long long>(max_height),
+                  static_cast<unsigned long long>(max_area));
+    return Error{0, text};
+}
+
+// The sizes the header declares and, without decoding pixels, those the
+// coder finds, all within the limits.
+Status check_declared_size(std::span<const std::uint8_t> bytes, const std::string& format) {
+    if (auto header = image_parse_header(PictureBytes(bytes)); header) {
+        Status status = check_pixel_limits(static_cast<std::uint64_t>(header->width),
+                                           static_cast<std::uint64_t>(std::abs(header->height)));
+        if (!status) return status;
+    }
+    MagickWandPtr ping = wand_new();
+    MagickSetFilename(ping.get(), (format + ":").c_str());
+    if (MagickPingImageBlob(ping.get(), bytes.data(), bytes.size()) == MagickFalse) return Status::success();
+    MagickResetIterator(ping.get());
+    while (MagickNextImage(ping.get()) != MagickFalse) {
+        Status status = check_pixel_limits(MagickGetImageWidth(ping.get()), MagickGetImageHeight(ping.get()));
+        if (!status) return status;
+    }
+    return Status::success();
+}
+
+// Reads the file, recognises it and decodes it with that format's coder only.
+// The error message is a description for the caller's own failure text.
+Result<DecodedFile> decode_file(const std::string& path) {
+    auto bytes = read_picture_file(path);
+    if (!bytes) return bytes.error();
+    std::string format = decode_format_of(*bytes);
+    if (format.empty()) return Error{0, "no decode delegate for this image format '" + path + "'"};
+    if (Status size = check_declared_size(*bytes, format); !size) return size.error();
+    auto wand = wand_read_blob(*bytes, format);
+    if (!wand) return wand.error();
+    return DecodedFile{std::move(wand).value(), format, bytes->size()};
+}
+
+// A PSD's first image is its merged picture; the others are its layers.
+void use_first_image_of_psd(const DecodedFile& decoded) {
+    if (decoded.format == "PSD") MagickResetIterator(decoded.wand.get());
+}
+
+bool convert_cmyk_to_srgb(MagickWand* wand) {
+    if (MagickGetImageColorspace(wand) != CMYKColorspace) return true;
+    return MagickTransformImageColorspace(wand, sRGBColorspace) != MagickFalse;
+}
+
+// BMP writers often leave garbage in the fourth byte: its alpha is ignored,
+// not applied. Making it opaque first keeps a later step that switches alpha
+// back on from uncovering the old values.
+bool ignore_bmp_alpha(const DecodedFile& decoded) {
+    MagickWand* wand = decoded.wand.get();
+    if (decoded.format != "BMP" || MagickGetImageAlphaChannel(wand) == MagickFalse) return true;
+    return MagickSetImageAlphaChannel(wand, OpaqueAlphaChannel) != MagickFalse &&
+           MagickSetImageAlphaChannel(wand, DeactivateAlphaChannel) != MagickFalse;
+}
+
+bool flatten_alpha(const DecodedFile& decoded, const std::string& fill_color) {
+    MagickWand* wand = decoded.wand.get();
+    if (MagickGetImageAlphaChannel(wand) == MagickFalse) return true;
+    PixelWandPtr fill = pixel_wand_of(fill_color);
+    MagickSetImageBackgroundColor(wand, fill.get());
+    if (decoded.format == "BMP") return ignore_bmp_alpha(decoded);
+    return MagickSetImageAlphaChannel(wand, RemoveAlphaChannel) != MagickFalse;
+}
+
+int round_half_up(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+
+const char* format_of_extension(const std::string& path) {
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return nullptr;
+    const char* extension = path.c_str() + dot + 1;
+    static constexpr std::pair<const char*, const char*> FORMATS[] = {
+        {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"png", "PNG"}, {"gif", "GIF"}, {"bmp", "BMP"}};
+    for (const auto& [name, format] : FORMATS)
+        if (strcasecmp(extension, name) == 0) return format;
+    return nullptr;
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it into place.
+Status write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::string temporary = path + ".XXXXXX";
+    FileDescriptor fd(::mkstemp(temporary.data()));
+    if (!fd) return Error{0, "cannot create '" + path + "': " + std::strerror(errno)};
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t count = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        written += static_cast<std::size_t>(count);
+    }
+    bool closed = ::close(fd.release()) == 0;
+    if (written != bytes.size() || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::string reason = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return Error{0, "cannot write '" + path + "': " + reason};
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+Result<MagickWandPtr> image_read_picture(const std::string& path, const std::string& fill_color) {
+    auto decoded = decode_file(path);
+    if (!decoded) return read_error(decoded.message());
+    use_first_image_of_psd(*decoded);
+    MagickWand* wand = decoded->wand.get();
+    MagickStripImage(wand);
+    if (!flatten_alpha(*decoded, fill_color) || !convert_cmyk_to_srgb(wand))
+        return read_error(wand_error_text(wand));
+    return std::move(decoded->wand);
+}
+
+CanvasPlacement image_fit_geometry(int canvas_width, int canvas_height, int width, int height) {
+    CanvasPlacement placement{width, height, 0, 0};
+    if (height > canvas_height || width > canvas_width) {
+        // Ratios in single precision, products rounded half up.
+        float to_height = static_cast<float>(canvas_height) / static_cast<float>(height);
+        int scaled_width = round_half_up(width * static_cast<double>(to_height));
+        if (scaled_width < canvas_width) {
+            placement.width = std::max(scaled_width, 1);
+            placement.height = canvas_height;
+        } else {
+            float to_width = static_cast<float>(canvas_width) / static_cast<float>(width);
+            placement.width = canvas_width;
+            placement.height = std::max(round_half_up(height * static_cast<double>(to_width)), 1);
+        }
+    }
+    placement.x = (canvas_width - placement.width) / 2;
+    placement.y = (canvas_height - placement.height) / 2;
+    return placement;
+}
+
+Result<MagickWandPtr> image_fit_canvas(int canvas_width, int canvas_height, MagickWand* picture,
+                                       const std::string& fill_color) {
+    auto canvas = wand_new_canvas(canvas_width, canvas_height, fill_color);
+    if (!canvas) return canvas.error();
+    int width = static_cast<int>(MagickGetImageWidth(picture));
+    int height = static_cast<int>(MagickGetImageHeight(picture));
+    CanvasPlacement placement = image_fit_geometry(canvas_width, canvas_height, width, height);
+    if ((placement.width != width || placement.height != height) &&
+        MagickResizeImage(picture, static_cast<size_t>(placement.width), static_cast<size_t>(placement.height),
+                          LanczosFilter, 1.0) == MagickFalse)
+        return Error{0, wand_error_text(picture)};
+    if (MagickCompositeImage(canvas->get(), picture, OverCompositeOp, placement.x, placement.y) == MagickFalse)
+        return Error{0, wand_error_text(canvas->get())};
+    return canvas;
+}
+
+CanvasPlacement image_thumbnail_geometry(int box_width, int box_height, int width, int height) {
+    CanvasPlacement placement{width, height, 0, 0};
+    if (width > box_width || height > box_height) {
+        if (width / height == 0) {  // taller than wide
+            placement.width = std::max(width * box_height / height, 1);
+            placement.height = box_height;
+        } else {
+            placement.width = box_width;
+            placement.height = std::max(height * box_width / width, 1);
+        }
+    }
+    placement.x = (box_width - placement.width) / 2;
+    placement.y = (box_height - placement.height) / 2;
+    return placement;
+}
+
+Result<Thumbnail> image_make_thumbnail(const std::string& path, int width, int height) {
+    auto decoded = decode_file(path);
+    if (!decoded) return thumbnail_read_error(decoded.message());
+    MagickWand* wand = decoded->wand.get();
+    if (MagickGetNumberImages(wand) > 1 && MagickGetImageDelay(wand) != 0)
+        return Error{THUMB_ANIMATION, "animation"};
+    use_first_image_of_psd(*decoded);
+    if (!ignore_bmp_alpha(*decoded) || !convert_cmyk_to_srgb(wand)) return Error{0, wand_error_text(wand)};
+
+    const int box_width = width - 2, box_height = height - 2;
+    CanvasPlacement placement = image_thumbnail_geometry(box_width, box_height,
+                                                         static_cast<int>(MagickGetImageWidth(wand)),
+                                                         static_cast<int>(MagickGetImageHeight(wand)));
+    if (static_cast<size_t>(placement.width) != MagickGetImageWidth(wand) ||
+        static_cast<size_t>(placement.height) != MagickGetImageHeight(wand)) {
+        if (MagickThumbnailImage(wand, static_cast<size_t>(placement.width), static_cast<size_t>(placement.height)) ==
+            MagickFalse)
+            return Error{0, wand_error_text(wand)};
+    }
+    auto canvas = wand_new_canvas(box_width, box_height, "#FFFFFF");
+    if (!canvas) return canvas.error();
+    PixelWandPtr border = pixel_wand_of(THUMB_BORDER_COLOR);
+    if (MagickCompositeImage(canvas->get(), wand, OverCompositeOp, placement.x, placement.y) == MagickFalse ||
+        MagickBorderImage(canvas->get(), border.get(), 1, 1) == MagickFalse)
+        return Error{0, wand_error_text(canvas->get())};
+
+    Thumbnail thumbnail{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    if (MagickExportImagePixels(canvas->get(), 0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "RGBA",
+                                CharPixel, thumbnail.rgba.data()) == MagickFalse)
+        return Error{0, wand_error_text(canvas->get())};
+    return thumbnail;
+}
+
+Result<std::string> image_info_text(const std::string& path) {
+    auto decoded = decode_file(path);
+    if (!decoded) return Error{0, NOT_A_PICTURE};
+    use_first_image_of_psd(*decoded);
+    MagickWand* wand = decoded->wand.get();
+    return picture_info_text(static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand)),
+                             decoded->format, static_cast<std::int64_t>(decoded->file_size));
+}
+
+bool image_is_cmyk(const std::string& path) {
+    auto decoded = decode_file(path);
+    return decoded && MagickGetImageColorspace(decoded->wand.get()) == CMYKColorspace;
+}
+
+Result<MagickWandPtr> image_read_file(const std::string& path) {
+    auto decoded = decode_file(path);
+    if (!decoded) return decoded.error();
+    return std::move(decoded->wand);
+}
+
+Status image_write_file(MagickWand* wand, const std::string& path) {
+    const char* format = format_of_extension(path);
+    if (format == nullptr) return Error{0, "no encoder for the extension of '" + path + "'"};
+    auto bytes = wand_write_blob(wand, format);
+    if (!bytes) return bytes.status();
+    return write_file_atomically(path, *bytes);
+}
+
+}  // namespace corvane

@@ -1,0 +1,73 @@
+#pragma once
+// Decoding picture files for the video, fitting them onto the video canvas,
+// the list thumbnail and the information text. Every function may be called
+// from any thread once the ImageLibrary has started. Files are read by the
+// program, recognised by their bytes and handed to ImageMagick as a blob with
+// the format named, never by file name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image/wand.h"
+#include "support/result.h"
+
+namespace corvane {
+
+inline constexpr int THUMB_WIDTH = 144;  // list icon size, one-pixel border included
+inline constexpr int THUMB_HEIGHT = 144;
+inline constexpr const char* THUMB_BORDER_COLOR = "#d4d0c8";
+
+// Error code of image_make_thumbnail for an animation.
+inline constexpr int THUMB_ANIMATION = -1;
+
+// Where a picture lands on the canvas: its size after shrinking and its top-left corner.
+struct CanvasPlacement {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// A list icon: width x height pixels, 4 bytes each (R, G, B, A), row by row.
+struct Thumbnail {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Decodes a picture for the video: profiles stripped, transparency flattened
+// onto `fill_color` (a BMP's alpha is ignored instead), the first image of a
+// PSD, CMYK converted to sRGB. The error message is the read-failure text.
+Result<MagickWandPtr> image_read_picture(const std::string& path, const std::string& fill_color);
+
+// A w x h picture on a W x H canvas: shrunk to fit keeping its aspect ratio,
+// never enlarged, centred.
+CanvasPlacement image_fit_geometry(int canvas_width, int canvas_height, int width, int height);
+
+// A new canvas_width x canvas_height image filled with `fill_color` with the
+// picture on it. `picture` may be resized in place; the caller keeps it.
+Result<MagickWandPtr> image_fit_canvas(int canvas_width, int canvas_height, MagickWand* picture,
+                                       const std::string& fill_color);
+
+// The size of a w x h picture inside a thumbnail box of box_width x box_height.
+CanvasPlacement image_thumbnail_geometry(int box_width, int box_height, int width, int height);
+
+// The list icon of a picture file, `width` x `height` with a one-pixel border.
+// Error code THUMB_ANIMATION for an animation, 0 for any other failure.
+Result<Thumbnail> image_make_thumbnail(const std::string& path, int width = THUMB_WIDTH,
+                                       int height = THUMB_HEIGHT);
+
+// The information text from a full decode; error "注意: 这不是一个有效的图片".
+Result<std::string> image_info_text(const std::string& path);
+
+// True when the decoded picture is CMYK; false also when it cannot be decoded.
+bool image_is_cmyk(const std::string& path);
+
+// Every image of a picture file (all frames of a GIF), the iterator on the last.
+Result<MagickWandPtr> image_read_file(const std::string& path);
+
+// Writes the wand's current image to `path` in the format its extension names
+// (jpg, jpeg, png, gif, bmp); the file appears whole or not at all.
+Status image_write_file(MagickWand* wand, const std::string& path);
+
+}  // namespace corvane

@@ -1,0 +1,51 @@
+#pragma once
+// Recognising a picture file by its first bytes and reading its size from the
+// file header, without decoding any pixels.
+#include <cstdint>
+#include <string>
+
+#include "image/picture_bytes.h"
+#include "support/result.h"
+
+namespace corvane {
+
+// Results of image_sniff_type: a positive value means the file can be used.
+inline constexpr int PICTURE_JPEG = 113;
+inline constexpr int PICTURE_PNG = 114;
+inline constexpr int PICTURE_GIF = 115;
+inline constexpr int PICTURE_BMP = 116;
+inline constexpr int PICTURE_ANIMATION = -1;  // a GIF with more than one image
+inline constexpr int PICTURE_UNKNOWN = -2;    // not a recognised picture
+inline constexpr int PICTURE_UNREADABLE = 0;  // the file cannot be opened
+
+// The picture type named by the first two bytes ("BM", FF D8, "GI", 89 50),
+// or 0. The extension plays no part.
+int picture_type_of_magic(const PictureBytes& bytes);
+
+// The ImageMagick format name of a picture type ("JPEG", ...), or "".
+const char* picture_format_name(int type);
+
+// One of the results above. A GIF is walked block by block to tell a single
+// picture from an animation or a truncated file.
+int image_sniff_bytes(const PictureBytes& bytes);
+int image_sniff_type(const std::string& path);
+
+struct ImageHeader {
+    std::string type;            // "BMP", "JPEG", "GIF" or "PNG"
+    int width = 0;
+    int height = 0;
+    std::int64_t file_size = 0;  // bytes; for a BMP the size its header declares
+};
+
+// The header of a recognised picture; the error code is 0 for a file that
+// cannot be opened, an unknown type or an implausible header.
+Result<ImageHeader> image_parse_header(const PictureBytes& bytes);
+Result<ImageHeader> image_read_header(const std::string& path);
+
+// "尺寸: ... 类型: ... 大小: ..." with the size in bytes, KB or MB.
+std::string picture_info_text(int width, int height, const std::string& type, std::int64_t size);
+
+// The information text from the header alone.
+Result<std::string> image_header_info(const std::string& path);
+
+}  // namespace corvane
