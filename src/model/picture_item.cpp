@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/tables.h"
+#include "support/files.h"
 
 namespace corvane {
 
@@ -23,17 +24,12 @@ CaptionInfo new_caption_info(const ProjectSettings& settings, const FontTable& f
 
 ImageItem new_image_item(std::string path, const ProjectSettings& settings, const FontTable& fonts) {
     ImageItem item;
-    item.fileName = std::string(file_name_of(path));
+    item.fileName = std::string(file_name_part(path));
     item.path = std::move(path);
     item.animationIndex = ANIM_NONE;
     item.animationName = NO_ANIMATION_NAME;
     item.caption = new_caption_info(settings, fonts);
     return item;
-}
-
-std::string_view file_name_of(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace corvane

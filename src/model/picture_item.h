@@ -1,7 +1,6 @@
 #pragma once
 // The caption and the record a picture gets when it is added to the album.
 #include <string>
-#include <string_view>
 
 #include "model/album.h"
 #include "model/font_table.h"
@@ -16,8 +15,5 @@ CaptionInfo new_caption_info(const ProjectSettings& settings, const FontTable& f
 // A new picture of `path` without animation, with its display name (the part
 // of the path after the last '/') and a new caption.
 ImageItem new_image_item(std::string path, const ProjectSettings& settings, const FontTable& fonts);
-
-// The part of `path` after its last '/' (all of it when there is none).
-std::string_view file_name_of(std::string_view path);
 
 }  // namespace corvane

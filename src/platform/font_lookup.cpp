@@ -1,11 +1,13 @@
 #include "platform/font_lookup.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
+
+#include "support/files.h"
+#include "support/text.h"
 
 namespace corvane {
 namespace {
@@ -13,13 +15,6 @@ namespace {
 using PatternHandle = UniqueHandle<FcPattern*, &FcPatternDestroy>;
 using ObjectSetHandle = UniqueHandle<FcObjectSet*, &FcObjectSetDestroy>;
 using FontSetHandle = UniqueHandle<FcFontSet*, &FcFontSetDestroy>;
-
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 // Paths of the installed fonts matching `pattern` (an empty pattern lists all).
 std::vector<std::string> list_font_files(FcConfig* config, FcPattern* pattern) {
@@ -53,9 +48,10 @@ std::optional<std::string> InstalledFonts::find(const FontCandidate& candidate) 
                                 reinterpret_cast<const FcChar8*>(family.c_str())))
             return std::nullopt;
     }
+    const std::string wantedName = to_lower_ascii(candidate.name);
     for (std::string& file : list_font_files(config_.get(), pattern.get())) {
         if (candidate.kind == FontCandidate::Kind::Family ||
-            equal_ignoring_ascii_case(std::filesystem::path(file).filename().native(), candidate.name))
+            to_lower_ascii(file_name_part(file)) == wantedName)
             return std::move(file);
     }
     return std::nullopt;

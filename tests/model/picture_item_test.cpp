@@ -41,9 +41,6 @@ TEST(NewImageItem, DisplayNameIsThePartAfterTheLastSlash) {
     EXPECT_EQ(item.animationIndex, ANIM_NONE);
     EXPECT_EQ(item.animationName, "无动画");
     EXPECT_EQ(item.caption.backgroundColor, CAPTION_COLOR_SCHEMES[8].boxColor);
-
-    EXPECT_EQ(file_name_of("photo.png"), "photo.png");
-    EXPECT_EQ(file_name_of("/tmp/dir/"), "");
 }
 
 }  // namespace
