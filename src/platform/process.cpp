@@ -15,21 +15,18 @@ extern char** environ;
 namespace corvane {
 namespace {
 
-struct FileActions {
-    posix_spawn_file_actions_t actions;
-    FileActions() { posix_spawn_file_actions_init(&actions); }
-    ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
+// A posix_spawn object, initialised and destroyed with its pair of calls.
+template <typename T, int (*Init)(T*), int (*Destroy)(T*)>
+struct SpawnObject {
+    T value;
+    SpawnObject() { Init(&value); }
+    ~SpawnObject() { Destroy(&value); }
+    SpawnObject(const SpawnObject&) = delete;
+    SpawnObject& operator=(const SpawnObject&) = delete;
 };
-
-struct SpawnAttributes {
-    posix_spawnattr_t attributes;
-    SpawnAttributes() { posix_spawnattr_init(&attributes); }
-    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-};
+using FileActions = SpawnObject<posix_spawn_file_actions_t, posix_spawn_file_actions_init,
+                                posix_spawn_file_actions_destroy>;
+using SpawnAttributes = SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
 
 Error spawn_error(const std::string& what, int code) { return Error{code, what + ": " + std::strerror(code)}; }
 
@@ -44,7 +41,7 @@ ExitStatus decode_status(int status) {
 Status plan_stream(FileActions& plan, int target, StreamMode mode, UniqueFd& ours, UniqueFd& theirs) {
     if (mode == StreamMode::null) {
         int flags = target == STDIN_FILENO ? O_RDONLY : O_WRONLY;
-        if (int rc = posix_spawn_file_actions_addopen(&plan.actions, target, "/dev/null", flags, 0); rc != 0) {
+        if (int rc = posix_spawn_file_actions_addopen(&plan.value, target, "/dev/null", flags, 0); rc != 0) {
             return spawn_error("posix_spawn_file_actions_addopen", rc);
         }
     } else if (mode == StreamMode::pipe) {
@@ -53,7 +50,7 @@ Status plan_stream(FileActions& plan, int target, StreamMode mode, UniqueFd& our
         bool child_reads = target == STDIN_FILENO;
         ours = std::move(child_reads ? pipe->write_end : pipe->read_end);
         theirs = std::move(child_reads ? pipe->read_end : pipe->write_end);
-        if (int rc = posix_spawn_file_actions_adddup2(&plan.actions, theirs.get(), target); rc != 0) {
+        if (int rc = posix_spawn_file_actions_adddup2(&plan.value, theirs.get(), target); rc != 0) {
             return spawn_error("posix_spawn_file_actions_adddup2", rc);
         }
     }
@@ -94,7 +91,7 @@ Result<ChildProcess> spawn_process(const SpawnRequest& request) {
         }
     }
     if (!request.working_dir.empty()) {
-        if (int rc = posix_spawn_file_actions_addchdir_np(&plan.actions, request.working_dir.c_str()); rc != 0) {
+        if (int rc = posix_spawn_file_actions_addchdir_np(&plan.value, request.working_dir.c_str()); rc != 0) {
             return spawn_error("posix_spawn_file_actions_addchdir_np", rc);
         }
     }
@@ -105,9 +102,9 @@ Result<ChildProcess> spawn_process(const SpawnRequest& request) {
     sigemptyset(&none);
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes.attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes.attributes, &defaults);
-    posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setsigmask(&attributes.value, &none);
+    posix_spawnattr_setsigdefault(&attributes.value, &defaults);
+    posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     std::vector<char*> argv;
     for (const std::string& argument : request.argv) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -116,7 +113,7 @@ Result<ChildProcess> spawn_process(const SpawnRequest& request) {
     const std::string& program = request.argv[0];
     auto spawn = program.find('/') != std::string::npos ? posix_spawn : posix_spawnp;
     pid_t pid = -1;
-    if (int rc = spawn(&pid, program.c_str(), &plan.actions, &attributes.attributes, argv.data(), environ); rc != 0) {
+    if (int rc = spawn(&pid, program.c_str(), &plan.value, &attributes.value, argv.data(), environ); rc != 0) {
         return spawn_error("cannot start " + program, rc);
     }
     child.process.reset(pid);
