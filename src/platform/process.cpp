@@ -104,7 +104,12 @@ Result<ChildProcess> spawn_process(const SpawnRequest& request) {
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attributes.value, &none);
     posix_spawnattr_setsigdefault(&attributes.value, &defaults);
-    posix_spawnattr_setflags(&attributes.value, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (request.own_process_group) {
+        posix_spawnattr_setpgroup(&attributes.value, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes.value, flags);
 
     std::vector<char*> argv;
     for (const std::string& argument : request.argv) argv.push_back(const_cast<char*>(argument.c_str()));

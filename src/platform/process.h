@@ -34,6 +34,8 @@ struct SpawnRequest {
     StreamMode stdin_mode = StreamMode::null;
     StreamMode stdout_mode = StreamMode::null;
     StreamMode stderr_mode = StreamMode::null;
+    // The child leads a process group of its own, so a terminal's Ctrl-C reaches only us.
+    bool own_process_group = false;
 };
 
 struct ChildProcess {
