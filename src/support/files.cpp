@@ -74,6 +74,14 @@ Result<std::vector<std::string>> list_picture_files(const std::string& folder) {
     return paths;
 }
 
+int remove_picture_files(const std::string& folder) {
+    auto pictures = list_picture_files(folder);
+    if (!pictures) return 0;
+    int removed = 0;
+    for (const std::string& path : *pictures) removed += ::unlink(path.c_str()) == 0 ? 1 : 0;
+    return removed;
+}
+
 std::string_view file_name_part(std::string_view path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);

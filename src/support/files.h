@@ -26,6 +26,10 @@ bool is_picture_extension(std::string_view name);
 // sorted by name; an error when the folder cannot be listed.
 Result<std::vector<std::string>> list_picture_files(const std::string& folder);
 
+// Deletes the picture files directly inside `folder` (other files and the
+// folder stay) and returns how many were deleted.
+int remove_picture_files(const std::string& folder);
+
 // The text after the last '/', or the whole text when there is none.
 std::string_view file_name_part(std::string_view path);
 // The text after the last '.' of file_name_part; empty when the path has no

@@ -53,6 +53,12 @@ TEST(Files, ListPictureFilesTakesOnlyPictureFilesDirectlyInside) {
     EXPECT_EQ(*pictures, (std::vector<std::string>{folder / "a.png", folder / "b.JPG", folder / "c.gif"}));
 
     EXPECT_FALSE(list_picture_files(folder / "missing"));
+
+    EXPECT_EQ(remove_picture_files(folder.path()), 3);
+    EXPECT_TRUE(list_picture_files(folder.path())->empty());
+    EXPECT_TRUE(file_exists(folder / "notes.txt"));
+    EXPECT_TRUE(file_exists(folder / "sub.jpg/deep.jpg"));
+    EXPECT_EQ(remove_picture_files(folder / "missing"), 0);
 }
 
 TEST(Files, PathParts) {
