@@ -1,0 +1,386 @@
+#include "model/project_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "model/gbk_json.h"
+#include "model/picture_item.h"
+#include "support/files.h"
+#include "support/text.h"
+
+namespace corvane {
+namespace {
+
+// ------------------------------------------------------------------ members
+
+const char* const KEY_TEXT_WATERMARK = "text_watermark";
+const char* const KEY_FONT = "text_watermark_font";
+const char* const KEY_FONT_SIZE = "text_watermark_font_size";
+const char* const KEY_COLOR = "text_watermark_color";
+const char* const KEY_LOGO = "logo";
+const char* const KEY_LOGO_PATH = "logo_path";
+const char* const KEY_LOGO_LOCATION = "logo_location";
+const char* const KEY_BGSOUND = "bgsound";
+const char* const KEY_FIT_PAUSE = "bgsound_auto_set_pause_time";
+const char* const KEY_LOOP = "bgsound_auto_set_image_loop_play";
+const char* const KEY_VIDEO_SIZE = "video_size";
+const char* const KEY_PAUSE_TIME = "pause_time";
+const char* const KEY_MUSIC = "bgsound_items";
+const char* const KEY_PICTURES = "imgs";
+
+const char* const KEY_PATH = "path";
+const char* const KEY_ANIMATION_INDEX = "animationIndex";
+const char* const KEY_ANIMATION_NAME = "animationName";
+const char* const KEY_FILE_NAME = "fileName";
+const char* const KEY_CAPTION_LOCATION = "watermark_location";
+const char* const KEY_CAPTION_TEXT = "watermark_text";
+
+struct MemberType {
+    const char* key;
+    int type;  // cJSON_Number, cJSON_String, cJSON_Array, cJSON_Object
+};
+
+const MemberType TOP_LEVEL_TYPES[] = {
+    {KEY_TEXT_WATERMARK, cJSON_Number}, {KEY_FONT, cJSON_Number},      {KEY_FONT_SIZE, cJSON_Number},
+    {KEY_COLOR, cJSON_Number},          {KEY_LOGO, cJSON_Number},      {KEY_LOGO_PATH, cJSON_String},
+    {KEY_LOGO_LOCATION, cJSON_Number},  {KEY_BGSOUND, cJSON_Number},   {KEY_FIT_PAUSE, cJSON_Number},
+    {KEY_LOOP, cJSON_Number},           {KEY_VIDEO_SIZE, cJSON_String}, {KEY_PAUSE_TIME, cJSON_Number},
+    {KEY_MUSIC, cJSON_Array},           {KEY_PICTURES, cJSON_Array},
+};
+
+// All six are required in every picture entry.
+const MemberType PICTURE_TYPES[] = {
+    {KEY_PATH, cJSON_String},           {KEY_ANIMATION_INDEX, cJSON_Number},
+    {KEY_ANIMATION_NAME, cJSON_String}, {KEY_FILE_NAME, cJSON_String},
+    {KEY_CAPTION_LOCATION, cJSON_Number}, {KEY_CAPTION_TEXT, cJSON_String},
+};
+
+bool has_type(const cJSON* item, int type) { return item && (item->type & 0xFF) == type; }
+
+// Looks `key` up without regard to ASCII letter case.
+const cJSON* member(const cJSON& object, const char* key) { return cJSON_GetObjectItem(&object, key); }
+
+// Whether every member present has its type, and every picture entry is whole.
+bool has_valid_shape(const cJSON& root) {
+    if (!cJSON_IsObject(&root)) return false;
+    for (const MemberType& m : TOP_LEVEL_TYPES) {
+        const cJSON* item = member(root, m.key);
+        if (item && !has_type(item, m.type)) return false;
+    }
+    if (const cJSON* music = member(root, KEY_MUSIC)) {
+        for (const cJSON* entry = music->child; entry; entry = entry->next)
+            if (!cJSON_IsString(entry)) return false;
+    }
+    if (const cJSON* pictures = member(root, KEY_PICTURES)) {
+        for (const cJSON* entry = pictures->child; entry; entry = entry->next) {
+            if (!cJSON_IsObject(entry)) return false;
+            for (const MemberType& m : PICTURE_TYPES)
+                if (!has_type(member(*entry, m.key), m.type)) return false;
+        }
+    }
+    return true;
+}
+
+int number_of(const cJSON& object, const char* key) { return member(object, key)->valueint; }
+std::string_view text_of(const cJSON& object, const char* key) { return member(object, key)->valuestring; }
+
+// ------------------------------------------------------------------ writing
+
+cJSON* checked(cJSON* item) {
+    if (!item) std::abort();  // out of memory
+    return item;
+}
+
+void add_number(cJSON* object, const char* key, int value) {
+    cJSON_AddItemToObject(object, key, checked(cJSON_CreateNumber(value)));
+}
+
+void add_text(cJSON* object, const char* key, const std::string& value) {
+    cJSON_AddItemToObject(object, key, checked(cJSON_CreateString(value.c_str())));
+}
+
+// ------------------------------------------------------------------ reading
+
+struct Reading {
+    Album& album;
+    const ProjectReadContext& context;
+    std::vector<ProjectWarning>& warnings;
+};
+
+// `index` when it selects an entry of a table of `count`, else `fallback`.
+int index_or(int index, std::size_t count, int fallback) {
+    return index >= 0 && static_cast<std::size_t>(index) < count ? index : fallback;
+}
+
+const ProjectSettings START;  // start values, also taken for indices outside their tables
+
+bool is_usable_size(VideoSize size) {
+    return size.width % 2 == 0 && size.height % 2 == 0 && size.width >= CUSTOM_WIDTH_MIN &&
+           size.width <= CUSTOM_WIDTH_MAX && size.height >= CUSTOM_HEIGHT_MIN &&
+           size.height <= CUSTOM_HEIGHT_MAX;
+}
+
+void read_music(Reading& r, const cJSON& list) {
+    for (const cJSON* entry = list.child; entry; entry = entry->next) {
+        std::string path = entry->valuestring;
+        float durationMs = 0.f;
+        int sampleRate = 0;
+        if (ends_with_ignore_case(path, ".mp3")) durationMs = r.context.measure_music(path, &sampleRate);
+        if (durationMs > 0.f)
+            r.album.music.add(path, durationMs, sampleRate);
+        else
+            r.warnings.push_back({ProjectWarning::Kind::MusicSkipped, path, ""});
+    }
+}
+
+void read_pictures(Reading& r, const cJSON& list) {
+    for (const cJSON* entry = list.child; entry; entry = entry->next) {
+        std::string path = cut_to_gbk_width(text_of(*entry, KEY_PATH), PATH_WIDTH);
+        if (r.context.check_picture) {
+            if (Status accepted = r.context.check_picture(path); !accepted) {
+                r.warnings.push_back({ProjectWarning::Kind::PictureSkipped, path, accepted.message()});
+                continue;
+            }
+        }
+        ImageItem item = new_image_item(path, r.album.settings, r.context.fonts);
+        item.fileName = cut_to_gbk_width(text_of(*entry, KEY_FILE_NAME), PATH_WIDTH);
+        item.caption.watermark_location = index_or(number_of(*entry, KEY_CAPTION_LOCATION),
+                                                   CAPTION_POSITION_LABELS.size(), NEW_CAPTION_POSITION);
+        item.caption.watermark_text = cut_to_gbk_width(text_of(*entry, KEY_CAPTION_TEXT), CAPTION_TEXT_WIDTH);
+        item.animationIndex = number_of(*entry, KEY_ANIMATION_INDEX);
+        item.animationName = cut_to_gbk_width(r.context.animation_name(item.animationIndex), ANIMATION_NAME_WIDTH);
+        r.album.pictures.push_back(std::move(item));
+    }
+}
+
+// Each setting is applied as the user's change of it would be, pictures included.
+
+void apply_caption_switch(Reading& r, int value) {
+    // Captions cannot be switched on without a caption font.
+    bool on = value != 0 && !r.context.fonts.empty();
+    r.album.settings.text_watermark = on;
+    for (ImageItem& picture : r.album.pictures) picture.caption.enabled = on ? 1 : 0;
+}
+
+void apply_caption_font(Reading& r, int value) {
+    const std::vector<FontEntry>& fonts = r.context.fonts.entries;
+    int index = index_or(value, fonts.size(), 0);
+    r.album.settings.text_watermark_font = index;
+    std::string name = fonts.empty() ? std::string()
+                                     : cut_to_gbk_width(fonts[static_cast<std::size_t>(index)].displayName,
+                                                        FONT_NAME_WIDTH);
+    for (ImageItem& picture : r.album.pictures) picture.caption.fontName = name;
+}
+
+void apply_font_size(Reading& r, int value) {
+    r.album.settings.text_watermark_font_size =
+        index_or(value, CAPTION_FONT_SIZES.size(), START.text_watermark_font_size);
+}
+
+void apply_caption_color(Reading& r, int value) {
+    int index = index_or(value, CAPTION_COLOR_SCHEMES.size(), START.text_watermark_color);
+    r.album.settings.text_watermark_color = index;
+    const CaptionColorScheme& scheme = CAPTION_COLOR_SCHEMES[static_cast<std::size_t>(index)];
+    for (ImageItem& picture : r.album.pictures) {
+        picture.caption.backgroundColor = scheme.boxColor;
+        picture.caption.textColor = scheme.textColor;
+    }
+}
+
+void apply_logo(Reading& r, int value) { r.album.settings.logo = value != 0; }
+
+void apply_logo_path(Reading& r, std::string_view value) {
+    r.album.settings.logo_path = cut_to_gbk_width(value, PATH_WIDTH);
+}
+
+void apply_logo_location(Reading& r, int value) {
+    r.album.settings.logo_location = index_or(value, LOGO_POSITION_LABELS.size(), START.logo_location);
+}
+
+void apply_music_switch(Reading& r, int value) { r.album.settings.bgsound = value != 0; }
+void apply_fit_pause(Reading& r, int value) { r.album.settings.bgsound_auto_set_pause_time = value != 0; }
+void apply_loop(Reading& r, int value) { r.album.settings.bgsound_auto_set_image_loop_play = value != 0; }
+
+void apply_video_size(Reading& r, std::string_view text) {
+    VideoSizeList& sizes = r.context.videoSizes;
+    int index = 0;
+    if (!text.empty()) {
+        if (std::optional<int> listed = sizes.find(text)) {
+            index = *listed;
+        } else if (std::optional<VideoSize> size = parse_size_text(text); size && is_usable_size(*size)) {
+            index = sizes.add_custom(*size);
+        } else {
+            r.warnings.push_back({ProjectWarning::Kind::VideoSizeRefused, std::string(text), ""});
+        }
+    }
+    VideoSize size = sizes.size_at(index).value_or(UNCHOSEN_VIDEO_SIZE);
+    r.album.settings.videoSizeIndex = index;
+    r.album.settings.videoWidth = size.width;
+    r.album.settings.videoHeight = size.height;
+}
+
+void apply_pause_time(Reading& r, int value) {
+    int index = index_or(value, PAUSE_TIMES.size(), START.pause_time);
+    r.album.settings.pause_time = index;
+    set_pause_seconds(r.album.settings, PAUSE_TIMES[static_cast<std::size_t>(index)].seconds);
+}
+
+struct SettingRule {
+    const char* key;
+    std::optional<int> fallback;  // the value of an optional member that is missing
+    void (*applyNumber)(Reading&, int);
+    void (*applyText)(Reading&, std::string_view);
+};
+
+// In the order in which they are applied.
+const SettingRule SETTING_RULES[] = {
+    {KEY_TEXT_WATERMARK, std::nullopt, apply_caption_switch, nullptr},
+    {KEY_FONT, std::nullopt, apply_caption_font, nullptr},
+    {KEY_FONT_SIZE, START.text_watermark_font_size, apply_font_size, nullptr},
+    {KEY_COLOR, std::nullopt, apply_caption_color, nullptr},
+    {KEY_LOGO, std::nullopt, apply_logo, nullptr},
+    {KEY_LOGO_PATH, std::nullopt, nullptr, apply_logo_path},
+    {KEY_LOGO_LOCATION, std::nullopt, apply_logo_location, nullptr},
+    {KEY_BGSOUND, std::nullopt, apply_music_switch, nullptr},
+    {KEY_FIT_PAUSE, std::nullopt, apply_fit_pause, nullptr},
+    {KEY_LOOP, 0, apply_loop, nullptr},
+    {KEY_VIDEO_SIZE, std::nullopt, nullptr, apply_video_size},
+    {KEY_PAUSE_TIME, std::nullopt, apply_pause_time, nullptr},
+};
+
+Error format_error() { return Error{0, PROJECT_FORMAT_WRONG}; }
+
+Error write_error(const Error& cause) {
+    // Out of room or a failing disk is a failed write; anything else means
+    // the file could not be created where it was asked for.
+    switch (cause.code) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
+            return Error{0, PROJECT_WRITE_FAILED};
+        default:
+            return Error{0, PROJECT_CREATE_FAILED};
+    }
+}
+
+}  // namespace
+
+std::string project_to_json(const Album& album) {
+    const ProjectSettings& s = album.settings;
+    JsonTree root(checked(cJSON_CreateObject()));
+    cJSON* top = root.get();
+    add_number(top, KEY_TEXT_WATERMARK, s.text_watermark ? 1 : 0);
+    add_number(top, KEY_FONT, s.text_watermark_font);
+    add_number(top, KEY_FONT_SIZE, s.text_watermark_font_size);
+    add_number(top, KEY_COLOR, s.text_watermark_color);
+    add_number(top, KEY_LOGO, s.logo ? 1 : 0);
+    add_text(top, KEY_LOGO_PATH, s.logo_path);
+    add_number(top, KEY_LOGO_LOCATION, s.logo_location);
+    add_number(top, KEY_BGSOUND, s.bgsound ? 1 : 0);
+    add_number(top, KEY_FIT_PAUSE, s.bgsound_auto_set_pause_time ? 1 : 0);
+    add_number(top, KEY_LOOP, s.bgsound_auto_set_image_loop_play ? 1 : 0);
+    add_text(top, KEY_VIDEO_SIZE,
+             s.videoSizeIndex == 0 ? std::string() : size_text_of({s.videoWidth, s.videoHeight}));
+    add_number(top, KEY_PAUSE_TIME, s.pause_time);
+
+    cJSON* music = checked(cJSON_CreateArray());
+    cJSON_AddItemToObject(top, KEY_MUSIC, music);
+    for (const std::string& path : album.music.bgsound_items)
+        cJSON_AddItemToArray(music, checked(cJSON_CreateString(path.c_str())));
+
+    cJSON* pictures = checked(cJSON_CreateArray());
+    for (const ImageItem& picture : album.pictures) {
+        cJSON* entry = checked(cJSON_CreateObject());
+        add_text(entry, KEY_PATH, picture.path);
+        add_number(entry, KEY_ANIMATION_INDEX, picture.animationIndex);
+        add_text(entry, KEY_ANIMATION_NAME, picture.animationName);
+        add_text(entry, KEY_FILE_NAME, picture.fileName);
+        add_number(entry, KEY_CAPTION_LOCATION, picture.caption.watermark_location);
+        add_text(entry, KEY_CAPTION_TEXT, picture.caption.watermark_text);
+        cJSON_AddItemToArray(pictures, entry);
+    }
+    cJSON_AddItemToObject(top, KEY_PICTURES, pictures);
+    return print_gbk_json(std::move(root));
+}
+
+void reset_to_new_project(Album& album) {
+    album.pictures.clear();
+    album.music.clear();
+    ProjectSettings& s = album.settings;
+    s.text_watermark = START.text_watermark;
+    s.text_watermark_font = START.text_watermark_font;
+    s.text_watermark_color = START.text_watermark_color;
+    s.logo = START.logo;
+    s.logo_path.clear();
+    s.logo_location = START.logo_location;
+    s.bgsound = START.bgsound;
+    s.bgsound_auto_set_pause_time = START.bgsound_auto_set_pause_time;
+    s.bgsound_auto_set_image_loop_play = START.bgsound_auto_set_image_loop_play;
+    s.videoSizeIndex = START.videoSizeIndex;
+    s.videoWidth = START.videoWidth;
+    s.videoHeight = START.videoHeight;
+    s.pause_time = START.pause_time;
+    set_pause_seconds(s, PAUSE_TIMES[static_cast<std::size_t>(START.pause_time)].seconds);
+}
+
+Status read_project(std::string_view bytes, Album& album, const ProjectReadContext& context,
+                    std::vector<ProjectWarning>& warnings) {
+    JsonTree tree = parse_gbk_json(bytes);
+    if (!tree || !has_valid_shape(*tree.get())) return format_error();
+    const cJSON& root = *tree.get();
+    Reading reading{album, context, warnings};
+
+    if (const cJSON* music = member(root, KEY_MUSIC)) read_music(reading, *music);
+    if (const cJSON* pictures = member(root, KEY_PICTURES)) read_pictures(reading, *pictures);
+
+    for (const SettingRule& rule : SETTING_RULES) {
+        const cJSON* item = member(root, rule.key);
+        if (!item && !rule.fallback) return format_error();
+        if (rule.applyText)
+            rule.applyText(reading, item->valuestring);
+        else
+            rule.applyNumber(reading, item ? item->valueint : *rule.fallback);
+    }
+    return {};
+}
+
+Result<LoadedProject> load_project_file(const std::string& path, const ProjectReadContext& context,
+                                        Album start) {
+    Result<std::string> bytes = read_file(path);
+    if (!bytes) return Error{0, PROJECT_OPEN_FAILED};
+    if (bytes->empty()) return Error{0, PROJECT_READ_FAILED};
+
+    LoadedProject loaded{std::move(start), {}};
+    reset_to_new_project(loaded.album);
+    if (Status read = read_project(*bytes, loaded.album, context, loaded.warnings); !read) return read.error();
+    return loaded;
+}
+
+Status project_write(const Album& album, const std::string& path) {
+    // A project written again keeps the permissions the user gave it.
+    unsigned mode = 0644;
+    struct stat existing{};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
+    if (Status written = write_file_atomic(path, project_to_json(album), mode); !written)
+        return write_error(written.error());
+    return {};
+}
+
+bool project_is_modified(const Album& album, const std::string& projectPath, const std::string& tempDir) {
+    if (album.pictures.empty()) return false;
+    // Pictures in the temporary folder are deleted at exit: such an album cannot be saved.
+    if (!tempDir.empty() && std::any_of(album.pictures.begin(), album.pictures.end(), [&](const ImageItem& p) {
+            return p.path.find(tempDir) != std::string::npos;
+        }))
+        return false;
+    if (projectPath.empty()) return true;
+    Result<std::string> saved = read_file(projectPath);
+    return !saved || *saved != project_to_json(album);
+}
+
+}  // namespace corvane
