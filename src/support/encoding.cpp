@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "support/unique_handle.h"
@@ -15,6 +17,15 @@ using IconvHandle = UniqueHandle<iconv_t, close_iconv>;  // nullptr owns nothing
 
 const iconv_t ICONV_FAILED = reinterpret_cast<iconv_t>(-1);
 const std::size_t ICONV_ERROR = static_cast<std::size_t>(-1);
+
+std::string converted_or_die(const char* from, const char* to, std::string_view text) {
+    auto converted = convert_encoding(from, to, text);
+    if (!converted) {
+        std::fprintf(stderr, "corvane: %s\n", converted.message().c_str());
+        std::abort();
+    }
+    return std::move(converted.value());
+}
 
 }  // namespace
 
@@ -81,13 +92,9 @@ Result<std::string> convert_encoding(const char* from, const char* to, std::stri
     }
 }
 
-std::string gbk_to_utf8(std::string_view gbk) {
-    return std::move(convert_encoding("GBK", "UTF-8", gbk).value());
-}
+std::string gbk_to_utf8(std::string_view gbk) { return converted_or_die("GBK", "UTF-8", gbk); }
 
-std::string utf8_to_gbk(std::string_view utf8) {
-    return std::move(convert_encoding("UTF-8", "GBK", utf8).value());
-}
+std::string utf8_to_gbk(std::string_view utf8) { return converted_or_die("UTF-8", "GBK", utf8); }
 
 bool is_valid_utf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -121,7 +128,7 @@ bool is_valid_utf8(std::string_view text) {
 
 std::string valid_utf8(std::string_view text) {
     if (is_valid_utf8(text)) return std::string(text);
-    return std::move(convert_encoding("UTF-8", "UTF-8", text).value());
+    return converted_or_die("UTF-8", "UTF-8", text);
 }
 
 }  // namespace corvane

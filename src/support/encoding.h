@@ -23,6 +23,8 @@ int iconvStr(const char* from, const char* to, const char* in, std::size_t in_le
 // The whole of `text` converted; fails only when no converter exists.
 Result<std::string> convert_encoding(const char* from, const char* to, std::string_view text);
 
+// Both converters ship with the C library; a system without them cannot run
+// the program, so their absence ends it with a message on standard error.
 std::string gbk_to_utf8(std::string_view gbk);
 std::string utf8_to_gbk(std::string_view utf8);
 

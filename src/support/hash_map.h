@@ -93,7 +93,7 @@ HashMap<K, V> map_new(int capacity = MAP_DEFAULT_CAPACITY, float load_factor = M
 // Replaces the value of an equal key and returns the old one; otherwise appends
 // a new entry to the end of its chain and returns nothing.
 template <typename K, typename V>
-std::optional<V> map_put(HashMap<K, V>& map, K key, V value) {
+std::optional<V> map_put(HashMap<K, V>& map, std::type_identity_t<K> key, std::type_identity_t<V> value) {
     std::uint32_t hash = key_hash(key);
     auto& chain = detail::map_chain(map, hash);
     for (auto& entry : chain) {
@@ -105,7 +105,7 @@ std::optional<V> map_put(HashMap<K, V>& map, K key, V value) {
 }
 
 template <typename K, typename V>
-V* map_get(HashMap<K, V>& map, const K& key) {
+V* map_get(HashMap<K, V>& map, const std::type_identity_t<K>& key) {
     std::uint32_t hash = key_hash(key);
     for (auto& entry : detail::map_chain(map, hash)) {
         if (entry.hash == hash && entry.key == key) return &entry.value;
@@ -114,7 +114,7 @@ V* map_get(HashMap<K, V>& map, const K& key) {
 }
 
 template <typename K, typename V>
-const V* map_get(const HashMap<K, V>& map, const K& key) {
+const V* map_get(const HashMap<K, V>& map, const std::type_identity_t<K>& key) {
     return map_get(const_cast<HashMap<K, V>&>(map), key);
 }
 

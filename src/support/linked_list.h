@@ -19,7 +19,8 @@ struct LinkedList {
     std::unique_ptr<ListNode<T>> first;
 
     LinkedList() = default;
-    LinkedList(LinkedList&&) noexcept = default;
+    LinkedList(LinkedList&& other) noexcept
+        : count(std::exchange(other.count, 0)), first(std::move(other.first)) {}
     LinkedList& operator=(LinkedList&& other) noexcept {
         if (this != &other) {
             release_nodes();
@@ -85,7 +86,7 @@ std::optional<T> list_remove_at(LinkedList<T>& list, int index) {
 
 // The value at `index`, or nothing when the list ends before it.
 template <typename T>
-T* list_get(const LinkedList<T>& list, int index) {
+T* list_get(LinkedList<T>& list, int index) {
     if (index < 0) return nullptr;
     ListNode<T>* node = list.first.get();
     for (int i = 0; node && i < index; ++i) node = node->next.get();
@@ -93,13 +94,29 @@ T* list_get(const LinkedList<T>& list, int index) {
 }
 
 template <typename T>
-T* list_first(const LinkedList<T>& list) {
-    return list.first ? &list.first->value : nullptr;
+const T* list_get(const LinkedList<T>& list, int index) {
+    return list_get(const_cast<LinkedList<T>&>(list), index);
+}
+
+// The first or last value, or nothing for an empty list.
+template <typename T>
+T* list_first(LinkedList<T>& list) {
+    return list_get(list, 0);
 }
 
 template <typename T>
-T* list_last(const LinkedList<T>& list) {
-    return list.count > 0 ? list_get(list, list.count - 1) : nullptr;
+const T* list_first(const LinkedList<T>& list) {
+    return list_get(list, 0);
+}
+
+template <typename T>
+T* list_last(LinkedList<T>& list) {
+    return list_get(list, list.count - 1);
+}
+
+template <typename T>
+const T* list_last(const LinkedList<T>& list) {
+    return list_get(list, list.count - 1);
 }
 
 template <typename T>

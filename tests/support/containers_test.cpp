@@ -75,6 +75,21 @@ TEST(LinkedList, AppendGetRemoveAndIterate) {
     EXPECT_EQ(values_by_cursor(list), (std::vector<int>{10, 30}));
 }
 
+TEST(LinkedList, MovingHandsOverTheNodesAndTheCount) {
+    LinkedList<int> source = list_new<int>();
+    list_append(source, 1);
+    list_append(source, 2);
+    LinkedList<int> moved(std::move(source));
+    EXPECT_EQ(source.count, 0);
+    EXPECT_EQ(list_get(source, 0), nullptr);
+    EXPECT_EQ(values_by_cursor(moved), (std::vector<int>{1, 2}));
+    source = std::move(moved);
+    EXPECT_EQ(moved.count, 0);
+    EXPECT_EQ(source.count, 2);
+    list_append(moved, 3);  // a moved-from list is empty and usable
+    EXPECT_EQ(*list_last(moved), 3);
+}
+
 TEST(LinkedList, RemovingTheOnlyNodeLeavesAnEmptyList) {
     LinkedList<int> list = list_new<int>();
     list_append(list, 7);
