@@ -1,0 +1,47 @@
+#pragma once
+// Accepting a logo file, the logo's pre-flight check before a video or a
+// preview, and where the preview lays the logo.
+#include <optional>
+#include <string>
+
+#include "image/wand.h"
+#include "model/album.h"
+#include "support/result.h"
+
+namespace corvane {
+
+// Error codes of logo_choose and logo_check; the message is the text to show.
+inline constexpr int LOGO_UNSUPPORTED = -1;  // neither PNG nor JPEG
+inline constexpr int LOGO_CMYK = -2;         // a CMYK JPEG
+inline constexpr int LOGO_MISSING = -3;      // the file does not exist
+inline constexpr int LOGO_TOO_LARGE = -4;    // wider or taller than the video
+
+// The caption of the message box for a refusal: "错误" or "提示".
+const char* logo_message_caption(int code);
+
+// The logo decoded for the preview and its top-left corner on the frame.
+struct PreviewLogo {
+    MagickWandPtr image;
+    int x = 0;
+    int y = 0;
+};
+
+struct LogoPosition {
+    int x = 0;
+    int y = 0;
+};
+
+// Top-left corner of a w x h logo on a width x height frame for a logo
+// position: 0 top left, 1 bottom left, 3 bottom right, 2 and any other top right.
+LogoPosition logo_location(int location, int width, int height, int logoWidth, int logoHeight);
+
+// The path to use as the new logo, or the refusal. On a refusal the caller
+// empties the logo path and puts the focus on the "选择..." button.
+Result<std::string> logo_choose(const std::string& path);
+
+// Succeeds when no logo is used or the logo fits the video. With `preview`,
+// also decodes the logo into `previewLogo`; a logo that fails to decode
+// leaves the old one in place. No logo in use empties `previewLogo`.
+Status logo_check(const ProjectSettings& settings, bool preview, std::optional<PreviewLogo>& previewLogo);
+
+}  // namespace corvane
