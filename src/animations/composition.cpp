@@ -134,18 +134,28 @@ MagickWandPtr run_accumulating(const AnimationCall& call, MagickWandPtr prev, in
     return finish_transition(call, std::move(frame));
 }
 
-MagickWandPtr run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
-                        const FreshPaint& paint) {
+MagickWandPtr run_per_frame(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                            FrameBase base, const FramePaint& paint) {
     if (frames <= 0) return nullptr;
     if (count_only(call, frames, countOut)) return nullptr;
     MagickWandPtr old = old_frame(std::move(prev), call.W, call.H);
     for (int step = 0; step + 1 < frames; ++step) {
-        MagickWandPtr frame(CloneMagickWand(call.canvas));
+        MagickWandPtr frame;
+        switch (base) {
+            case FrameBase::NewPicture: frame.reset(CloneMagickWand(call.canvas)); break;
+            case FrameBase::OldFrame: frame.reset(CloneMagickWand(old.get())); break;
+            case FrameBase::Black: frame = new_canvas(call.W, call.H, "#000000"); break;
+        }
         paint(frame.get(), old.get(), step);
         if (!emit_frame(frame.get(), *call.output)) return nullptr;
     }
     old.reset();
     return finish_transition(call, MagickWandPtr(CloneMagickWand(call.canvas)));
+}
+
+MagickWandPtr run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                        const FreshPaint& paint) {
+    return run_per_frame(call, std::move(prev), frames, countOut, FrameBase::NewPicture, paint);
 }
 
 void draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand* source) {
@@ -158,12 +168,47 @@ void draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand
     DestroyDrawInfo(info);
 }
 
-void compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h) {
+void place_region(MagickWand* target, const MagickWand* source, int sx, int sy, int w, int h, int dx, int dy) {
     if (w <= 0 || h <= 0) return;
     MagickWandPtr region(MagickGetImageRegion(const_cast<MagickWand*>(source), static_cast<size_t>(w),
-                                              static_cast<size_t>(h), x, y));
+                                              static_cast<size_t>(h), sx, sy));
     if (!region) return;
-    MagickCompositeImage(target, region.get(), OverCompositeOp, x, y);
+    MagickCompositeImage(target, region.get(), OverCompositeOp, dx, dy);
+}
+
+void compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h) {
+    place_region(target, source, x, y, w, h, x, y);
+}
+
+void place_image(MagickWand* target, const MagickWand* source, int x, int y) {
+    MagickCompositeImage(target, source, OverCompositeOp, x, y);
+}
+
+MagickWandPtr run_shaped(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut, ShapeFill fill,
+                         const ShapeOfStep& shape) {
+    auto draw_step = [&](MagickWand* target, const MagickWand* source, int step) {
+        DrawingWandPtr drawing(NewDrawingWand());
+        shape(drawing.get(), step);
+        draw_filled_with(target, drawing.get(), source);
+    };
+    if (fill == ShapeFill::NewPicture) {
+        return run_accumulating(call, std::move(prev), frames, countOut,
+                                [&](MagickWand* frame, int step) { draw_step(frame, call.canvas, step); });
+    }
+    return run_fresh(call, std::move(prev), frames, countOut,
+                     [&](MagickWand* frame, MagickWand* old, int step) { draw_step(frame, old, step); });
+}
+
+void path_of_polygons(DrawingWand* drawing, std::initializer_list<Polygon> polygons) {
+    DrawPathStart(drawing);
+    for (const Polygon& polygon : polygons) {
+        if (polygon.empty()) continue;
+        DrawPathMoveToAbsolute(drawing, polygon.front().x, polygon.front().y);
+        for (std::size_t i = 1; i < polygon.size(); ++i) DrawPathLineToAbsolute(drawing, polygon[i].x, polygon[i].y);
+        DrawPathLineToAbsolute(drawing, polygon.front().x, polygon.front().y);
+    }
+    DrawPathClose(drawing);
+    DrawPathFinish(drawing);
 }
 
 MagickWandPtr no_animation_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {

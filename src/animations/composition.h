@@ -5,6 +5,7 @@
 // drawn shape with a picture.
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "animations/catalogue.h"
@@ -108,10 +109,24 @@ using AccumulatingPaint = std::function<void(MagickWand* frame, int step)>;
 MagickWandPtr run_accumulating(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
                                const AccumulatingPaint& paint);
 
+// What every step of a per-frame transition starts from.
+enum class FrameBase {
+    NewPicture,  // a copy of the new picture ("fresh frame")
+    OldFrame,    // a copy of the old frame
+    Black,       // a black frame the step repaints completely
+};
+
+// Per-frame transition: every step starts from a new frame made from `base`,
+// onto which `paint(frame, oldFrame, step)` lays step 0 .. frames-2; it may
+// change the old frame (e.g. its opacity). The last frame is the new picture.
+using FramePaint = std::function<void(MagickWand* frame, MagickWand* oldFrame, int step)>;
+MagickWandPtr run_per_frame(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                            FrameBase base, const FramePaint& paint);
+
 // Fresh frame: every step starts from a copy of the new picture, onto which
 // `paint(frame, oldFrame, step)` lays what is still visible of the old frame
 // (which it may change, e.g. crop in place). The last frame is the new picture.
-using FreshPaint = std::function<void(MagickWand* frame, MagickWand* oldFrame, int step)>;
+using FreshPaint = FramePaint;
 MagickWandPtr run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
                         const FreshPaint& paint);
 
@@ -121,6 +136,34 @@ void draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand
 
 // A copy of `source` cropped to (w x h) at (x, y), composed onto `target` at (x, y).
 void compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h);
+
+// A copy of `source` cropped to (w x h) at (sx, sy), composed onto `target` at (dx, dy).
+// A crop reaching outside the source is cut to it first, as a crop in place would be.
+void place_region(MagickWand* target, const MagickWand* source, int sx, int sy, int w, int h, int dx, int dy);
+
+// Composes all of `source` onto `target` with its top-left corner at (x, y).
+void place_image(MagickWand* target, const MagickWand* source, int x, int y);
+
+// Which picture a shaped transition draws into its shapes.
+enum class ShapeFill {
+    NewPicture,  // onto the accumulating canvas: the shapes uncover the new picture
+    OldFrame,    // onto a fresh copy of the new picture: the shapes keep the old frame
+};
+
+// Adds the shapes of step 0 .. frames-2 to an empty drawing.
+using ShapeOfStep = std::function<void(DrawingWand* drawing, int step)>;
+
+// A transition whose every step is one drawing filled with a picture; the last frame is the new picture.
+MagickWandPtr run_shaped(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut, ShapeFill fill,
+                         const ShapeOfStep& shape);
+
+struct PathPoint {
+    double x = 0.0, y = 0.0;
+};
+using Polygon = std::vector<PathPoint>;
+
+// One path of closed polygons, each a move, its lines and a line back to its start, closed once.
+void path_of_polygons(DrawingWand* drawing, std::initializer_list<Polygon> polygons);
 
 // Geometry shared by the families: a rectangle (or a placed image) in frame
 // coordinates, and the frame's aspect ratio r = H / W held in single precision,

@@ -38,6 +38,21 @@ bool FrameRecorder::record(bool repeat, const unsigned char* data, std::size_t s
 
 MagickWandPtr solid_image(int width, int height, const char* colour) { return new_canvas(width, height, colour); }
 
+MagickWandPtr red_to_yellow(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* rgb = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            rgb[0] = 255;
+            rgb[1] = static_cast<unsigned char>(width > 1 ? 255 * x / (width - 1) : 0);
+            rgb[2] = 0;
+        }
+    }
+    MagickWandPtr wand = new_canvas(width, height, "#000000");
+    MagickImportImagePixels(wand.get(), 0, 0, width, height, "RGB", CharPixel, pixels.data());
+    return wand;
+}
+
 MagickWandPtr decode_frame(const RecordedFrame& frame) {
     MagickWandPtr wand(NewMagickWand());
     MagickReadImageBlob(wand.get(), frame.jpeg.data(), frame.jpeg.size());
@@ -82,11 +97,11 @@ int counted_frames(int code, int W, int H, int pauseFrames) {
     return result ? count : -1;
 }
 
-}  // namespace corvane::testing
-
-std::ostream& operator<<(std::ostream& out, const corvane::testing::Rgb& rgb) {
+std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
     return out << "rgb(" << rgb.r << ", " << rgb.g << ", " << rgb.b << ")";
 }
+
+}  // namespace corvane::testing
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // Test support for the animations: sinks that record every frame, decoding
 // of the recorded JPEG data, and pixel probes.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct Rgb {
 // A W x H image of one colour text ("#rrggbb").
 MagickWandPtr solid_image(int width, int height, const char* colour);
 
+// A W x H picture shading from red at the left edge to yellow at the right
+// (green = 255 x / (W - 1)): shows where each part of a picture went.
+MagickWandPtr red_to_yellow(int width, int height);
+
 // Decodes a recorded frame.
 MagickWandPtr decode_frame(const RecordedFrame& frame);
 
@@ -59,6 +64,6 @@ MagickWandPtr run_code(int code, int W, int H, const MagickWand* canvas, MagickW
 // Transition + still frames the code reports in counting mode.
 int counted_frames(int code, int W, int H, int pauseFrames);
 
-}  // namespace corvane::testing
+std::ostream& operator<<(std::ostream& out, const Rgb& rgb);
 
-std::ostream& operator<<(std::ostream& out, const corvane::testing::Rgb& rgb);
+}  // namespace corvane::testing
