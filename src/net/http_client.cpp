@@ -1,7 +1,6 @@
 #include "net/http_client.h"
 
 #include "net/net_text.h"
-#include "support/text.h"
 #include "net/socket_pool.h"
 
 #include <algorithm>

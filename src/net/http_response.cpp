@@ -26,7 +26,7 @@ struct Source {
         return last.count;
     }
 
-    // Appends to `buffer` what one receive brings, keeping it within `limit` bytes.
+    // Appends to `buffer`, which holds fewer than `limit` bytes, what one receive brings.
     long append(std::string& buffer, std::size_t limit) {
         std::size_t used = buffer.size();
         buffer.resize(limit);

@@ -199,12 +199,13 @@ TEST_F(HttpClient, SimultaneousRequestsTakeThePooledConnectionAndOneNew) {
     Result<Socket> two = socket_pool_get("127.0.0.1", server.port());
     ASSERT_TRUE(one && two);
     EXPECT_NE(one->get(), two->get());
-    EXPECT_EQ(server.accepts(), 2);
+    EXPECT_FALSE(server.await_accepts(3, 200ms));
 }
 
 TEST_F(HttpClient, NotFoundIsAskedTwiceTheSecondTimeWithHttp10) {
-    ScriptedServer server([](const SeenRequest&) {
-        return Reply{{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}};
+    ScriptedServer server([](const SeenRequest& request) {
+        if (path_of(request) == "/missing") return Reply{{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}};
+        return Reply{{ok_answer("here")}};
     });
     HttpResponse response = http_request(server.url("/missing"), quick_options());
     EXPECT_FALSE(response.ok);
@@ -215,7 +216,10 @@ TEST_F(HttpClient, NotFoundIsAskedTwiceTheSecondTimeWithHttp10) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(request_line(seen[0]), "GET /missing HTTP/1.1");
     EXPECT_EQ(request_line(seen[1]), "GET /missing HTTP/1.0");
-    EXPECT_EQ(server.accepts(), 2);  // the failed connection never went back to the pool
+
+    // Neither connection of the failed request went back to the pool.
+    EXPECT_TRUE(http_request(server.url("/found"), quick_options()).ok);
+    EXPECT_EQ(server.accepts(), 3);
 }
 
 TEST_F(HttpClient, ServerThatNeverAnswersTimesOut) {
@@ -260,6 +264,23 @@ TEST_F(HttpClient, RequestThatCannotBeMadeIsARequestError) {
         EXPECT_EQ(response.errorCode, HTTP_ERROR_REQUEST) << c.url;
         EXPECT_EQ(response.errorMessage, c.message) << c.url;
     }
+}
+
+TEST(SocketPool, HandsBackTheLastReturnedConnectionFirst) {
+    socket_pool_clear();
+    ScriptedServer server([](const SeenRequest&) { return Reply{}; });
+    Result<Socket> first = socket_pool_get("127.0.0.1", server.port());
+    Result<Socket> second = socket_pool_get("127.0.0.1", server.port());
+    ASSERT_TRUE(first && second);
+    int first_fd = first->get(), second_fd = second->get();
+    socket_pool_put("127.0.0.1", server.port(), std::move(first.value()));
+    socket_pool_put("127.0.0.1", server.port(), std::move(second.value()));
+
+    EXPECT_EQ(socket_pool_get("127.0.0.1", server.port())->get(), second_fd);
+    EXPECT_EQ(socket_pool_get("127.0.0.1", server.port())->get(), first_fd);
+    EXPECT_TRUE(socket_pool_get("127.0.0.1", server.port()));  // the pool is empty: a new connection
+    EXPECT_TRUE(server.await_accepts(3));
+    socket_pool_clear();
 }
 
 TEST(SocketConnect, ServerThatDoesNotAcceptTimesOut) {

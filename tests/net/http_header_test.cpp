@@ -49,6 +49,8 @@ TEST(HttpParseHeader, ReadsFieldsWhateverTheirCaseAndCutsLongValues) {
                                                 "\r\nConnection: " + std::string(20, 'k'));
     EXPECT_EQ(header.location.size(), LOCATION_MAX);
     EXPECT_EQ(header.connection.size(), CONNECTION_MAX);
+    // A cut never splits a UTF-8 character.
+    EXPECT_EQ(http_parse_header("http://h/", "HTTP/1.1 200 OK\r\nConnection: ab关闭关闭关闭").connection, "ab关闭关闭");
 
     EXPECT_EQ(http_parse_header("http://h/", "HTTP/1.1 200 OK").contentLength, -1);
 }

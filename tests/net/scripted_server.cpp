@@ -86,6 +86,13 @@ std::vector<SeenRequest> ScriptedServer::requests() const {
     return requests_;
 }
 
+bool ScriptedServer::await_accepts(int count, std::chrono::milliseconds timeout) const {
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (accepts_ < count && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+    return accepts_ >= count;
+}
+
 bool ScriptedServer::stopping() const { return stop_ || std::chrono::steady_clock::now() >= stop_at_; }
 
 void ScriptedServer::accept_loop() {

@@ -48,6 +48,8 @@ public:
     int port() const { return port_; }
     std::string url(std::string_view path) const;  // "http://host:port" + path
     int accepts() const { return accepts_; }
+    // Waits until `count` connections were accepted (a client's connect can finish before the accept).
+    bool await_accepts(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     std::vector<SeenRequest> requests() const;
 
 private:
