@@ -46,6 +46,8 @@ struct DecodedFile {
     MagickWandPtr wand;
     std::string format;
     std::uint64_t file_size = 0;
+    int width = 0;  // of the picture in the file, whatever scale it was decoded at
+    int height = 0;
 };
 
 // Refuses a picture whose pixels would pass the library's limits, with its
@@ -83,16 +85,26 @@ Status check_declared_size(std::span<const std::uint8_t> bytes, const std::strin
 }
 
 // Reads the file, recognises it and decodes it with that format's coder only.
-// The error message is a description for the caller's own failure text.
-Result<DecodedFile> decode_file(const std::string& path) {
+// With `jpeg_size`, a JPEG may be decoded at a reduced scale covering that
+// size. The error message is a description for the caller's own failure text.
+Result<DecodedFile> decode_file(const std::string& path, const std::string& jpeg_size = "") {
     auto bytes = read_picture_file(path);
     if (!bytes) return bytes.error();
     std::string format = decode_format_of(*bytes);
     if (format.empty()) return Error{0, "no decode delegate for this image format '" + path + "'"};
     if (Status size = check_declared_size(*bytes, format); !size) return size.error();
-    auto wand = wand_read_blob(*bytes, format);
+    auto wand = wand_read_blob(*bytes, format, format == "JPEG" ? jpeg_size : "");
     if (!wand) return wand.error();
-    return DecodedFile{std::move(wand).value(), format, bytes->size()};
+    DecodedFile decoded{std::move(wand).value(), format, bytes->size()};
+    decoded.width = static_cast<int>(MagickGetImageWidth(decoded.wand.get()));
+    decoded.height = static_cast<int>(MagickGetImageHeight(decoded.wand.get()));
+    if (!jpeg_size.empty() && format == "JPEG") {
+        if (auto header = image_parse_header(PictureBytes(*bytes))) {
+            decoded.width = header->width;
+            decoded.height = header->height;
+        }
+    }
+    return decoded;
 }
 
 // A PSD's first image is its merged picture; the others are its layers.
@@ -224,7 +236,10 @@ CanvasPlacement image_thumbnail_geometry(int box_width, int box_height, int widt
 }
 
 Result<Thumbnail> image_make_thumbnail(const std::string& path, int width, int height) {
-    auto decoded = decode_file(path);
+    // A JPEG is decoded at the smallest scale that still covers twice the box.
+    char jpeg_size[32];
+    std::snprintf(jpeg_size, sizeof jpeg_size, "%dx%d", 2 * width, 2 * height);
+    auto decoded = decode_file(path, jpeg_size);
     if (!decoded) return thumbnail_read_error(decoded.message());
     MagickWand* wand = decoded->wand.get();
     if (MagickGetNumberImages(wand) > 1 && MagickGetImageDelay(wand) != 0)
@@ -233,9 +248,7 @@ Result<Thumbnail> image_make_thumbnail(const std::string& path, int width, int h
     if (!ignore_bmp_alpha(*decoded) || !convert_cmyk_to_srgb(wand)) return Error{0, wand_error_text(wand)};
 
     const int box_width = width - 2, box_height = height - 2;
-    CanvasPlacement placement = image_thumbnail_geometry(box_width, box_height,
-                                                         static_cast<int>(MagickGetImageWidth(wand)),
-                                                         static_cast<int>(MagickGetImageHeight(wand)));
+    CanvasPlacement placement = image_thumbnail_geometry(box_width, box_height, decoded->width, decoded->height);
     if (static_cast<size_t>(placement.width) != MagickGetImageWidth(wand) ||
         static_cast<size_t>(placement.height) != MagickGetImageHeight(wand)) {
         if (MagickThumbnailImage(wand, static_cast<size_t>(placement.width), static_cast<size_t>(placement.height)) ==

@@ -96,8 +96,10 @@ Result<MagickWandPtr> wand_new_canvas(int width, int height, const std::string& 
     return wand;
 }
 
-Result<MagickWandPtr> wand_read_blob(std::span<const std::uint8_t> bytes, const std::string& format) {
+Result<MagickWandPtr> wand_read_blob(std::span<const std::uint8_t> bytes, const std::string& format,
+                                     const std::string& jpeg_size) {
     MagickWandPtr wand = wand_new();
+    if (!jpeg_size.empty()) MagickSetOption(wand.get(), "jpeg:size", jpeg_size.c_str());
     // "FORMAT:" as the file name affirms the coder, so ImageMagick does not
     // look at the content to pick one of its own.
     MagickSetFilename(wand.get(), (format + ":").c_str());

@@ -65,8 +65,10 @@ Result<MagickWandPtr> wand_new_canvas(int width, int height, const std::string& 
 
 // Decodes `bytes` with the coder of `format` ("JPEG", "PNG", ...) only; the
 // bytes' own content never chooses another coder. The wand holds every image
-// of the file, its iterator on the last one.
-Result<MagickWandPtr> wand_read_blob(std::span<const std::uint8_t> bytes, const std::string& format);
+// of the file, its iterator on the last one. A `jpeg_size` such as "284x284"
+// lets a JPEG decode at a reduced scale that still covers that size.
+Result<MagickWandPtr> wand_read_blob(std::span<const std::uint8_t> bytes, const std::string& format,
+                                     const std::string& jpeg_size = "");
 
 // Encodes the wand's current image as `format`.
 Result<std::vector<std::uint8_t>> wand_write_blob(MagickWand* wand, const std::string& format);
