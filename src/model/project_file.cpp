@@ -162,6 +162,7 @@ void read_pictures(Reading& r, const cJSON& list) {
 void apply_caption_switch(Reading& r, int value) {
     // Captions cannot be switched on without a caption font.
     bool on = value != 0 && !r.context.fonts.empty();
+    if (value != 0 && !on) r.warnings.push_back({ProjectWarning::Kind::CaptionFontMissing, "", ""});
     r.album.settings.text_watermark = on;
     for (ImageItem& picture : r.album.pictures) picture.caption.enabled = on ? 1 : 0;
 }

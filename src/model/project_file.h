@@ -43,6 +43,7 @@ struct ProjectWarning {
         MusicSkipped,      // not named .mp3, or no MPEG audio frame in it
         PictureSkipped,    // refused by check_picture; `message` says why
         VideoSizeRefused,  // not a usable size; no size is chosen instead
+        CaptionFontMissing,  // captions were on, but this computer has no caption font
     };
     Kind kind;
     std::string subject;  // the path, or the size text

@@ -428,6 +428,8 @@ TEST(ProjectFile, CaptionsCannotBeOnWithoutACaptionFont) {
     EXPECT_FALSE(album.settings.text_watermark);
     EXPECT_EQ(album.pictures[0].caption.enabled, 0);
     EXPECT_EQ(album.pictures[0].caption.fontName, "");
+    ASSERT_EQ(reader.warnings.size(), 1u);
+    EXPECT_EQ(reader.warnings[0].kind, ProjectWarning::Kind::CaptionFontMissing);
 }
 
 TEST(ProjectFile, LongTextsAreCutToTheirFieldsOnCharacterBoundaries) {
