@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,35 @@ TEST(PreferenceStore, GarbledFileIsReadAroundAndItsOtherLinesAreKept) {
     EXPECT_EQ(registry_read_dword(file, "video_bg_fill_color"), 0u);
     EXPECT_EQ(registry_read_dword(file, "mp4_default_file_name"), 2u);
     EXPECT_EQ(registry_read_string(file, "file_dlg_choose_logo"), "/tmp");
+}
+
+TEST(PreferenceStore, AnyFileContentIsReadSafelyAndAWriteChangesOnlyItsValue) {
+    // Random files built from the characters that matter to the format.
+    const std::string alphabet = std::string("ab_=\\x0f \t\r\n#;[]-19\xe4\xff", 21) + '\0';
+    const std::vector<std::string> names = {"a", "b", "a_b", "ab"};
+    std::mt19937 random(12345);
+    TempFolder folder;
+    std::string file = folder / "preferences.ini";
+    for (int round = 0; round < 60; ++round) {  // each write is flushed to disk: kept small
+        std::string content;
+        std::size_t length = random() % 200;
+        for (std::size_t i = 0; i < length; ++i) content += alphabet[random() % alphabet.size()];
+        folder.write("preferences.ini", content);
+
+        std::vector<std::optional<std::string>> before;
+        for (const std::string& name : names) before.push_back(registry_read_string(file, name));
+        const std::string& changed = names[round % names.size()];
+        std::string value(content.substr(0, random() % 20));
+        ASSERT_TRUE(registry_write_string(file, changed, value)) << round;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto after = registry_read_string(file, names[i]);
+            if (names[i] == changed) {
+                EXPECT_EQ(after, value) << round;
+            } else {
+                EXPECT_EQ(after, before[i]) << round << " " << names[i];
+            }
+        }
+    }
 }
 
 TEST(PreferenceStore, AFailedWriteLosesNothing) {

@@ -89,6 +89,17 @@ TEST(Process, StartFailuresAreErrors) {
     EXPECT_FALSE(spawn_process(SpawnRequest{}));
 }
 
+TEST(Process, AChildCanLeadItsOwnProcessGroup) {
+    for (bool own : {false, true}) {
+        SpawnRequest request = shell("exec sleep 60");
+        request.own_process_group = own;
+        auto child = spawn_process(request);
+        ASSERT_TRUE(child);
+        EXPECT_EQ(::getpgid(child->pid()) == child->pid(), own);
+        EXPECT_EQ(::getpgid(child->pid()) == ::getpgrp(), !own);
+    }
+}
+
 TEST(Process, DroppingARunningChildKillsAndReapsIt) {
     pid_t pid = -1;
     {
