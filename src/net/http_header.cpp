@@ -11,12 +11,6 @@ namespace corvane {
 
 namespace {
 
-std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // The scheme of an absolute reference ("ftp" of "ftp://x"), empty for a relative one.
 std::string_view scheme_of(std::string_view reference) {
     std::size_t colon = reference.find(':');
@@ -108,7 +102,7 @@ HttpHeader http_parse_header(std::string_view request_url, std::string_view head
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
         std::string_view name = line.substr(0, colon);
-        std::string_view value = trim_blanks(line.substr(colon + 1));
+        std::string_view value = trim(line.substr(colon + 1));
         if (equals_ignore_case(name, "Content-Length")) {
             read_content_length(header, value, length_seen);
         } else if (equals_ignore_case(name, "Transfer-Encoding")) {

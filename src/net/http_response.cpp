@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
 namespace corvane {
 
@@ -59,6 +60,17 @@ std::optional<int> status_code(std::string_view head) {
     return (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
 }
 
+// Receives into `buffer` from `have` to its end, each time at most `step`
+// bytes; stops early when the data ends. Returns how far it got.
+std::size_t fill(Source& source, std::string& buffer, std::size_t have, std::size_t step) {
+    while (have < buffer.size()) {
+        long count = source.into(buffer.data() + have, std::min(buffer.size() - have, step));
+        if (count <= 0) break;
+        have += static_cast<std::size_t>(count);
+    }
+    return have;
+}
+
 Failure over_limit(long long content_length, long long read_total) {
     return {format_text("header.contentLength: %lld, readTotal:%lld > 10M", content_length, read_total)};
 }
@@ -71,11 +83,7 @@ std::optional<Failure> read_sized_body(Source& source, std::string arrived, long
     body = std::move(arrived);
     std::size_t have = body.size();
     body.resize(static_cast<std::size_t>(length));
-    while (have < body.size()) {
-        long count = source.into(body.data() + have, body.size() - have);
-        if (count <= 0) break;
-        have += static_cast<std::size_t>(count);
-    }
+    have = fill(source, body, have, body.size());  // each time exactly the missing count
     body.resize(have);
     progress.readTotal = static_cast<long long>(have);
     return std::nullopt;
@@ -141,38 +149,42 @@ std::optional<Failure> read_chunk_trailer(Source& source, std::string& pending, 
     }
 }
 
+// The next chunk-size line, taken off `pending`.
+std::variant<long long, Failure> read_chunk_size(Source& source, std::string& pending) {
+    std::size_t line_end;
+    while ((line_end = pending.find("\r\n")) == std::string::npos) {
+        if (pending.size() >= HTTP_BUFFER_SIZE) return bad_chunk(pending);
+        if (source.append(pending, HTTP_BUFFER_SIZE) <= 0) {
+            return Failure{format_text("下载图片失败3: 图片大小:%u, 实际接收到的文件大小:%zu, ret:%ld, errno:%d",
+                                       static_cast<unsigned>(-1), pending.size(), source.last.count,
+                                       source.last.error)};
+        }
+    }
+    std::string_view line = std::string_view(pending).substr(0, line_end);
+    std::optional<long long> size = parse_chunk_size(line);
+    if (!size) return bad_chunk(line);
+    pending.erase(0, line_end + 2);
+    return *size;
+}
+
 // Chunked body. A connection that ends inside a chunk leaves the body short;
 // the completion check reports that.
 std::optional<Failure> read_chunked_body(Source& source, std::string pending, std::string& body,
                                          BodyProgress& progress) {
     for (;;) {
-        std::size_t line_end;
-        while ((line_end = pending.find("\r\n")) == std::string::npos) {
-            if (pending.size() >= HTTP_BUFFER_SIZE) return bad_chunk(pending);
-            if (source.append(pending, HTTP_BUFFER_SIZE) <= 0) {
-                return Failure{format_text("下载图片失败3: 图片大小:%u, 实际接收到的文件大小:%zu, ret:%ld, errno:%d",
-                                           static_cast<unsigned>(-1), pending.size(), source.last.count,
-                                           source.last.error)};
-            }
-        }
-        std::optional<long long> size = parse_chunk_size(std::string_view(pending).substr(0, line_end));
-        if (!size) return bad_chunk(std::string_view(pending).substr(0, line_end));
-        pending.erase(0, line_end + 2);
-        if (*size == 0) return read_chunk_trailer(source, pending, progress);
+        std::variant<long long, Failure> next = read_chunk_size(source, pending);
+        if (Failure* failure = std::get_if<Failure>(&next)) return std::move(*failure);
+        long long size = std::get<long long>(next);
+        if (size == 0) return read_chunk_trailer(source, pending, progress);
 
-        long long total = static_cast<long long>(body.size()) + *size;
+        long long total = static_cast<long long>(body.size()) + size;
         if (total > HTTP_BODY_LIMIT) return over_limit(-1, total);
-        std::size_t have = body.size();
-        std::size_t from_pending = std::min(static_cast<std::size_t>(*size), pending.size());
+        std::size_t from_pending = std::min(static_cast<std::size_t>(size), pending.size());
         body.append(pending, 0, from_pending);
         pending.erase(0, from_pending);
-        have += from_pending;
+        std::size_t have = body.size();
         body.resize(static_cast<std::size_t>(total));
-        while (have < body.size()) {
-            long count = source.into(body.data() + have, std::min(body.size() - have, HTTP_BUFFER_SIZE));
-            if (count <= 0) break;
-            have += static_cast<std::size_t>(count);
-        }
+        have = fill(source, body, have, HTTP_BUFFER_SIZE);
         progress.readTotal = static_cast<long long>(have);
         if (have < body.size()) {
             body.resize(have);
