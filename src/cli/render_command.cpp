@@ -1,0 +1,225 @@
+// corvane-render render: the album's video, made as the desktop program's
+// generate command makes it.
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "image/logo.h"
+#include "model/durations.h"
+#include "model/tables.h"
+#include "music/music_check.h"
+#include "platform/dirs.h"
+#include "video/output_name.h"
+#include "video/video_job.h"
+#include "video/video_length.h"
+
+namespace corvane::cli {
+namespace {
+
+constexpr int EXIT_STOPPED = 3;
+constexpr const char* NO_VIDEO_SIZE_MESSAGE = "请选择视频尺寸";
+constexpr int PROGRESS_BAR_WIDTH = 30;
+
+// The job an interrupt stops; its stop request is a lock-free atomic store.
+std::atomic<VideoJob*> interruptible_job{nullptr};
+
+void stop_on_interrupt(int) {
+    if (VideoJob* job = interruptible_job.load()) job->request_stop();
+}
+
+// SIGINT stops the job cleanly; a second one ends the program at once.
+class InterruptStopsJob {
+public:
+    explicit InterruptStopsJob(VideoJob& job) {
+        interruptible_job.store(&job);
+        struct sigaction action {};
+        action.sa_handler = stop_on_interrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptStopsJob() {
+        ::sigaction(SIGINT, &previous_, nullptr);
+        interruptible_job.store(nullptr);
+    }
+    InterruptStopsJob(const InterruptStopsJob&) = delete;
+    InterruptStopsJob& operator=(const InterruptStopsJob&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+// Prints the job's progress to stderr: a bar redrawn in place on a terminal,
+// one line per picture otherwise. The outcome is kept for the exit status.
+class RenderReport : public VideoJobObserver {
+public:
+    int exitStatus = EXIT_FAILED;
+
+    void picture_started(int n, int pictureLimit) override {
+        char text[128];
+        std::snprintf(text, sizeof text, "共 %d 张图片，正在处理第 %d 张。", pictureLimit, n);
+        if (!terminal_) {
+            std::fprintf(stderr, "%s\n", text);
+            return;
+        }
+        const int filled = pictureLimit > 0 ? (n - 1) * PROGRESS_BAR_WIDTH / pictureLimit : 0;
+        std::fprintf(stderr, "\r[%s%s] %s", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                     std::string(static_cast<std::size_t>(PROGRESS_BAR_WIDTH - filled), '-').c_str(), text);
+        barShown_ = true;
+    }
+
+    void job_done(const std::string& outputPath) override {
+        end_bar();
+        std::printf("%s\n", outputPath.c_str());
+        exitStatus = EXIT_OK;
+    }
+
+    void job_stopped(const std::string& outputPath, bool written) override {
+        end_bar();
+        if (written) {
+            warn("stopped; the video made so far is " + outputPath);
+            std::printf("%s\n", outputPath.c_str());
+        } else {
+            warn("stopped before the first picture; no video was written");
+        }
+        exitStatus = EXIT_STOPPED;
+    }
+
+    void job_failed(const std::string& message) override {
+        end_bar();
+        fail(EXIT_FAILED, message);
+        exitStatus = EXIT_FAILED;
+    }
+
+    void picture_problem(const ImageItem&, const Error& problem) override {
+        end_bar();
+        warn(one_line(problem.message));
+    }
+
+    void problem_reported(const std::string& tag, const std::string& text) override {
+        end_bar();
+        warn(tag + ": " + one_line(text));
+    }
+
+private:
+    void end_bar() {
+        if (barShown_) std::fputc('\n', stderr);
+        barShown_ = false;
+    }
+
+    bool terminal_ = ::isatty(STDERR_FILENO) == 1;
+    bool barShown_ = false;
+};
+
+// The output file: "-o FILE" among the positional words, or --out FILE.
+std::optional<std::string> output_argument(const ParsedArgs& args, std::string& albumPath) {
+    std::optional<std::string> output;
+    if (args.has("out")) output = args.value("out");
+    std::vector<std::string> rest;
+    const std::vector<std::string>& words = args.positional;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "-o" && i + 1 < words.size())
+            output = words[++i];
+        else
+            rest.push_back(words[i]);
+    }
+    if (rest.size() != 1) return std::nullopt;
+    albumPath = rest.front();
+    return output;
+}
+
+// An even size within the bounds the size list accepts for a custom size.
+bool usable_size(VideoSize size) {
+    return size.width % 2 == 0 && size.height % 2 == 0 && size.width >= CUSTOM_WIDTH_MIN &&
+           size.width <= CUSTOM_WIDTH_MAX && size.height >= CUSTOM_HEIGHT_MIN && size.height <= CUSTOM_HEIGHT_MAX;
+}
+
+Status apply_overrides(const ParsedArgs& args, ProjectSettings& settings) {
+    if (args.has("size")) {
+        std::optional<VideoSize> size = parse_size_text(args.value("size"));
+        if (!size || !usable_size(*size))
+            return Error{EXIT_USAGE, "--size must be an even WIDTHxHEIGHT the size list accepts, not \"" +
+                                         args.value("size") + "\""};
+        VideoSizeList sizes;
+        settings.videoSizeIndex = sizes.add_custom(*size);
+        settings.videoWidth = size->width;
+        settings.videoHeight = size->height;
+    }
+    if (args.has("fill")) {
+        const std::string fill = args.value("fill");
+        if (fill != "white" && fill != "black") return Error{EXIT_USAGE, "--fill must be white or black"};
+        settings.fillColor = fill == "white" ? "#ffffff" : "#000000";
+    }
+    return Status::success();
+}
+
+// The checks before a video is made, in the generate command's order.
+Status preflight(const Album& album, MusicCheck& music) {
+    if (album.pictures.empty()) return Error{EXIT_FAILED, "the album has no pictures"};
+    if (album.settings.videoSizeIndex == 0) return Error{EXIT_FAILED, NO_VIDEO_SIZE_MESSAGE};
+    std::optional<PreviewLogo> unused;
+    if (Status logo = logo_check(album.settings, false, unused); !logo) return Error{EXIT_FAILED, logo.message()};
+    music = check_music(album.settings.bgsound, album.music);
+    if (!music.passed) return Error{EXIT_FAILED, music.message};
+    return Status::success();
+}
+
+std::string absolute_path(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+int run_render(const ParsedArgs& args) {
+    std::string albumPath;
+    std::optional<std::string> output = output_argument(args, albumPath);
+    if (albumPath.empty()) return fail(EXIT_USAGE, "render needs one ALBUM.dat");
+    if (!output || output->empty()) return fail(EXIT_USAGE, "render needs -o OUT.mp4");
+
+    Result<std::string> ffmpeg = find_ffmpeg(exe_dir());
+    if (!ffmpeg) return fail(EXIT_FAILED, one_line(ffmpeg.message()));
+    Result<std::string> tempDir = temp_dir();
+    if (!tempDir) return fail(EXIT_FAILED, tempDir.message());
+
+    const FontTable fonts = build_font_table();
+    Result<Album> album = open_album(albumPath, fonts);
+    if (!album) return fail(EXIT_FAILED, one_line(album.message()));
+    if (Status applied = apply_overrides(args, album->settings); !applied)
+        return fail(applied.error().code, applied.message());
+    MusicCheck music;
+    if (Status checked = preflight(*album, music); !checked) return fail(EXIT_FAILED, one_line(checked.message()));
+    Result<LoopCount> extent = stream_extent(*album);
+    if (!extent) return fail(EXIT_FAILED, extent.message());
+
+    EncoderModeMemory mode;
+    if (args.has("stdin-mode")) mode.switch_to_stdin_mode();
+    VideoJobSpec spec;
+    spec.album = &*album;
+    spec.fonts = &fonts;
+    spec.ffmpegPath = *ffmpeg;
+    spec.tempDir = *tempDir;
+    spec.outputPath = absolute_path(video_output_path(*output));
+    spec.pictureLimit = extent->pictures;
+    spec.durationText = format_duration_ms(extent->seconds);
+    spec.mp3SampleRate = music.mp3SampleRate;
+
+    RenderReport report;
+    Result<std::unique_ptr<VideoJob>> job = VideoJob::start(std::move(spec), report, mode);
+    if (!job) return fail(EXIT_FAILED, job.message());
+    {
+        InterruptStopsJob interrupts(**job);
+        (*job)->wait();
+    }
+    return report.exitStatus;
+}
+
+}  // namespace corvane::cli

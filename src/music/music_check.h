@@ -1,0 +1,33 @@
+#pragma once
+// The check of the background music before a video or a preview is made:
+// every listed file must still exist, and the sample rate of the music track
+// is fixed.
+#include <string>
+
+#include "model/album.h"
+
+namespace corvane {
+
+// No particular rate is required: the encoder gets DEFAULT_SAMPLE_RATE.
+inline constexpr int NO_SAMPLE_RATE = -1;
+inline constexpr int DEFAULT_SAMPLE_RATE = 44100;
+
+// The rates a music track is resampled to, in order of preference.
+inline constexpr int STANDARD_SAMPLE_RATES[] = {44100, 48000, 32000, 24000, 22050};
+
+struct MusicCheck {
+    bool passed = true;
+    int mp3SampleRate = NO_SAMPLE_RATE;  // the rate the video's music track must use
+    std::string message;                 // the warning ("提示") when not passed
+    int row = -1;                        // the list row to select when not passed
+};
+
+// Checks the music the video will use (`bgsound` is the music switch). Files
+// of differing sample rates are all resampled to one rate: the first standard
+// rate that one of them uses, else 44100.
+MusicCheck check_music(bool bgsound, const MusicList& music);
+
+// The rate given to the encoder: the checked rate, or 44100 when none is required.
+int encoder_sample_rate(int mp3SampleRate);
+
+}  // namespace corvane

@@ -1,0 +1,45 @@
+#pragma once
+// The encoder's argument list for one attempt of a video job. Every name in
+// it is one the job chose (the pipe, the copies of the music and the logo in
+// the temporary folder) or an absolute path, so nothing the user typed can
+// turn into an option, a protocol or a filter of the encoder.
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+enum class FrameInput {
+    NamedPipe,      // JPEG frames read from a FIFO ("-f image2pipe")
+    StandardInput,  // JPEG frames read from standard input ("-f mjpeg")
+};
+
+// Logo corners, as the logo-position list orders them.
+inline constexpr int LOGO_TOP_LEFT = 0;
+inline constexpr int LOGO_BOTTOM_LEFT = 1;
+inline constexpr int LOGO_TOP_RIGHT = 2;
+inline constexpr int LOGO_BOTTOM_RIGHT = 3;
+
+struct EncoderArgs {
+    FrameInput input = FrameInput::NamedPipe;
+    std::string pipePath;                 // NamedPipe: the FIFO
+    std::vector<std::string> musicNames;  // joined in this order; empty: no music track
+    int sampleRate = 44100;
+    int width = 0;
+    int height = 0;
+    std::string durationText;  // "HH:MM:SS.mmm"
+    std::string logoName;      // the logo copy in the encoder's working folder; empty: no logo
+    int logoLocation = LOGO_TOP_RIGHT;
+    std::string outputPath;
+};
+
+// "movie='NAME' [watermark]; [in][watermark] overlay=X:Y [out]" with the corner's position and no margin.
+std::string logo_filter(const std::string& logoName, int logoLocation);
+
+// The arguments after the program name, in the encoder's order: frame input,
+// music, size, length, logo, pixel format, log level, output.
+std::vector<std::string> encoder_arguments(const EncoderArgs& args);
+
+// A path the encoder takes as a plain file whatever its first characters.
+std::string encoder_file_name(const std::string& path);
+
+}  // namespace corvane

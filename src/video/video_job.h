@@ -1,0 +1,114 @@
+#pragma once
+// A video job: the album's frames streamed as JPEG images into an encoder
+// process that adds the music and the logo and writes the MP4 file. Frames go
+// through a named pipe (FIFO) until that way fails once; the job is then made
+// again with the frames on the encoder's standard input, and so is every
+// later job of the run. The encoder writes a hidden file beside the target,
+// renamed over it only when the encoder has finished, so a failed job never
+// leaves a broken video where the user expects one nor destroys an old one.
+#include <sys/types.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "model/album.h"
+#include "model/font_table.h"
+#include "music/music_check.h"
+#include "support/result.h"
+#include "video/encoder_args.h"
+
+namespace corvane {
+
+inline constexpr const char* LOGO_COPY_FAILED_MESSAGE = "无法创建图标文件的副本";
+inline constexpr const char* THREAD_START_FAILED_MESSAGE = "启动线程失败";
+
+// The message shown when the encoder failed; `errorText` is its error output.
+std::string encoder_failure_message(const std::string& errorText);
+
+struct VideoJobSpec {
+    const Album* album = nullptr;  // read while the job runs: nothing may change it meanwhile
+    const FontTable* fonts = nullptr;
+    std::string ffmpegPath;
+    std::string tempDir;     // the private temporary folder; the encoder's working folder
+    std::string outputPath;  // absolute, ending in ".mp4"
+    int pictureLimit = 0;
+    std::string durationText;  // "HH:MM:SS.mmm"
+    int mp3SampleRate = NO_SAMPLE_RATE;
+};
+
+// What a front end hears of a job. Every call comes from the job's thread;
+// exactly one of job_done, job_stopped and job_failed ends a job.
+class VideoJobObserver {
+public:
+    virtual ~VideoJobObserver() = default;
+    // Picture n (1-based) of `pictureLimit` is about to be made.
+    virtual void picture_started(int n, int pictureLimit) = 0;
+    virtual void job_done(const std::string& outputPath) = 0;
+    // With `written` the video up to the stop is at outputPath; without, no frame had been made.
+    virtual void job_stopped(const std::string& outputPath, bool written) = 0;
+    virtual void job_failed(const std::string& message) = 0;
+    // An encoder was started for the job.
+    virtual void encoder_started(pid_t /*pid*/, FrameInput /*input*/) {}
+    // A picture was made without its own content (see the frame stream).
+    virtual void picture_problem(const ImageItem& /*item*/, const Error& /*problem*/) {}
+    // A failure the job handled by itself (the named pipe gave up), for the error report.
+    virtual void problem_reported(const std::string& /*tag*/, const std::string& /*text*/) {}
+};
+
+// How frames reach the encoder during one run of the program: the named pipe
+// until it has failed once, standard input from then on.
+class EncoderModeMemory {
+public:
+    bool use_stdin_mode() const { return useStdinMode_.load(); }
+    void switch_to_stdin_mode() { useStdinMode_.store(true); }
+
+private:
+    std::atomic<bool> useStdinMode_{false};
+};
+
+class VideoJob {
+public:
+    // Copies the logo and links the music for the encoder, then starts the
+    // job's thread. Fails with LOGO_COPY_FAILED_MESSAGE when the logo cannot
+    // be read, THREAD_START_FAILED_MESSAGE when no thread can be started.
+    static Result<std::unique_ptr<VideoJob>> start(VideoJobSpec spec, VideoJobObserver& observer,
+                                                   EncoderModeMemory& mode);
+
+    // Stops a job that is still running and waits for its end.
+    ~VideoJob();
+    VideoJob(const VideoJob&) = delete;
+    VideoJob& operator=(const VideoJob&) = delete;
+
+    // The picture being made is finished, no further one is started, and the
+    // encoder finalises what it has. Safe to call from a signal handler.
+    void request_stop() noexcept { stop_.store(true); }
+
+    // Blocks until the job has ended and its end has been reported.
+    void wait();
+
+private:
+    struct Inputs;
+    struct Attempt;
+    class FramePipe;
+
+    VideoJob(VideoJobSpec spec, VideoJobObserver& observer, EncoderModeMemory& mode);
+    void run();
+    Attempt make_video();
+    Attempt named_pipe_attempt();
+    Attempt stdin_attempt();
+    Attempt stream_frames(class EncoderRunner& runner, FramePipe& pipe, FrameInput input);
+    EncoderArgs encoder_args(FrameInput input) const;
+    void report_end(const Attempt& attempt);
+
+    VideoJobSpec spec_;
+    VideoJobObserver& observer_;
+    EncoderModeMemory& mode_;
+    std::unique_ptr<Inputs> inputs_;
+    std::string partialPath_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,487 @@
+// The video job against the real encoder: the argument list, the output
+// names, and whole jobs checked with ffprobe and by sampling decoded frames.
+#include "video/video_job.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "model/durations.h"
+#include "model/font_table.h"
+#include "model/tables.h"
+#include "music/mp3.h"
+#include "platform/dirs.h"
+#include "platform/process.h"
+#include "video/encoder_args.h"
+#include "video/output_name.h"
+#include "video/video_length.h"
+#include "video_fixtures.h"
+
+namespace corvane {
+namespace {
+
+using testing::TempFolder;
+
+// ------------------------------------------------------------ argument list
+
+TEST(EncoderArguments, FollowTheEncodersOrder) {
+    EncoderArgs plain;
+    plain.pipePath = "/run/t/v5";
+    plain.width = 640;
+    plain.height = 480;
+    plain.durationText = "00:00:20.000";
+    plain.outputPath = "/home/u/My video.mp4";
+    const std::vector<std::string> expectedPlain = {
+        "-y", "-f",  "image2pipe", "-r", "25",      "-vcodec", "mjpeg", "-i", "/run/t/v5", "-s", "640x480", "-t",
+        "00:00:20.000", "-pix_fmt", "yuv420p", "-v", "error", "/home/u/My video.mp4"};
+    EXPECT_EQ(encoder_arguments(plain), expectedPlain);
+
+    EncoderArgs full = plain;
+    full.input = FrameInput::StandardInput;
+    full.musicNames = {"temp_10001.mp3", "temp_10002.mp3"};
+    full.sampleRate = 48000;
+    full.width = 1280;
+    full.height = 720;
+    full.durationText = "00:01:23.440";
+    full.logoName = "temp_21377.png";
+    full.logoLocation = LOGO_TOP_RIGHT;
+    const std::vector<std::string> expectedFull = {
+        "-y", "-f", "mjpeg", "-r", "25", "-vcodec", "mjpeg", "-i", "pipe:0", "-i",
+        "concat:temp_10001.mp3|temp_10002.mp3", "-ac", "2", "-ar", "48000", "-ab", "128k", "-s", "1280x720", "-t",
+        "00:01:23.440", "-vf",
+        "movie='temp_21377.png' [watermark]; [in][watermark] overlay=main_w-overlay_w-0:0 [out]", "-pix_fmt",
+        "yuv420p", "-v", "error", "/home/u/My video.mp4"};
+    EXPECT_EQ(encoder_arguments(full), expectedFull);
+}
+
+TEST(EncoderArguments, LogoCornersAndUnsafeNames) {
+    const std::map<int, std::string> overlays = {
+        {LOGO_TOP_LEFT, "overlay=0:0"},
+        {LOGO_BOTTOM_LEFT, "overlay=0:main_h-overlay_h-0"},
+        {LOGO_TOP_RIGHT, "overlay=main_w-overlay_w-0:0"},
+        {LOGO_BOTTOM_RIGHT, "overlay=main_w-overlay_w-0:main_h-overlay_h-0"},
+        {7, "overlay=0:main_h-overlay_h-0"},
+    };
+    for (const auto& [location, overlay] : overlays) {
+        EXPECT_EQ(logo_filter("temp_1.png", location),
+                  "movie='temp_1.png' [watermark]; [in][watermark] " + overlay + " [out]")
+            << location;
+    }
+    // Only an absolute path is taken as a plain file by the encoder as it stands.
+    EXPECT_EQ(encoder_file_name("/a/b:c.mp4"), "/a/b:c.mp4");
+    EXPECT_EQ(encoder_file_name("-clip.mp4"), "file:-clip.mp4");
+    EXPECT_EQ(encoder_file_name("concat:x|y.mp4"), "file:concat:x|y.mp4");
+}
+
+// ------------------------------------------------------------ output names
+
+TEST(OutputName, Mp4IsAppendedUnlessPresent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/v/clip.MP4", "/v/clip.MP4"}, {"/v/clip", "/v/clip.mp4"},     {"/v/clip.avi", "/v/clip.avi.mp4"},
+        {"/v/clip.mp4", "/v/clip.mp4"}, {"/v/.mp4x", "/v/.mp4x.mp4"},
+    };
+    for (const auto& [chosen, expected] : cases) EXPECT_EQ(video_output_path(chosen), expected) << chosen;
+}
+
+TEST(OutputName, ProposedNameFollowsTheDefaultNameMode) {
+    const std::vector<ImageItem> pictures = {testing::plain_item("/photos/IMG_0001.JPG"),
+                                             testing::plain_item("/photos/b.jpg")};
+    std::tm local{};
+    local.tm_year = 2024 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 5;
+    local.tm_hour = 14;
+    local.tm_min = 22;
+    local.tm_sec = 33;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    EXPECT_EQ(proposed_video_name(1, pictures, when), "2024_03_05_142233");
+    EXPECT_EQ(proposed_video_name(2, pictures, when), "IMG_0001");
+    EXPECT_EQ(proposed_video_name(2, {testing::plain_item("/p/a.b.c")}, when), "a.b");
+    EXPECT_EQ(proposed_video_name(2, {testing::plain_item("/p/noext")}, when), "noext");
+    EXPECT_EQ(proposed_video_name(2, {}, when), "");
+    EXPECT_EQ(proposed_video_name(0, pictures, when), "");
+    EXPECT_EQ(proposed_video_name(7, pictures, when), "");
+}
+
+TEST(OutputName, PartialFileIsHiddenBesideTheTarget) {
+    TempFolder folder;
+    const std::string partial = partial_video_path(folder / "clip.mp4");
+    EXPECT_EQ(std::filesystem::path(partial).parent_path(), folder.path());
+    EXPECT_TRUE(std::filesystem::path(partial).filename().string().starts_with(".clip.mp4."));
+    EXPECT_TRUE(partial.ends_with(".mp4"));
+    EXPECT_FALSE(std::filesystem::exists(partial));
+}
+
+// ------------------------------------------------------------ whole jobs
+
+constexpr int SIZE = 256;  // the smallest video size
+
+// Runs a program and returns its standard output; fails the test when it fails.
+std::string output_of(const std::vector<std::string>& argv, std::size_t keep = 1 << 24) {
+    Result<std::string> output = run_and_capture(argv, keep);
+    EXPECT_TRUE(output.ok()) << argv[0] << ": " << output.message();
+    return output ? *output : std::string();
+}
+
+const std::string& ffmpeg() {
+    static const std::string path = [] {
+        Result<std::string> found = find_ffmpeg(exe_dir());
+        return found ? *found : std::string("ffmpeg");
+    }();
+    return path;
+}
+
+// Every stream of a video file as key -> value (ffprobe's names).
+std::vector<std::map<std::string, std::string>> probe_streams(const std::string& path) {
+    const std::string text =
+        output_of({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                   "stream=codec_type,width,height,pix_fmt,r_frame_rate,nb_read_frames,channels,sample_rate", "-of",
+                   "default=noprint_wrappers=0", path});
+    std::vector<std::map<std::string, std::string>> streams;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line == "[STREAM]") {
+            streams.emplace_back();
+        } else if (std::size_t equals = line.find('='); equals != std::string::npos && !streams.empty()) {
+            streams.back()[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return streams;
+}
+
+std::map<std::string, std::string> stream_of(const std::string& path, const std::string& type) {
+    for (auto& stream : probe_streams(path))
+        if (stream["codec_type"] == type) return stream;
+    return {};
+}
+
+// Frame `index` of a video, decoded to RGB.
+struct DecodedFrame {
+    int width = 0;
+    std::string rgb;
+    testing::Rgb at(int x, int y) const {
+        const std::size_t i = static_cast<std::size_t>((y * width + x) * 3);
+        if (i + 2 >= rgb.size()) return {-1, -1, -1};
+        return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+                static_cast<unsigned char>(rgb[i + 2])};
+    }
+};
+
+DecodedFrame decoded_frame(const std::string& path, int index, int width) {
+    return {width, output_of({ffmpeg(), "-v", "error", "-i", path, "-vf", "select=eq(n\\," + std::to_string(index) +
+                                                                              ")",
+                              "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"})};
+}
+
+// An MP3 file of `seconds` of a tone at `rate` Hz, measured as the music list measures it.
+void add_tone(MusicList& music, const std::string& path, double seconds, int rate) {
+    char source[64];
+    std::snprintf(source, sizeof source, "sine=frequency=440:duration=%g:sample_rate=%d", seconds, rate);
+    output_of({ffmpeg(), "-v", "error", "-y", "-f", "lavfi", "-i", source, "-ac", "2", path});
+    int measuredRate = 0;
+    const float duration = mp3_measure(path, &measuredRate);
+    ASSERT_GT(duration, 0) << path;
+    music.add(path, duration, measuredRate);
+}
+
+// What the job told its observer.
+struct JobEvents : VideoJobObserver {
+    std::vector<int> pictures;
+    std::vector<FrameInput> inputs;
+    std::vector<pid_t> encoders;
+    std::vector<std::string> reports;
+    enum class End { None, Done, Stopped, Failed } end = End::None;
+    int ends = 0;
+    bool written = false;
+    std::string message;
+    std::atomic<VideoJob*> job{nullptr};
+    std::function<void(JobEvents&, int n)> onPicture;
+    std::function<void(JobEvents&)> onEncoder;
+
+    VideoJob& running_job() {
+        while (!job.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return *job.load();
+    }
+
+    void picture_started(int n, int) override {
+        pictures.push_back(n);
+        if (onPicture) onPicture(*this, n);
+    }
+    void job_done(const std::string&) override { finish(End::Done); }
+    void job_stopped(const std::string&, bool made) override {
+        written = made;
+        finish(End::Stopped);
+    }
+    void job_failed(const std::string& text) override {
+        message = text;
+        finish(End::Failed);
+    }
+    void encoder_started(pid_t pid, FrameInput input) override {
+        encoders.push_back(pid);
+        inputs.push_back(input);
+        if (onEncoder) onEncoder(*this);
+    }
+    void problem_reported(const std::string& tag, const std::string& text) override {
+        reports.push_back(tag + ": " + text);
+    }
+    void finish(End how) {
+        end = how;
+        ++ends;
+    }
+};
+
+// True when the process has exited (it may still wait to be reaped).
+bool exited(pid_t pid) {
+    const std::string stat = testing::slurp("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t name_end = stat.rfind(')');
+    return name_end == std::string::npos || stat.substr(name_end + 2, 1) == "Z";
+}
+
+// True when `pid` is neither running nor waiting to be reaped by us.
+bool gone(pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) < 0 && errno == ECHILD; }
+
+struct VideoJobRun : ::testing::Test {
+    TempFolder folder;
+    TempFolder temp;  // the job's temporary folder
+    FontTable fonts = build_font_table();
+    Album album;
+    EncoderModeMemory mode;
+    std::string ffmpegPath = ffmpeg();
+
+    // `count` pictures of alternating colours, no animation, a 0.2 s pause, 256 x 256.
+    void make_album(int count, const std::vector<const char*>& colours = {"#ff0000", "#0000ff"}) {
+        album.settings.videoSizeIndex = 1;
+        album.settings.videoWidth = SIZE;
+        album.settings.videoHeight = SIZE;
+        set_pause_seconds(album.settings, 0.2f);
+        album.settings.bgsound = false;
+        for (int i = 0; i < count; ++i) {
+            const std::string path = folder / ("p" + std::to_string(i) + ".jpg");
+            testing::write_solid_jpeg(path, 64, 64, colours[static_cast<std::size_t>(i) % colours.size()]);
+            album.pictures.push_back(testing::plain_item(path));
+        }
+    }
+
+    long long expected_frames() {
+        Result<LoopCount> extent = stream_extent(album);
+        EXPECT_TRUE(extent.ok());
+        return extent ? extent->frames : -1;
+    }
+
+    // Runs a whole job into `output` and waits for its end.
+    void run_job(JobEvents& events, const std::string& output, int mp3SampleRate = NO_SAMPLE_RATE) {
+        Result<LoopCount> extent = stream_extent(album);
+        ASSERT_TRUE(extent.ok()) << extent.message();
+        VideoJobSpec spec;
+        spec.album = &album;
+        spec.fonts = &fonts;
+        spec.ffmpegPath = ffmpegPath;
+        spec.tempDir = temp.path();
+        spec.outputPath = output;
+        spec.pictureLimit = extent->pictures;
+        spec.durationText = format_duration_ms(extent->seconds);
+        spec.mp3SampleRate = mp3SampleRate;
+        Result<std::unique_ptr<VideoJob>> job = VideoJob::start(std::move(spec), events, mode);
+        ASSERT_TRUE(job.ok()) << job.message();
+        events.job.store(job->get());
+        (*job)->wait();
+        EXPECT_EQ(events.ends, 1);
+    }
+
+    // Nothing of the job is left in its temporary folder.
+    void expect_temp_empty() {
+        EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+    }
+};
+
+TEST_F(VideoJobRun, VideoHasThePredictedFramesRateSizeAndPixelFormat) {
+    make_album(3);
+    JobEvents events;
+    const std::string output = folder / "album.mp4";
+    run_job(events, output);
+
+    ASSERT_EQ(events.end, JobEvents::End::Done) << events.message;
+    EXPECT_EQ(events.pictures, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(events.inputs, (std::vector<FrameInput>{FrameInput::NamedPipe}));
+    EXPECT_FALSE(mode.use_stdin_mode());
+    auto video = stream_of(output, "video");
+    EXPECT_EQ(video["nb_read_frames"], std::to_string(expected_frames()));
+    EXPECT_EQ(video["r_frame_rate"], "25/1");
+    EXPECT_EQ(video["width"], "256");
+    EXPECT_EQ(video["height"], "256");
+    EXPECT_EQ(video["pix_fmt"], "yuv420p");
+    EXPECT_TRUE(stream_of(output, "audio").empty());
+    // The pictures follow each other: red, blue, red.
+    EXPECT_TRUE(testing::near(decoded_frame(output, 2, SIZE).at(128, 128), testing::RED));
+    EXPECT_TRUE(testing::near(decoded_frame(output, 7, SIZE).at(128, 128), testing::BLUE));
+    for (pid_t pid : events.encoders) EXPECT_TRUE(gone(pid));
+    expect_temp_empty();
+    EXPECT_EQ(std::filesystem::directory_iterator(folder.path())->path().filename(), "album.mp4");
+}
+
+// Music and logo whose names would break the encoder's file list and filter
+// if they were passed as they are.
+TEST_F(VideoJobRun, MusicAndLogoWithHostileNamesLandWhereTheyShould) {
+    make_album(2, {"#ff0000"});
+    album.settings.fillColor = "#ffffff";
+    const std::string odd = folder / "-odd, [dir]: 'x'";
+    std::filesystem::create_directory(odd);
+    add_tone(album.music, odd + "/one|two.mp3", 0.3, 44100);
+    add_tone(album.music, odd + "/it's.mp3", 0.3, 22050);
+    album.settings.bgsound = true;
+    album.settings.logo = true;
+    album.settings.logo_path = odd + "/logo's [1],a:b.png";
+    {
+        MagickWandPtr logo = testing::solid_image(32, 32, "#00ff00");
+        MagickSetImageFormat(logo.get(), "PNG");
+        ASSERT_EQ(MagickWriteImage(logo.get(), ("png:" + album.settings.logo_path).c_str()), MagickTrue);
+    }
+    struct Corner {
+        int location;
+        int x, y;  // a pixel inside the logo's corner
+    };
+    for (Corner corner : {Corner{LOGO_TOP_LEFT, 4, 4}, Corner{LOGO_BOTTOM_LEFT, 4, SIZE - 5},
+                          Corner{LOGO_TOP_RIGHT, SIZE - 5, 4}, Corner{LOGO_BOTTOM_RIGHT, SIZE - 5, SIZE - 5}}) {
+        SCOPED_TRACE(corner.location);
+        album.settings.logo_location = corner.location;
+        JobEvents events;
+        const std::string output = folder / ("logo " + std::to_string(corner.location) + ".mp4");
+        run_job(events, output, 44100);
+        ASSERT_EQ(events.end, JobEvents::End::Done) << events.message;
+
+        const DecodedFrame frame = decoded_frame(output, 3, SIZE);
+        EXPECT_TRUE(testing::near(frame.at(corner.x, corner.y), {0, 255, 0})) << frame.at(corner.x, corner.y);
+        // The opposite corner shows the canvas: white fill around the red picture.
+        EXPECT_TRUE(testing::near(frame.at(SIZE - 1 - corner.x, SIZE - 1 - corner.y), testing::WHITE));
+        EXPECT_TRUE(testing::near(frame.at(128, 128), testing::RED));
+
+        auto audio = stream_of(output, "audio");
+        EXPECT_EQ(audio["channels"], "2");
+        EXPECT_EQ(audio["sample_rate"], "44100");
+        EXPECT_EQ(stream_of(output, "video")["nb_read_frames"], std::to_string(expected_frames()));
+        expect_temp_empty();
+    }
+}
+
+// An encoder that cannot read the named pipe: it complains and exits before opening it.
+std::string pipe_refusing_encoder(const TempFolder& folder, const std::string& real) {
+    const std::string path = folder.write(
+        "encoder", "#!/bin/sh\nfor a; do [ \"$a\" = image2pipe ] && { echo 'cannot read the pipe' >&2; exit 1; }; "
+                   "done\nexec '" + real + "' \"$@\"\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+TEST_F(VideoJobRun, NamedPipeFailureSwitchesToStandardInputForTheRestOfTheRun) {
+    make_album(2);
+    TempFolder tools;
+    ffmpegPath = pipe_refusing_encoder(tools, ffmpeg());
+
+    JobEvents first;
+    run_job(first, folder / "first.mp4");
+    ASSERT_EQ(first.end, JobEvents::End::Done) << first.message;
+    EXPECT_EQ(first.inputs, (std::vector<FrameInput>{FrameInput::NamedPipe, FrameInput::StandardInput}));
+    ASSERT_FALSE(first.reports.empty());
+    EXPECT_NE(first.reports.back().find("cannot read the pipe"), std::string::npos) << first.reports.back();
+    EXPECT_TRUE(mode.use_stdin_mode());
+    EXPECT_EQ(stream_of(folder / "first.mp4", "video")["nb_read_frames"], std::to_string(expected_frames()));
+
+    ffmpegPath = ffmpeg();  // the named pipe would work again, but the run keeps standard input
+    JobEvents second;
+    run_job(second, folder / "second.mp4");
+    ASSERT_EQ(second.end, JobEvents::End::Done) << second.message;
+    EXPECT_EQ(second.inputs, (std::vector<FrameInput>{FrameInput::StandardInput}));
+    EXPECT_TRUE(second.reports.empty());
+    expect_temp_empty();
+}
+
+TEST_F(VideoJobRun, KilledEncoderFailsTheJobAndKeepsTheOldFile) {
+    make_album(4);
+    mode.switch_to_stdin_mode();
+    const std::string output = folder / "album.mp4";
+    folder.write("album.mp4", "the video made yesterday");
+    JobEvents events;
+    events.onPicture = [](JobEvents& e, int n) {
+        if (n != 2) return;
+        ::kill(e.encoders.back(), SIGKILL);
+        while (!exited(e.encoders.back())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    run_job(events, output);
+
+    ASSERT_EQ(events.end, JobEvents::End::Failed);
+    EXPECT_NE(events.message.find("可用内存不足"), std::string::npos) << events.message;  // it printed nothing
+    EXPECT_EQ(events.pictures, (std::vector<int>{1, 2}));  // the producer stopped with the encoder
+    EXPECT_TRUE(gone(events.encoders.back()));
+    EXPECT_EQ(testing::slurp(output), "the video made yesterday");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5);  // 4 pictures + old video
+    expect_temp_empty();
+}
+
+TEST_F(VideoJobRun, OutputFolderThatCannotBeWrittenGivesTheEncodersMessage) {
+    make_album(2);
+    JobEvents events;
+    run_job(events, folder / "missing folder/album.mp4");
+
+    ASSERT_EQ(events.end, JobEvents::End::Failed);
+    EXPECT_TRUE(events.message.starts_with("生成视频时发生错误：\n\n")) << events.message;
+    EXPECT_NE(events.message.find("No such file or directory"), std::string::npos) << events.message;
+    EXPECT_NE(events.message.find("解决方案有"), std::string::npos);
+    // The named pipe was blamed first, then standard input failed the same way.
+    EXPECT_EQ(events.inputs, (std::vector<FrameInput>{FrameInput::NamedPipe, FrameInput::StandardInput}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing folder"));
+}
+
+TEST_F(VideoJobRun, StopKeepsAPlayableVideoOfThePicturesMade) {
+    make_album(4);
+    for (bool useStdin : {false, true}) {
+        SCOPED_TRACE(useStdin ? "standard input" : "named pipe");
+        if (useStdin) mode.switch_to_stdin_mode();
+        JobEvents events;
+        events.onPicture = [](JobEvents& e, int n) {
+            if (n == 2) e.running_job().request_stop();
+        };
+        const std::string output = folder / (useStdin ? "stdin.mp4" : "pipe.mp4");
+        run_job(events, output);
+
+        ASSERT_EQ(events.end, JobEvents::End::Stopped) << events.message;
+        EXPECT_TRUE(events.written);
+        EXPECT_EQ(events.pictures, (std::vector<int>{1, 2}));
+        EXPECT_EQ(stream_of(output, "video")["nb_read_frames"], std::to_string(2 * album.settings.pauseFrames));
+    }
+}
+
+TEST_F(VideoJobRun, StopBeforeTheFirstFrameWritesNothing) {
+    make_album(2);
+    for (bool useStdin : {false, true}) {
+        SCOPED_TRACE(useStdin ? "standard input" : "named pipe");
+        if (useStdin) mode.switch_to_stdin_mode();
+        JobEvents events;
+        events.onEncoder = [](JobEvents& e) { e.running_job().request_stop(); };
+        run_job(events, folder / "none.mp4");
+
+        ASSERT_EQ(events.end, JobEvents::End::Stopped) << events.message;
+        EXPECT_FALSE(events.written);
+        EXPECT_TRUE(events.pictures.empty());
+        EXPECT_FALSE(std::filesystem::exists(folder / "none.mp4"));
+        EXPECT_EQ(events.inputs.size(), 1u);  // a stop is not a failure of the named pipe
+    }
+    expect_temp_empty();
+}
+
+}  // namespace
+}  // namespace corvane
