@@ -1,12 +1,11 @@
 #include "image/image.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <cstdlib>  // mkstemp
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -65,14 +64,9 @@ Status check_pixel_limits(std::uint64_t width, std::uint64_t height) {
     return Error{0, text};
 }
 
-// The sizes the header declares and, without decoding pixels, those the
-// coder finds, all within the limits.
-Status check_declared_size(std::span<const std::uint8_t> bytes, const std::string& format) {
-    if (auto header = image_parse_header(PictureBytes(bytes)); header) {
-        Status status = check_pixel_limits(static_cast<std::uint64_t>(header->width),
-                                           static_cast<std::uint64_t>(std::abs(header->height)));
-        if (!status) return status;
-    }
+// The sizes the coder finds without decoding pixels, all within the limits.
+// A file the coder cannot even ping is left for the decoder to refuse.
+Status check_pinged_size(std::span<const std::uint8_t> bytes, const std::string& format) {
     MagickWandPtr ping = wand_new();
     MagickSetFilename(ping.get(), (format + ":").c_str());
     if (MagickPingImageBlob(ping.get(), bytes.data(), bytes.size()) == MagickFalse) return Status::success();
@@ -92,17 +86,24 @@ Result<DecodedFile> decode_file(const std::string& path, const std::string& jpeg
     if (!bytes) return bytes.error();
     std::string format = decode_format_of(*bytes);
     if (format.empty()) return Error{0, "no decode delegate for this image format '" + path + "'"};
-    if (Status size = check_declared_size(*bytes, format); !size) return size.error();
-    auto wand = wand_read_blob(*bytes, format, format == "JPEG" ? jpeg_size : "");
+    // The header catches what even a ping refuses without saying why.
+    auto header = image_parse_header(PictureBytes(*bytes));
+    if (header) {
+        Status status = check_pixel_limits(static_cast<std::uint64_t>(header->width),
+                                           static_cast<std::uint64_t>(header->height));
+        if (!status) return status.error();
+    }
+    if (Status status = check_pinged_size(*bytes, format); !status) return status.error();
+
+    const bool reduced = format == "JPEG" && !jpeg_size.empty();
+    auto wand = wand_read_blob(*bytes, format, reduced ? jpeg_size : "");
     if (!wand) return wand.error();
     DecodedFile decoded{std::move(wand).value(), format, bytes->size()};
     decoded.width = static_cast<int>(MagickGetImageWidth(decoded.wand.get()));
     decoded.height = static_cast<int>(MagickGetImageHeight(decoded.wand.get()));
-    if (!jpeg_size.empty() && format == "JPEG") {
-        if (auto header = image_parse_header(PictureBytes(*bytes))) {
-            decoded.width = header->width;
-            decoded.height = header->height;
-        }
+    if (reduced && header) {
+        decoded.width = header->width;
+        decoded.height = header->height;
     }
     return decoded;
 }

@@ -67,7 +67,8 @@ bool image_is_cmyk(const std::string& path);
 Result<MagickWandPtr> image_read_file(const std::string& path);
 
 // Writes the wand's current image to `path` in the format its extension names
-// (jpg, jpeg, png, gif, bmp); the file appears whole or not at all.
+// (jpg, jpeg, png, gif, bmp); the file appears whole or not at all, readable
+// by its owner only.
 Status image_write_file(MagickWand* wand, const std::string& path);
 
 }  // namespace corvane
