@@ -1,0 +1,122 @@
+#include "video/sequencer.h"
+
+#include <utility>
+
+#include "animations/animation_run.h"
+#include "animations/catalogue.h"
+#include "image/caption.h"
+#include "image/image.h"
+#include "model/tables.h"
+
+namespace corvane {
+
+namespace {
+
+void report(const FrameStream& stream, const ImageItem& item, const Error& problem) {
+    if (stream.onProblem) stream.onProblem(item, problem);
+}
+
+// The picture on the video canvas. A picture that can no longer be decoded
+// still gets its frames, on a canvas of the fill colour: the video's length
+// was fixed from the counted frames.
+MagickWandPtr picture_canvas(const FrameStream& stream, const ImageItem& item) {
+    const ProjectSettings& settings = *stream.settings;
+    Result<MagickWandPtr> picture = image_read_picture(item.path, settings.fillColor);
+    if (picture) {
+        Result<MagickWandPtr> canvas =
+            image_fit_canvas(settings.videoWidth, settings.videoHeight, picture->get(), settings.fillColor);
+        if (canvas) return std::move(*canvas);
+        report(stream, item, canvas.error());
+    } else {
+        report(stream, item, picture.error());
+    }
+    return new_canvas(settings.videoWidth, settings.videoHeight, settings.fillColor.c_str());
+}
+
+// The picture's caption, or none when it has none or it cannot be drawn.
+std::optional<CaptionOverlay> picture_caption(const FrameStream& stream, const ImageItem& item) {
+    const CaptionInfo& caption = item.caption;
+    if (caption.enabled == 0 || caption.watermark_text.empty()) return std::nullopt;
+    // A font missing from this computer's table is drawn with the first entry.
+    const FontEntry* font = stream.fonts ? stream.fonts->entry_for(caption.fontName) : nullptr;
+    if (!font) return std::nullopt;
+    const ProjectSettings& settings = *stream.settings;
+    CaptionStyle style;
+    style.boxColor = color_text_of(caption.backgroundColor);
+    style.textColor = color_text_of(caption.textColor);
+    style.fontPath = font->path;
+    style.fontSize = caption_font_size(settings.text_watermark_font_size);
+    style.position = caption.watermark_location;
+    style.margins = settings.captionMargins;
+    Result<CaptionOverlay> overlay =
+        caption_render(settings.videoWidth, settings.videoHeight, caption.watermark_text, style);
+    if (!overlay) {
+        report(stream, item, overlay.error());
+        return std::nullopt;
+    }
+    return std::move(*overlay);
+}
+
+}  // namespace
+
+Result<MagickWandPtr> sequence_picture(const FrameStream& stream, const ImageItem& item, MagickWandPtr prev,
+                                       int* countOut) {
+    const ProjectSettings& settings = *stream.settings;
+    AnimationRequest request;
+    request.code = item.animationIndex;
+    request.W = settings.videoWidth;
+    request.H = settings.videoHeight;
+    request.pauseFrames = settings.pauseFrames;
+    if (countOut) return animation_run(request, std::move(prev), countOut);
+
+    MagickWandPtr canvas = picture_canvas(stream, item);
+    std::optional<CaptionOverlay> caption = picture_caption(stream, item);
+    request.canvas = canvas.get();
+    request.caption = caption ? &*caption : nullptr;
+    request.output = stream.output;
+    return animation_run(request, std::move(prev), nullptr);
+}
+
+Result<int> picture_frame_count(const ProjectSettings& settings, const ImageItem& item) {
+    FrameStream counting;
+    counting.settings = &settings;
+    int count = 0;
+    Result<MagickWandPtr> counted = sequence_picture(counting, item, MagickWandPtr(), &count);
+    if (!counted) return counted.error();
+    return count;
+}
+
+std::optional<ImageItem> loop_substitute(const ImageItem& first, int loopAnimationIndex) {
+    if (first.animationIndex != ANIM_NONE || loopAnimationIndex == ANIM_NONE) return std::nullopt;
+    ImageItem looped = first;
+    looped.animationIndex = loopAnimationIndex;
+    looped.animationName = animation_name_of(loopAnimationIndex);
+    return looped;
+}
+
+Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<ImageItem>& pictures,
+                                 const StreamControl& control) {
+    // Without pictures or with nothing asked, the walk would never reach the limit.
+    if (pictures.empty() || control.limit < 1) return StreamEnd::Finished;
+    auto stopped = [&] { return control.stopRequested && control.stopRequested(); };
+    MagickWandPtr prev;
+    int n = 1;
+    for (int pass = 1;; ++pass) {
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            if (stopped()) return StreamEnd::Stopped;
+            if (control.onPicture) control.onPicture(n);
+            std::optional<ImageItem> looped;
+            if (pass > 1 && i == 0) looped = loop_substitute(pictures[i], stream.settings->loopAnimationIndex);
+            const ImageItem& item = looped ? *looped : pictures[i];
+            Result<MagickWandPtr> frame = sequence_picture(stream, item, std::move(prev), nullptr);
+            if (!frame) return frame.error();
+            prev = std::move(*frame);
+            if (!prev) return StreamEnd::SinkRefused;
+            if (n == control.limit) return StreamEnd::Finished;
+            ++n;
+        }
+        if (stopped()) return StreamEnd::Stopped;
+    }
+}
+
+}  // namespace corvane

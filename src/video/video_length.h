@@ -1,0 +1,72 @@
+#pragma once
+// How long the video will be, known before any frame is made: the counted
+// frames of the album at 25 per second, the number of pictures when they
+// repeat over longer music, the pause that makes the video about as long as
+// the music, and the status texts that show these lengths.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/album.h"
+#include "support/result.h"
+
+namespace corvane {
+
+// Frames of every picture once, in list order (no loop animation).
+Result<int> album_frame_count(const Album& album);
+
+// Seconds of all music files (their lengths summed in single precision); 0 without music.
+float music_length(const MusicList& music);
+
+struct LoopCount {
+    int pictures = 0;         // the stream's limit
+    std::int64_t frames = 0;  // frames of those pictures
+    float seconds = 0;        // the video's length: frames / 25
+};
+
+// The pictures to make when they repeat while the music is longer than the
+// list: the stream's walk is followed until it first passes the music; the
+// picture that passes it stays when it ends within the music's last whole
+// second, and is dropped otherwise. Never fewer than the list's pictures.
+Result<LoopCount> loop_picture_count(const Album& album);
+
+// True when the pictures repeat over the music: music on, the loop switch on
+// and music of positive length.
+bool loops_over_music(const Album& album);
+
+// The video's length in seconds: the loop length when the pictures repeat
+// over the music, otherwise the counted frames / 25.
+Result<float> video_length(const Album& album);
+
+// The stream's limit and the video's length together, as the job and the preview need them.
+Result<LoopCount> stream_extent(const Album& album);
+
+struct PauseFit {
+    std::string pauseText;  // "%0.2f秒", for the free pause field
+    float videoSeconds = 0;
+};
+
+// Fits the pause time so that the video is about as long as the music, and
+// writes it into the album's pauseSeconds and pauseFrames (read back from the
+// "%0.2f秒" text, so the pause has two decimals). None for an album without
+// pictures, which is left as it is.
+Result<std::optional<PauseFit>> fit_pause_to_music(Album& album);
+
+// "音频长度: %s".
+std::string audio_length_text(const MusicList& music);
+
+// "视频长度: %s"; "视频长度: 00:00:00" for an album without pictures.
+Result<std::string> video_length_text(const Album& album);
+
+struct SelectionStatus {
+    std::string text;                       // the status bar's selection part
+    std::optional<std::string> information;  // a line for the information window
+};
+
+// The selection part of the status bar for the selected pictures (indices
+// into the album's list): empty, "选中了 %d 张图片", or the one picture's
+// information text with its animation length.
+Result<SelectionStatus> selection_status(const Album& album, const std::vector<int>& selected);
+
+}  // namespace corvane

@@ -1,0 +1,186 @@
+#include "video/video_length.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <tuple>
+
+#include "animations/animation_run.h"
+#include "model/tables.h"
+#include "video_fixtures.h"
+
+namespace corvane {
+namespace {
+
+using testing::plain_item;
+
+// An album of `count` pictures without animation (the files are never read:
+// lengths come from counting) with `pause` seconds each.
+Album album_of(int count, float pause, int code = ANIM_NONE) {
+    Album album;
+    for (int i = 0; i < count; ++i) album.pictures.push_back(plain_item("/nowhere/" + std::to_string(i) + ".jpg", code));
+    set_pause_seconds(album.settings, pause);
+    return album;
+}
+
+void set_music(Album& album, float seconds) {
+    album.music.clear();
+    album.music.add("/music/a.mp3", seconds * 1000.0f * 0.5f, 44100);
+    album.music.add("/music/b.mp3", seconds * 1000.0f * 0.5f, 44100);
+    album.settings.bgsound_auto_set_image_loop_play = true;
+}
+
+TEST(VideoLength, MusicLengthSumsTheFiles) {
+    MusicList music;
+    EXPECT_EQ(music_length(music), 0.0f);
+    music.add("a.mp3", 1500.0f, 44100);
+    music.add("b.mp3", 2250.5f, 48000);
+    EXPECT_FLOAT_EQ(music_length(music), 3.7505f);
+    EXPECT_EQ(audio_length_text(music), "音频长度: 00:00:03");
+}
+
+struct LoopCase {
+    int pictures;
+    float pause;
+    float music;
+    int loopAnimation;
+    int expectedPictures;
+    float expectedSeconds;
+};
+
+void check_loop_counts(std::initializer_list<LoopCase> cases) {
+    for (const LoopCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::make_tuple(c.pictures, c.pause, c.music, c.loopAnimation)));
+        Album album = album_of(c.pictures, c.pause);
+        album.settings.loopAnimationIndex = c.loopAnimation;
+        set_music(album, c.music);
+        Result<LoopCount> count = loop_picture_count(album);
+        ASSERT_TRUE(count.ok()) << count.message();
+        EXPECT_EQ(count->pictures, c.expectedPictures);
+        EXPECT_FLOAT_EQ(count->seconds, c.expectedSeconds);
+        EXPECT_FLOAT_EQ(*video_length(album), c.expectedSeconds);
+    }
+}
+
+TEST(VideoLength, PicturesRepeatUntilTheyPassTheMusic) {
+    check_loop_counts({
+        // Passes at 46 s, in another whole second than 45 s: that picture is dropped.
+        {10, 2.0f, 45.0f, ANIM_NONE, 22, 44.0f},
+        // Passes at 45.6 s, within second 45: that picture stays.
+        {10, 0.4f, 45.5f, ANIM_NONE, 114, 45.6f},
+        // Music shorter than the pictures: one pass.
+        {10, 2.0f, 15.0f, ANIM_NONE, 10, 20.0f},
+        // Pictures without frames never reach the music.
+        {3, 0.0f, 10.0f, ANIM_NONE, 3, 0.0f},
+    });
+}
+
+TEST(VideoLength, LoopAnimationLengthensEveryRepeatedPass) {
+    if (!generator_of(31)) GTEST_SKIP() << "the fade is not drawn by this build yet";
+    check_loop_counts({
+        {10, 2.0f, 45.0f, 31, 22, 45.36f},
+        {10, 0.4f, 45.5f, 31, 99, 45.72f},
+        {10, 2.0f, 15.0f, 31, 10, 20.0f},
+    });
+}
+
+TEST(VideoLength, LoopingNeedsBothSwitchesAndMusic) {
+    Album album = album_of(10, 2.0f);
+    album.settings.loopAnimationIndex = ANIM_NONE;
+    set_music(album, 45.0f);
+    EXPECT_FLOAT_EQ(*video_length(album), 44.0f);
+    album.settings.bgsound = false;
+    EXPECT_FLOAT_EQ(*video_length(album), 20.0f);
+    album.settings.bgsound = true;
+    album.settings.bgsound_auto_set_image_loop_play = false;
+    EXPECT_FLOAT_EQ(*video_length(album), 20.0f);
+    EXPECT_EQ(stream_extent(album)->pictures, 10);
+    EXPECT_EQ(*video_length_text(album), "视频长度: 00:00:20");
+    EXPECT_EQ(*video_length_text(Album{}), "视频长度: 00:00:00");
+}
+
+TEST(PauseFitting, IncreasingSearchStopsAtTheCloserPause) {
+    // (60 - 16) / 20 = 2.2 s gives 44 s; the search climbs to 3.00 s, exactly 60 s.
+    Album album = album_of(20, 2.0f);
+    set_music(album, 60.0f);
+    Result<std::optional<PauseFit>> fit = fit_pause_to_music(album);
+    ASSERT_TRUE(fit.ok() && *fit);
+    EXPECT_EQ((*fit)->pauseText, "3.00秒");
+    EXPECT_FLOAT_EQ((*fit)->videoSeconds, 60.0f);
+    EXPECT_FLOAT_EQ(album.settings.pauseSeconds, 3.0f);
+    EXPECT_EQ(album.settings.pauseFrames, 75);
+}
+
+TEST(PauseFitting, StepsBackWhenThePauseBeforeWasCloser) {
+    // 60.9 s over 20 pictures: from 3.05 s on, 76 frames a picture make 60.8 s (0.1 s short);
+    // 3.08 s is 3.0799999 in single precision and still gives 76 frames; 3.09 s gives
+    // 77 frames, 61.6 s, 0.7 s over: further off, so the search steps back to 3.08 s.
+    Album album = album_of(20, 2.0f);
+    set_music(album, 60.9f);
+    Result<std::optional<PauseFit>> fit = fit_pause_to_music(album);
+    ASSERT_TRUE(fit.ok() && *fit);
+    EXPECT_EQ((*fit)->pauseText, "3.08秒");
+    EXPECT_FLOAT_EQ((*fit)->videoSeconds, 60.8f);
+    EXPECT_EQ(album.settings.pauseFrames, 76);
+}
+
+TEST(PauseFitting, TooShortMusicGivesTheSmallestPauseNotANegativeOne) {
+    for (float music : {0.0f, 0.3f}) {
+        Album album = album_of(10, 2.0f);
+        set_music(album, music);
+        Result<std::optional<PauseFit>> fit = fit_pause_to_music(album);
+        ASSERT_TRUE(fit.ok() && *fit);
+        EXPECT_EQ((*fit)->pauseText, "0.06秒");
+        EXPECT_EQ(album.settings.pauseFrames, 1);
+    }
+    Album empty;
+    set_music(empty, 30.0f);
+    EXPECT_FALSE(*fit_pause_to_music(empty));
+    EXPECT_EQ(empty.settings.pauseFrames, 50) << "an album without pictures is left as it is";
+}
+
+TEST(PauseFitting, DecreasingSearchWhenAnimationsAreLong) {
+    const int zoom = 1;  // 21 transition frames: 0.84 s, longer than the estimate's 0.8 s
+    if (!generator_of(zoom)) GTEST_SKIP() << "the zooms are not drawn by this build yet";
+    Album album = album_of(10, 2.0f, zoom);
+    set_music(album, 3.0f);
+    // (3 - 8) / 10 < 0.061: the estimate is clamped and the video is already longer.
+    ASSERT_TRUE(fit_pause_to_music(album).ok());
+    EXPECT_EQ(album.settings.pauseFrames, 1);
+
+    set_music(album, 30.0f);
+    // (30 - 8) / 10 = 2.2 s: 55 + 21 frames = 30.4 s, longer; the search shortens the pause
+    // until the video is at most 30 s.
+    Result<std::optional<PauseFit>> fit = fit_pause_to_music(album);
+    ASSERT_TRUE(fit.ok() && *fit);
+    EXPECT_LE((*fit)->videoSeconds, 30.0f);
+    EXPECT_GT((*fit)->videoSeconds, 29.0f);
+}
+
+struct SelectionFixture : ::testing::Test {
+    testing::TempFolder folder;
+    Album album = album_of(0, 2.0f);
+};
+
+TEST_F(SelectionFixture, StatusTextFollowsTheSelection) {
+    const std::string photo = folder / "photo.jpg";
+    testing::write_solid_jpeg(photo, 1920, 1080, "#336699");
+    album.pictures = {plain_item(photo), plain_item(folder / "gone.jpg")};
+
+    EXPECT_EQ(selection_status(album, {})->text, "");
+    EXPECT_EQ(selection_status(album, {0, 1})->text, "选中了 2 张图片");
+
+    Result<SelectionStatus> one = selection_status(album, {0});
+    ASSERT_TRUE(one.ok());
+    EXPECT_NE(one->text.find("1920"), std::string::npos) << one->text;
+    EXPECT_TRUE(one->text.ends_with(", 动画长度: 2.00秒")) << one->text;
+    EXPECT_FALSE(one->information);
+
+    Result<SelectionStatus> gone = selection_status(album, {1});
+    ASSERT_TRUE(gone.ok());
+    EXPECT_EQ(gone->text, ", 动画长度: 2.00秒");
+    EXPECT_EQ(gone->information, "无法识别的图片:\r\n" + (folder / "gone.jpg"));
+}
+
+}  // namespace
+}  // namespace corvane
