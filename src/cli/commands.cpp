@@ -1,0 +1,40 @@
+#include "cli/commands.h"
+
+namespace corvane::cli {
+namespace {
+
+constexpr OptionSpec NEW_OPTIONS[] = {
+    {"size"}, {"pause"}, {"music"}, {"caption-text"}, {"caption-color"}, {"animation"},
+};
+constexpr OptionSpec FRAMES_OPTIONS[] = {{"out"}, {"first"}, {"last"}};
+constexpr OptionSpec RENDER_OPTIONS[] = {{"out"}, {"size"}, {"fill"}, {"stdin-mode", false}};
+
+constexpr Command COMMANDS[] = {
+    {"new", "ALBUM.dat PICTURE... [--size WxH] [--pause SECONDS] [--music FILE]... [--caption-text TEXT]... "
+            "[--caption-color SCHEME] [--animation CODE]",
+     "Makes a project: the first picture without animation, the others with random ones (--animation CODE "
+     "gives every picture that one); caption texts go to the pictures in order, in colour scheme SCHEME "
+     "(0..13). Default size 400x400.",
+     NEW_OPTIONS, 2, -1, true, run_new},
+    {"count", "ALBUM.dat", "Prints the video's frame count, the number of pictures it shows and its length.", {},
+     1, 1, false, run_count},
+    {"frames", "ALBUM.dat --out DIR [--first N] [--last M]",
+     "Writes the video's frames N..M as DIR/frame_000001.jpg and so on (repeated frames too).",
+     FRAMES_OPTIONS, 1, 1, true, run_frames},
+    {"render", "ALBUM.dat -o OUT.mp4 [--size WxH] [--fill white|black] [--stdin-mode]",
+     "Makes the album's video as the desktop program does (exit status 3 when stopped with Ctrl-C; the video "
+     "made so far is kept).",
+     RENDER_OPTIONS, 1, 3, true, run_render},
+    {"show", "ALBUM.dat", "Prints the pictures and settings a project holds.", {}, 1, 1, false, run_show},
+    {"info", "FILE...", "Prints how each picture file is recognised and its information text.", {}, 1, -1, true,
+     run_info},
+    {"mp3", "FILE...", "Prints the length and sample rate of each MP3 file.", {}, 1, -1, false, run_mp3},
+    {"animations", "", "Prints the animation codes and names in the chooser's order.", {}, 0, 0, false,
+     run_animations},
+};
+
+}  // namespace
+
+std::span<const Command> commands() { return COMMANDS; }
+
+}  // namespace corvane::cli

@@ -1,0 +1,74 @@
+// corvane-render info, mp3 and animations: what the program makes of single
+// files, and its catalogue of animations.
+#include <cstdio>
+#include <string>
+
+#include "animations/catalogue.h"
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "image/image.h"
+#include "image/sniff.h"
+#include "model/durations.h"
+#include "music/mp3.h"
+
+namespace corvane::cli {
+namespace {
+
+const char* sniff_meaning(int type) {
+    switch (type) {
+        case PICTURE_JPEG: return "JPEG";
+        case PICTURE_PNG: return "PNG";
+        case PICTURE_GIF: return "GIF";
+        case PICTURE_BMP: return "BMP";
+        case PICTURE_ANIMATION: return "GIF animation, not usable";
+        case PICTURE_UNKNOWN: return "not a picture";
+        default: return "cannot be read";
+    }
+}
+
+}  // namespace
+
+int run_info(const ParsedArgs& args) {
+    int status = EXIT_OK;
+    for (const std::string& path : args.positional) {
+        const int type = image_sniff_type(path);
+        std::printf("%s: %d %s\n", path.c_str(), type, sniff_meaning(type));
+        if (type <= 0) {
+            status = EXIT_FAILED;
+            continue;
+        }
+        Result<std::string> info = image_header_info(path);
+        if (!info) info = image_info_text(path);
+        if (info) {
+            std::printf("  %s\n", one_line(*info).c_str());
+        } else {
+            std::printf("  %s\n", one_line(info.message()).c_str());
+            status = EXIT_FAILED;
+        }
+    }
+    return status;
+}
+
+int run_mp3(const ParsedArgs& args) {
+    int status = EXIT_OK;
+    for (const std::string& path : args.positional) {
+        int sampleRate = 0;
+        const float milliseconds = mp3_measure(path, &sampleRate);
+        if (milliseconds > 0) {
+            std::printf("%s: %s, %dHz\n", path.c_str(), format_duration_ms(milliseconds / 1000.0f).c_str(), sampleRate);
+        } else {
+            std::printf("%s: no MPEG audio frames\n", path.c_str());
+            status = EXIT_FAILED;
+        }
+    }
+    return status;
+}
+
+int run_animations(const ParsedArgs&) {
+    for (const ChooserRow& row : animation_chooser_rows()) {
+        if (row.code) std::printf("%d\t%s\n", *row.code, row.text.c_str());
+    }
+    return EXIT_OK;
+}
+
+}  // namespace corvane::cli

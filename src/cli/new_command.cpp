@@ -1,0 +1,132 @@
+// corvane-render new: a project made the way the picture list adds pictures.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "animations/catalogue.h"
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "model/picture_item.h"
+#include "model/project_file.h"
+#include "model/tables.h"
+#include "music/mp3.h"
+#include "support/numbers.h"
+#include "support/text.h"
+
+namespace corvane::cli {
+namespace {
+
+std::string absolute_path(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+// A random animation that differs from the previous picture's, as the
+// picture list gives one to every picture it adds after the first.
+int random_animation_after(int previous) {
+    int code;
+    do code = random_between(RANDOM_ANIMATION_FIRST, RANDOM_ANIMATION_LAST);
+    while (code == previous);
+    return code;
+}
+
+// The video size: a listed size or an even size within the custom bounds.
+Status apply_size(const std::string& text, ProjectSettings& settings) {
+    std::optional<VideoSize> size = parse_size_text(text);
+    bool usable = size && size->width % 2 == 0 && size->height % 2 == 0 && size->width >= CUSTOM_WIDTH_MIN &&
+                  size->width <= CUSTOM_WIDTH_MAX && size->height >= CUSTOM_HEIGHT_MIN &&
+                  size->height <= CUSTOM_HEIGHT_MAX;
+    if (!usable) {
+        return Error{EXIT_USAGE, "--size must be WIDTHxHEIGHT, even, " + std::to_string(CUSTOM_WIDTH_MIN) + ".." +
+                                     std::to_string(CUSTOM_WIDTH_MAX) + " x " + std::to_string(CUSTOM_HEIGHT_MIN) +
+                                     ".." + std::to_string(CUSTOM_HEIGHT_MAX) + ", not \"" + text + "\""};
+    }
+    VideoSizeList sizes;
+    settings.videoSizeIndex = sizes.add_custom(*size);
+    settings.videoWidth = size->width;
+    settings.videoHeight = size->height;
+    return Status::success();
+}
+
+// The pause: one of the pause list's entries, named by its label's number.
+Status apply_pause(const std::string& text, ProjectSettings& settings) {
+    std::string wanted = text;
+    if (ends_with(wanted, "秒")) wanted.resize(wanted.size() - std::string_view("秒").size());
+    std::string listed;
+    for (std::size_t i = 0; i < PAUSE_TIMES.size(); ++i) {
+        std::string_view label = PAUSE_TIMES[i].label;
+        std::string_view number = label.substr(0, label.size() - std::string_view("秒").size());
+        if (is_number(wanted) && std::stod(wanted) == std::stod(std::string(number))) {
+            settings.pause_time = static_cast<int>(i);
+            set_pause_seconds(settings, PAUSE_TIMES[i].seconds);
+            return Status::success();
+        }
+        listed += (i ? " " : "") + std::string(number);
+    }
+    return Error{EXIT_USAGE, "--pause must be one of the pause list's times (" + listed + "), not \"" + text + "\""};
+}
+
+}  // namespace
+
+int run_new(const ParsedArgs& args) {
+    const std::vector<std::string>& words = args.positional;
+    std::string projectPath = words.front();
+    if (!ends_with_ignore_case(projectPath, ".dat")) projectPath += ".dat";
+    if (static_cast<int>(words.size()) - 1 > MAX_PICTURES)
+        return fail(EXIT_USAGE, "an album holds at most " + std::to_string(MAX_PICTURES) + " pictures");
+
+    Album album;
+    album.settings = preference_settings();
+    ProjectSettings& settings = album.settings;
+    if (Status size = apply_size(args.value("size", "400x400"), settings); !size)
+        return fail(size.error().code, size.message());
+    if (args.has("pause")) {
+        if (Status pause = apply_pause(args.value("pause"), settings); !pause)
+            return fail(pause.error().code, pause.message());
+    }
+    std::optional<int> fixedAnimation;
+    if (args.has("animation")) {
+        Result<int> code = parse_int(args.value("animation"), 0, ANIM_NONE, "--animation");
+        if (!code) return fail(EXIT_USAGE, code.message());
+        fixedAnimation = *code;
+    }
+    if (args.has("caption-color")) {
+        Result<int> scheme = parse_int(args.value("caption-color"), 0,
+                                       static_cast<int>(CAPTION_COLOR_SCHEMES.size()) - 1, "--caption-color");
+        if (!scheme) return fail(EXIT_USAGE, scheme.message());
+        settings.text_watermark_color = *scheme;
+    }
+    const std::vector<std::string>& captions = args.all("caption-text");
+    if (captions.size() > words.size() - 1) return fail(EXIT_USAGE, "more caption texts than pictures");
+    settings.text_watermark = !captions.empty();
+
+    const FontTable fonts = build_font_table();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string path = absolute_path(words[i]);
+        if (Status admitted = picture_admission(path); !admitted) return fail(EXIT_FAILED, one_line(admitted.message()));
+        ImageItem item = new_image_item(path, settings, fonts);
+        if (fixedAnimation)
+            item.animationIndex = *fixedAnimation;
+        else if (!album.pictures.empty())
+            item.animationIndex = random_animation_after(album.pictures.back().animationIndex);
+        item.animationName = animation_name_of(item.animationIndex);
+        if (i - 1 < captions.size()) item.caption.watermark_text = captions[i - 1];
+        album.pictures.push_back(std::move(item));
+    }
+
+    for (const std::string& file : args.all("music")) {
+        const std::string path = absolute_path(file);
+        int sampleRate = 0;
+        const float duration = mp3_measure(path, &sampleRate);
+        if (!(duration > 0) || !ends_with_ignore_case(path, ".mp3"))
+            return fail(EXIT_FAILED, "not a usable MP3 file: " + path);
+        album.music.add(path, duration, sampleRate);
+    }
+
+    if (Status written = project_write(album, projectPath); !written) return fail(EXIT_FAILED, written.message());
+    std::printf("%s\n", projectPath.c_str());
+    return EXIT_OK;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,79 @@
+#include "cli/session.h"
+
+#include <cstdio>
+
+#include "animations/catalogue.h"
+#include "image/sniff.h"
+#include "model/preferences.h"
+#include "music/mp3.h"
+#include "video/video_length.h"
+
+namespace corvane::cli {
+
+ProjectSettings preference_settings() {
+    ProjectSettings settings;
+    read_preferences(user_preference_sources(), settings);
+    return settings;
+}
+
+Status picture_admission(const std::string& path) {
+    const char* report = nullptr;
+    switch (image_sniff_type(path)) {
+        case PICTURE_UNREADABLE: report = "图片读取失败:\r\n"; break;
+        case PICTURE_ANIMATION: report = "不支持gif动画图片:\r\n"; break;
+        case PICTURE_UNKNOWN: report = "无法识别的图片:\r\n"; break;
+        default: return Status::success();
+    }
+    return Error{0, report + path};
+}
+
+namespace {
+
+std::string describe(const ProjectWarning& warning) {
+    switch (warning.kind) {
+        case ProjectWarning::Kind::MusicSkipped: return "music left out: " + warning.subject;
+        case ProjectWarning::Kind::PictureSkipped: return one_line(warning.message);
+        case ProjectWarning::Kind::VideoSizeRefused: return "video size refused: " + warning.subject;
+        case ProjectWarning::Kind::CaptionFontMissing: return "captions left out: no caption font on this computer";
+    }
+    return warning.subject;
+}
+
+}  // namespace
+
+Result<Album> open_album(const std::string& path, const FontTable& fonts) {
+    VideoSizeList sizes;
+    ProjectReadContext context{fonts, sizes, {}, {}, {}};
+    context.measure_music = [](const std::string& file, int* sampleRate) { return mp3_measure(file, sampleRate); };
+    context.animation_name = [](int code) { return animation_name_of(code); };
+    context.check_picture = picture_admission;
+
+    Album start;
+    start.settings = preference_settings();
+    Result<LoadedProject> loaded = load_project_file(path, context, std::move(start));
+    if (!loaded) return loaded.error();
+    for (const ProjectWarning& warning : loaded->warnings) warn(describe(warning));
+    Album& album = loaded->album;
+    // As after opening in the desktop program: the pause follows the music when asked to.
+    const ProjectSettings& settings = album.settings;
+    if (settings.bgsound && settings.bgsound_auto_set_pause_time && album.music.size() > 0) {
+        Result<std::optional<PauseFit>> fitted = fit_pause_to_music(album);
+        if (!fitted) return fitted.error();
+    }
+    return std::move(album);
+}
+
+std::string one_line(const std::string& text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool lineBreak = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        line += lineBreak ? ' ' : text[i];
+        if (lineBreak) ++i;
+    }
+    return line;
+}
+
+void warn(const std::string& text) { std::fprintf(stderr, "corvane-render: warning: %s\n", text.c_str()); }
+
+}  // namespace corvane::cli

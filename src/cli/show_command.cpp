@@ -1,0 +1,80 @@
+// corvane-render show: what a project file holds, readably.
+#include <cstdio>
+#include <string>
+
+#include "animations/catalogue.h"
+#include "cli/commands.h"
+#include "cli/session.h"
+#include "model/durations.h"
+#include "model/tables.h"
+
+namespace corvane::cli {
+namespace {
+
+const char* on_off(bool value) { return value ? "on" : "off"; }
+
+template <typename Labels>
+std::string label_of(const Labels& labels, int index) {
+    if (index < 0 || index >= static_cast<int>(labels.size())) return "?";
+    return std::string(labels[static_cast<std::size_t>(index)]);
+}
+
+std::string font_label(const FontTable& fonts, int index) {
+    if (index < 0 || index >= static_cast<int>(fonts.entries.size())) return "?";
+    return fonts.entries[static_cast<std::size_t>(index)].displayName;
+}
+
+void print_pictures(const Album& album) {
+    std::printf("pictures: %d\n", static_cast<int>(album.pictures.size()));
+    int number = 0;
+    for (const ImageItem& item : album.pictures) {
+        const CaptionInfo& caption = item.caption;
+        std::printf("%4d. %s\n", ++number, item.path.c_str());
+        std::printf("      name: %s\n", item.fileName.c_str());
+        std::printf("      animation: %d %s\n", item.animationIndex, animation_name_of(item.animationIndex).c_str());
+        std::printf("      caption: %s, \"%s\"\n", label_of(CAPTION_POSITION_LABELS, caption.watermark_location).c_str(),
+                    caption.watermark_text.c_str());
+    }
+}
+
+void print_settings(const Album& album, const FontTable& fonts) {
+    const ProjectSettings& s = album.settings;
+    std::printf("settings:\n");
+    if (s.videoSizeIndex == 0)
+        std::printf("  video size: none chosen\n");
+    else
+        std::printf("  video size: %dx%d\n", s.videoWidth, s.videoHeight);
+    // The pause list's label, or the free text that shows a pause fitted to the music.
+    const bool listed = !s.bgsound_auto_set_pause_time && s.pause_time >= 0 &&
+                        s.pause_time < static_cast<int>(PAUSE_TIMES.size());
+    const std::string pause = listed ? std::string(PAUSE_TIMES[static_cast<std::size_t>(s.pause_time)].label)
+                                     : pause_text_of(s.pauseSeconds);
+    std::printf("  pause: %s (%d frames)\n", pause.c_str(), s.pauseFrames);
+    const CaptionColorScheme& scheme = caption_color_scheme(s.text_watermark_color);
+    std::printf("  captions: %s, font %s, size %d, colours %s\n", on_off(s.text_watermark),
+                font_label(fonts, s.text_watermark_font).c_str(), caption_font_size(s.text_watermark_font_size),
+                std::string(scheme.label).c_str());
+    std::printf("  logo: %s, \"%s\", %s\n", on_off(s.logo), s.logo_path.c_str(),
+                label_of(LOGO_POSITION_LABELS, s.logo_location).c_str());
+    std::printf("  music: %s, pause fitted to the music: %s, pictures repeated over the music: %s\n",
+                on_off(s.bgsound), on_off(s.bgsound_auto_set_pause_time), on_off(s.bgsound_auto_set_image_loop_play));
+    for (std::size_t i = 0; i < album.music.size(); ++i) {
+        std::printf("    %s  %s  %dHz\n", album.music.bgsound_items[i].c_str(),
+                    format_duration(album.music.musicDurations[i] / 1000.0f).c_str(), album.music.musicSampleRates[i]);
+    }
+    std::printf("preferences:\n  fill colour: %s\n  loop animation: %d %s\n", s.fillColor.c_str(),
+                s.loopAnimationIndex, animation_name_of(s.loopAnimationIndex).c_str());
+}
+
+}  // namespace
+
+int run_show(const ParsedArgs& args) {
+    const FontTable fonts = build_font_table();
+    Result<Album> album = open_album(args.positional.front(), fonts);
+    if (!album) return fail(EXIT_FAILED, one_line(album.message()));
+    print_pictures(*album);
+    print_settings(*album, fonts);
+    return EXIT_OK;
+}
+
+}  // namespace corvane::cli

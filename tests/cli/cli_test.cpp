@@ -1,0 +1,289 @@
+// corvane-render run as a user runs it: the built program on small albums in
+// a folder of their own, with its own preferences and data folders.
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "animations/animation_run.h"
+#include "platform/process.h"
+#include "../video/video_fixtures.h"
+
+namespace corvane {
+namespace {
+
+using testing::slurp;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Reads both pipes until both are closed.
+void drain(ChildProcess& child, Outcome& run) {
+    pollfd fds[2] = {{child.stdout_pipe.get(), POLLIN, 0}, {child.stderr_pipe.get(), POLLIN, 0}};
+    std::string* into[2] = {&run.out, &run.err};
+    int open = 2;
+    char buffer[4096];
+    while (open > 0 && ::poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(got));
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+class Cli : public ::testing::Test {
+protected:
+    testing::TempFolder home;
+
+    void SetUp() override {
+        // Preferences and data folders of this test only.
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            ::setenv(name, home.path().c_str(), 1);
+    }
+
+    Outcome run(std::vector<std::string> args) {
+        args.insert(args.begin(), CORVANE_RENDER);
+        SpawnRequest request;
+        request.argv = args;
+        request.stdout_mode = StreamMode::pipe;
+        request.stderr_mode = StreamMode::pipe;
+        Outcome result;
+        Result<ChildProcess> child = spawn_process(request);
+        EXPECT_TRUE(child.ok()) << child.message();
+        if (!child) return result;
+        drain(*child, result);
+        Result<ExitStatus> status = wait_process(*child);
+        EXPECT_TRUE(status.ok());
+        result.status = status ? status->exit_code : -1;
+        return result;
+    }
+
+    std::string picture(const std::string& name, const char* colour, int width = 64, int height = 64) {
+        std::string path = home / name;
+        testing::write_solid_jpeg(path, width, height, colour);
+        return path;
+    }
+
+    std::vector<std::string> files_in(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(Cli, ConventionalOptionsAndExitStatus) {
+    Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("corvane-render ")) << version.out;
+
+    Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"new", "count", "frames", "show", "info", "mp3", "animations"})
+        EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+
+    const std::vector<std::vector<std::string>> misuses = {
+        {},
+        {"paint"},
+        {"count"},
+        {"count", "a.dat", "b.dat"},
+        {"frames", "a.dat", "--out"},
+        {"frames", "a.dat", "--out", "x", "--first", "0"},
+        {"new", "a.dat", "p.jpg", "--size", "257x256"},
+        {"new", "a.dat", "p.jpg", "--pause", "2.1"},
+        {"new", "a.dat", "p.jpg", "--animation", "100"},
+        {"new", "a.dat", "p.jpg", "--colour", "red"},
+    };
+    for (const auto& args : misuses) {
+        Outcome misuse = run(args);
+        EXPECT_EQ(misuse.status, 2) << ::testing::PrintToString(args);
+        EXPECT_TRUE(misuse.out.empty());
+        EXPECT_FALSE(misuse.err.empty());
+    }
+    Outcome missing = run({"count", home / "missing.dat"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("读取文件时出错"), std::string::npos) << missing.err;
+}
+
+TEST_F(Cli, NewProjectShowsAndCountsLikeTheDesktopProgram) {
+    const std::string album = home / "album.dat";
+    Outcome made = run({"new", album, picture("a.jpg", "#ff0000"), picture("b.jpg", "#00ff00"),
+                    picture("c.jpg", "#0000ff"), "--size", "320x256", "--pause", "1.0", "--caption-text",
+                    "第一张", "--caption-text", "second"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, album + "\n");
+
+    Outcome shown = run({"show", album});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const std::string& text = shown.out;
+    EXPECT_NE(text.find("pictures: 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(home / "a.jpg"), std::string::npos);
+    EXPECT_NE(text.find("animation: 99 无动画"), std::string::npos);
+    EXPECT_NE(text.find("\"第一张\""), std::string::npos);
+    EXPECT_NE(text.find("\"second\""), std::string::npos);
+    EXPECT_NE(text.find("video size: 320x256"), std::string::npos);
+    EXPECT_NE(text.find("pause: 1.0秒 (25 frames)"), std::string::npos);
+    EXPECT_NE(text.find("captions: on"), std::string::npos);
+    // The pictures after the first get random animations, each unlike the one before.
+    std::vector<int> codes;
+    const std::string label = "      animation: ";
+    for (std::size_t at = 0; (at = text.find(label, at)) != std::string::npos; at += label.size())
+        codes.push_back(std::stoi(text.substr(at + label.size())));
+    ASSERT_EQ(codes.size(), 3u);
+    EXPECT_EQ(codes[0], 99);
+    for (std::size_t i = 1; i < codes.size(); ++i) {
+        EXPECT_GE(codes[i], 0);
+        EXPECT_LE(codes[i], 92);
+        EXPECT_NE(codes[i], codes[i - 1]);
+    }
+
+    const std::string still = home / "still.dat";
+    ASSERT_EQ(run({"new", still, home / "a.jpg", home / "b.jpg", home / "c.jpg", "--animation", "99", "--pause",
+                   "0.4"})
+                  .status,
+              0);
+    Outcome counted = run({"count", still});
+    EXPECT_EQ(counted.status, 0) << counted.err;
+    EXPECT_EQ(counted.out, "frames: 30\npictures: 3\nlength: 00:00:01.200\n");
+}
+
+TEST_F(Cli, BadPicturesAndMusicAreRefused) {
+    const std::string text = home.write("notes.jpg", "not a picture");
+    Outcome picture_refused = run({"new", home / "x.dat", text});
+    EXPECT_EQ(picture_refused.status, 1);
+    EXPECT_NE(picture_refused.err.find("无法识别的图片"), std::string::npos) << picture_refused.err;
+    EXPECT_FALSE(std::filesystem::exists(home / "x.dat"));
+
+    Outcome music_refused = run({"new", home / "y.dat", picture("a.jpg", "#ff0000"), "--music", text});
+    EXPECT_EQ(music_refused.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(home / "y.dat"));
+}
+
+// Mean darkness (255 - red) of a frame file over rows [top, bottom).
+double darkness(const std::string& path, int top, int bottom) {
+    MagickWandPtr frame(NewMagickWand());
+    EXPECT_EQ(MagickReadImage(frame.get(), path.c_str()), MagickTrue) << path;
+    const int width = static_cast<int>(MagickGetImageWidth(frame.get()));
+    std::vector<unsigned char> red(static_cast<std::size_t>(width * (bottom - top)));
+    MagickExportImagePixels(frame.get(), 0, top, static_cast<size_t>(width), static_cast<size_t>(bottom - top), "R",
+                            CharPixel, red.data());
+    double sum = 0;
+    for (unsigned char value : red) sum += 255 - value;
+    return sum / static_cast<double>(red.size());
+}
+
+// The first animation this build draws that has transition frames.
+int some_drawn_animation() {
+    for (int code : {21, 31, 2, 0})
+        if (generator_of(code)) return code;
+    return -1;
+}
+
+TEST_F(Cli, FramesShowTheCaptionFadingIn) {
+    const int code = some_drawn_animation();
+    if (code < 0) GTEST_SKIP() << "no animation with transition frames is drawn by this build yet";
+    const std::string album = home / "fade.dat";
+    // A white picture filling the video, a caption on a black box at the bottom.
+    ASSERT_EQ(run({"new", album, picture("white.jpg", "#ffffff", 256, 256), "--size", "256x256", "--pause", "0.2",
+                   "--animation", std::to_string(code), "--caption-text", "字幕字幕字幕", "--caption-color", "0"})
+                  .status,
+              0);
+    Outcome counted = run({"count", album});
+    ASSERT_EQ(counted.status, 0) << counted.err;
+    const int frames = std::stoi(counted.out.substr(counted.out.find(' ') + 1));
+    const int transition = frames - 5;
+    ASSERT_GT(transition, 0);
+
+    const std::string out = home / "frames";
+    Outcome written = run({"frames", album, "--out", out});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, std::to_string(frames) + "\n");
+    std::vector<std::string> names = files_in(out);
+    ASSERT_EQ(static_cast<int>(names.size()), frames);
+    EXPECT_EQ(names.front(), "frame_000001.jpg");
+
+    // The caption's rows darken over the first three still frames, then stay.
+    auto caption_darkness = [&](int number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%06d.jpg", number);
+        return darkness(out + name, 128, 256);
+    };
+    const double last_transition = caption_darkness(transition);
+    const double fade[] = {caption_darkness(transition + 1), caption_darkness(transition + 2),
+                           caption_darkness(transition + 3), caption_darkness(transition + 4)};
+    EXPECT_LT(last_transition, 1.0) << "no caption during the transition";
+    EXPECT_GT(fade[0], last_transition + 1.0);
+    EXPECT_GT(fade[1], fade[0] + 1.0);
+    EXPECT_GT(fade[2], fade[1] + 1.0);
+    EXPECT_DOUBLE_EQ(fade[3], fade[2]);
+    EXPECT_EQ(slurp(out + "/" + names[static_cast<std::size_t>(transition + 3)]),
+              slurp(out + "/" + names[static_cast<std::size_t>(transition + 2)]))
+        << "the still frames after the fade repeat the last one";
+}
+
+TEST_F(Cli, FramesWritesOnlyTheAskedRange) {
+    const std::string album = home / "range.dat";
+    ASSERT_EQ(run({"new", album, picture("a.jpg", "#ff0000"), picture("b.jpg", "#0000ff"), "--animation", "99",
+                   "--pause", "0.2"})
+                  .status,
+              0);
+    const std::string out = home / "range";
+    Outcome written = run({"frames", album, "--out", out, "--first", "4", "--last", "7"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "4\n");
+    EXPECT_EQ(files_in(out), (std::vector<std::string>{"frame_000004.jpg", "frame_000005.jpg", "frame_000006.jpg",
+                                                       "frame_000007.jpg"}));
+    // Frames 1 to 5 are the first picture, 6 to 10 the second.
+    MagickWandPtr fifth(NewMagickWand()), sixth(NewMagickWand());
+    ASSERT_EQ(MagickReadImage(fifth.get(), (out + "/frame_000005.jpg").c_str()), MagickTrue);
+    ASSERT_EQ(MagickReadImage(sixth.get(), (out + "/frame_000006.jpg").c_str()), MagickTrue);
+    EXPECT_TRUE(testing::near(testing::pixel_at(fifth.get(), 200, 200), testing::RED));
+    EXPECT_TRUE(testing::near(testing::pixel_at(sixth.get(), 200, 200), testing::BLUE));
+}
+
+TEST_F(Cli, InspectsFilesAndListsAnimations) {
+    const std::string photo = picture("photo.jpg", "#336699", 300, 200);
+    const std::string text = home.write("notes.txt", "hello");
+    Outcome info = run({"info", photo, text});
+    EXPECT_EQ(info.status, 1) << "one file is not a picture";
+    EXPECT_NE(info.out.find(photo + ": 113 JPEG\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("300"), std::string::npos);
+    EXPECT_NE(info.out.find(text + ": -2 not a picture\n"), std::string::npos) << info.out;
+    EXPECT_EQ(run({"info", photo}).status, 0);
+
+    const std::string mp3 = home / "tone.mp3";
+    Result<std::string> made = run_and_capture({"ffmpeg", "-v", "quiet", "-f", "lavfi", "-i",
+                                                "sine=frequency=440:duration=1", "-ar", "44100", "-y", mp3});
+    if (made && std::filesystem::exists(mp3)) {
+        Outcome measured = run({"mp3", mp3});
+        EXPECT_EQ(measured.status, 0) << measured.err;
+        EXPECT_TRUE(measured.out.starts_with(mp3 + ": 00:00:01.")) << measured.out;
+        EXPECT_TRUE(measured.out.ends_with(", 44100Hz\n")) << measured.out;
+    }
+    EXPECT_EQ(run({"mp3", text}).status, 1);
+
+    Outcome listed = run({"animations"});
+    ASSERT_EQ(listed.status, 0);
+    EXPECT_TRUE(listed.out.starts_with("99\t无动画\n31\t淡入淡出\n0\t")) << listed.out.substr(0, 80);
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 98);
+    EXPECT_TRUE(listed.out.ends_with("98\t上下关门\n"));
+}
+
+}  // namespace
+}  // namespace corvane
