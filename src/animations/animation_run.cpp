@@ -11,6 +11,8 @@ namespace {
 AnimationGenerator family_generator(Family family) {
     switch (family) {
         // Each family joins here as it is drawn.
+        case Family::EdgeWipe: return edge_wipe_generator;
+        case Family::GrowShrink: return grow_shrink_generator;
         case Family::SlideDragDoor: return slide_door_generator;
         case Family::ZoomRotateFlipFade: return zoom_rotate_flip_generator;
         default: return nullptr;

@@ -10,7 +10,27 @@ namespace corvane {
 
 namespace {
 
+// The rectangle of the value v (a width or a height) in frame coordinates.
 using RectOf = FrameRect (*)(int v, const FrameGeometry& g);
+
+FrameRect left_band(int x, const FrameGeometry& g) { return {0, 0, x, g.H}; }
+FrameRect right_band(int x, const FrameGeometry& g) { return {g.W - x, 0, x, g.H}; }
+FrameRect top_band(int y, const FrameGeometry& g) { return {0, 0, g.W, y}; }
+FrameRect bottom_band(int y, const FrameGeometry& g) { return {0, g.H - y, g.W, y}; }
+FrameRect vertical_middle_band(int x, const FrameGeometry& g) { return {(g.W - x) / 2, 0, x, g.H}; }
+FrameRect horizontal_middle_band(int y, const FrameGeometry& g) { return {0, (g.H - y) / 2, g.W, y}; }
+FrameRect centred_box(int x, const FrameGeometry& g) {
+    return {(g.W - x) / 2, trunc_int((g.H - g.times_r(x)) * 0.5), x, trunc_int(g.times_r(x))};
+}
+FrameRect top_left_box(int x, const FrameGeometry& g) { return {0, 0, x, trunc_int(g.times_r(x))}; }
+FrameRect top_right_box(int x, const FrameGeometry& g) { return {g.W - x, 0, x, trunc_int(g.times_r(x))}; }
+// The bottom corners add 0.1 before truncating, to the height and to the top alike.
+FrameRect bottom_left_box(int x, const FrameGeometry& g) {
+    return {0, trunc_int(g.H - g.times_r(x) + 0.1), x, trunc_int(g.times_r(x) + 0.1)};
+}
+FrameRect bottom_right_box(int x, const FrameGeometry& g) {
+    return {g.W - x, trunc_int(g.H - g.times_r(x) + 0.1), x, trunc_int(g.times_r(x) + 0.1)};
+}
 
 // Accumulating: the new picture inside R(v) is composed onto the old frame, v growing over the extent.
 struct RevealVariant {
@@ -20,28 +40,17 @@ struct RevealVariant {
 };
 
 const RevealVariant REVEALS[] = {
-    {21, Extent::Width, [](int x, const FrameGeometry& g) { return FrameRect{0, 0, x, g.H}; }},
-    {24, Extent::Width, [](int x, const FrameGeometry& g) { return FrameRect{g.W - x, 0, x, g.H}; }},
-    {22, Extent::Height, [](int y, const FrameGeometry& g) { return FrameRect{0, 0, g.W, y}; }},
-    {23, Extent::Height, [](int y, const FrameGeometry& g) { return FrameRect{0, g.H - y, g.W, y}; }},
-    {19, Extent::Width, [](int x, const FrameGeometry& g) { return FrameRect{(g.W - x) / 2, 0, x, g.H}; }},
-    {20, Extent::Height, [](int y, const FrameGeometry& g) { return FrameRect{0, (g.H - y) / 2, g.W, y}; }},
-    {18, Extent::Width,
-     [](int x, const FrameGeometry& g) {
-         return FrameRect{(g.W - x) / 2, trunc_int((g.H - g.times_r(x)) * 0.5), x, trunc_int(g.times_r(x))};
-     }},
-    {6, Extent::Width, [](int x, const FrameGeometry& g) { return FrameRect{0, 0, x, trunc_int(g.times_r(x))}; }},
-    {10, Extent::Width,
-     [](int x, const FrameGeometry& g) { return FrameRect{g.W - x, 0, x, trunc_int(g.times_r(x))}; }},
-    // The bottom corners add 0.1 before truncating, to the height and to the top alike.
-    {8, Extent::Width,
-     [](int x, const FrameGeometry& g) {
-         return FrameRect{0, trunc_int(g.H - g.times_r(x) + 0.1), x, trunc_int(g.times_r(x) + 0.1)};
-     }},
-    {12, Extent::Width,
-     [](int x, const FrameGeometry& g) {
-         return FrameRect{g.W - x, trunc_int(g.H - g.times_r(x) + 0.1), x, trunc_int(g.times_r(x) + 0.1)};
-     }},
+    {21, Extent::Width, left_band},
+    {24, Extent::Width, right_band},
+    {22, Extent::Height, top_band},
+    {23, Extent::Height, bottom_band},
+    {19, Extent::Width, vertical_middle_band},
+    {20, Extent::Height, horizontal_middle_band},
+    {18, Extent::Width, centred_box},
+    {6, Extent::Width, top_left_box},
+    {10, Extent::Width, top_right_box},
+    {8, Extent::Width, bottom_left_box},
+    {12, Extent::Width, bottom_right_box},
 };
 
 // Fresh frame: the old frame stays visible inside the window K(e), e shrinking to 0.
@@ -53,16 +62,12 @@ struct ClosingVariant {
 };
 
 const ClosingVariant CLOSINGS[] = {
-    {2, Extent::Width, false,
-     [](int e, const FrameGeometry& g) {
-         return FrameRect{(g.W - e) / 2, trunc_int((g.H - g.times_r(e)) * 0.5), e, trunc_int(g.times_r(e))};
-     }},
-    {3, Extent::Width, true, [](int e, const FrameGeometry& g) { return FrameRect{(g.W - e) / 2, 0, e, g.H}; }},
-    {4, Extent::Height, true, [](int e, const FrameGeometry& g) { return FrameRect{0, (g.H - e) / 2, g.W, e}; }},
+    {2, Extent::Width, false, centred_box},
+    {3, Extent::Width, true, vertical_middle_band},
+    {4, Extent::Height, true, horizontal_middle_band},
 };
 
-MagickWandPtr wipe_reveal(const RevealVariant& variant, const AnimationCall& call, MagickWandPtr prev,
-                          int* countOut) {
+MagickWandPtr wipe_reveal(const RevealVariant& variant, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
     const FrameGeometry g = frame_geometry(call);
     const std::vector<int> values = growing_sequence(g.extent(variant.extent), call.params.step);
     return run_accumulating(call, std::move(prev), static_cast<int>(values.size()), countOut,
@@ -92,8 +97,7 @@ MagickWandPtr wipe_to_centre(const ClosingVariant& variant, const AnimationCall&
     const FrameGeometry g = frame_geometry(call);
     const int L = g.extent(variant.extent);
     const int s = call.params.step;
-    const std::vector<int> values =
-        variant.pixelTail ? shrinking_sequence_with_tail(L, s) : shrinking_sequence(L, s);
+    const std::vector<int> values = variant.pixelTail ? shrinking_sequence_with_tail(L, s) : shrinking_sequence(L, s);
     // Cropping a region of the whole old frame gives the same pixels as
     // cropping the old frame smaller in place, frame after frame.
     return run_fresh(call, std::move(prev), static_cast<int>(values.size()), countOut,

@@ -4,6 +4,11 @@
 #include "animations/composition.h"
 
 namespace corvane {
+
+// Edge and centre wipes: 2, 3, 4, 6, 8, 10, 12, 18 to 24.
+MagickWandPtr edge_wipe_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut);
+// Growing and shrinking pictures: 5, 7, 9, 11, 13 to 17, 66 to 68, 81 to 84, 89 to 92.
+MagickWandPtr grow_shrink_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut);
 // Zooms, rotations, flips and the cross-fade: 0, 1, 31, 45 to 48, 60 to 63.
 MagickWandPtr zoom_rotate_flip_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut);
 // A W x H white frame with `image` enlarged by d pixels in width (and in

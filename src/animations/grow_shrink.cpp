@@ -1,0 +1,242 @@
+// Pictures that scale: the new picture grows from a corner, a side or the
+// centre; the old frame shrinks toward the centre, a pair of edges or a
+// corner; or a small copy of the new picture moves in from an edge and grows.
+// Every scaled image is a Lanczos resize.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "animations/families.h"
+
+namespace corvane {
+
+namespace {
+
+// A value rounded to single precision, where the geometry asks for it.
+double single(double v) { return static_cast<float>(v); }
+
+// Resizes the image in place; false (image unchanged) for an empty size.
+bool resize_to(MagickWand* wand, int w, int h) {
+    if (w <= 0 || h <= 0) return false;
+    return MagickResizeImage(wand, static_cast<size_t>(w), static_cast<size_t>(h), LanczosFilter, 1.0) == MagickTrue;
+}
+
+// Places `image` resized to the rectangle's size at its top-left corner.
+void place_resized(MagickWand* frame, MagickWand* image, const FrameRect& r) {
+    if (resize_to(image, r.w, r.h)) MagickCompositeImage(frame, image, OverCompositeOp, r.x, r.y);
+}
+
+// Where the scaled picture goes for the value v (a width or, for the
+// height-driven variants, a height).
+using PlacementOf = FrameRect (*)(int v, const FrameGeometry& g);
+
+FrameRect top_left(int x, const FrameGeometry& g) { return {0, 0, x, trunc_int(g.times_r(x))}; }
+FrameRect bottom_left(int x, const FrameGeometry& g) {
+    return {0, trunc_int(g.H - single(g.times_r(x))), x, trunc_int(g.times_r(x))};
+}
+FrameRect top_right(int x, const FrameGeometry& g) { return {g.W - x, 0, x, trunc_int(g.times_r(x))}; }
+FrameRect bottom_right(int x, const FrameGeometry& g) {
+    return {g.W - x, trunc_int(g.H - single(g.times_r(x))), x, trunc_int(g.times_r(x))};
+}
+FrameRect left_middle(int x, const FrameGeometry& g) {
+    return {0, trunc_int((g.H - single(g.times_r(x))) * 0.5), x, trunc_int(g.times_r(x))};
+}
+FrameRect right_middle(int x, const FrameGeometry& g) {
+    return {g.W - x, trunc_int((g.H - single(g.times_r(x))) * 0.5), x, trunc_int(g.times_r(x))};
+}
+FrameRect top_middle(int y, const FrameGeometry& g) {
+    return {trunc_int((g.W - single(g.over_r(y))) * 0.5), 0, trunc_int(g.over_r(y)), y};
+}
+FrameRect bottom_middle(int y, const FrameGeometry& g) {
+    return {trunc_int((g.W - single(g.over_r(y))) * 0.5), g.H - y, trunc_int(g.over_r(y)), y};
+}
+FrameRect centre(int x, const FrameGeometry& g) {
+    return {(g.W - x) / 2, trunc_int((g.H - single(g.times_r(x))) * 0.5), x, trunc_int(g.times_r(x))};
+}
+FrameRect vertical_band(int x, const FrameGeometry& g) { return {(g.W - x) / 2, 0, x, g.H}; }
+FrameRect horizontal_band(int y, const FrameGeometry& g) { return {0, (g.H - y) / 2, g.W, y}; }
+FrameRect top_right_by_height(int h, const FrameGeometry& g) {
+    return {trunc_int(g.W - single(g.over_r(h))), 0, trunc_int(g.over_r(h)), h};
+}
+FrameRect bottom_right_by_height(int h, const FrameGeometry& g) {
+    return {trunc_int(g.W - single(g.over_r(h))), g.H - h, trunc_int(g.over_r(h)), h};
+}
+
+// e starts at L - s; the last movements slow down (at 400 with s = 25 the
+// values end ..., 50, 25, 18, 6, 0).
+std::vector<int> eased_shrinking_sequence(int L, int s) {
+    std::vector<int> values;
+    if (s <= 0 || s > L) return values;
+    int d = s;
+    for (int e = L - s;;) {
+        values.push_back(e);
+        if (e == 0) break;
+        if (d == s && e == s) {
+            d = e / 2;
+            e = d + d / 2;
+        } else if (d == s && e < s) {
+            d = e / 2;
+            e = e / 2;
+        } else {
+            d = std::min(d, e);
+            e -= d;
+        }
+    }
+    return values;
+}
+
+// 15 a, 14 a, ..., a, 0 with a = L / 16: sixteen frames at every size.
+std::vector<int> sixteenths_shrinking(int L, int /*step*/) {
+    std::vector<int> values;
+    for (int k = 15; k >= 0; --k) values.push_back(k * (L / 16));
+    return values;
+}
+
+using SequenceOf = std::vector<int> (*)(int L, int s);
+
+enum class Pattern {
+    Growing,    // accumulating: a resized copy of the new picture is placed on the old frame
+    Shrinking,  // fresh frame: the old frame, resized in place, is placed on the new picture
+};
+
+struct ScaleVariant {
+    int code;
+    Pattern pattern;
+    Extent extent;
+    SequenceOf sequence;
+    PlacementOf placement;
+};
+
+const ScaleVariant SCALES[] = {
+    {5, Pattern::Growing, Extent::Width, growing_sequence, top_left},
+    {7, Pattern::Growing, Extent::Width, growing_sequence, bottom_left},
+    {9, Pattern::Growing, Extent::Width, growing_sequence, top_right},
+    {11, Pattern::Growing, Extent::Width, growing_sequence, bottom_right},
+    {13, Pattern::Growing, Extent::Width, growing_sequence, left_middle},
+    {15, Pattern::Growing, Extent::Width, growing_sequence, right_middle},
+    {14, Pattern::Growing, Extent::Height, growing_sequence, top_middle},
+    {16, Pattern::Growing, Extent::Height, growing_sequence, bottom_middle},
+    {17, Pattern::Growing, Extent::Width, growing_sequence, centre},
+    {66, Pattern::Shrinking, Extent::Width, shrinking_sequence, centre},
+    {67, Pattern::Shrinking, Extent::Width, eased_shrinking_sequence, vertical_band},
+    {68, Pattern::Shrinking, Extent::Height, eased_shrinking_sequence, horizontal_band},
+    // The left corners step the width, the right corners the height.
+    {81, Pattern::Shrinking, Extent::Width, sixteenths_shrinking, top_left},
+    {82, Pattern::Shrinking, Extent::Width, sixteenths_shrinking, bottom_left},
+    {83, Pattern::Shrinking, Extent::Height, sixteenths_shrinking, top_right_by_height},
+    {84, Pattern::Shrinking, Extent::Height, sixteenths_shrinking, bottom_right_by_height},
+};
+
+MagickWandPtr scale_picture(const ScaleVariant& variant, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+    const FrameGeometry g = frame_geometry(call);
+    const std::vector<int> values = variant.sequence(g.extent(variant.extent), call.params.step);
+    const int frames = static_cast<int>(values.size());
+    auto placement = [&](int step) { return variant.placement(values[static_cast<size_t>(step)], g); };
+    if (variant.pattern == Pattern::Growing) {
+        // Each step scales a fresh copy of the full picture, so quality never degrades.
+        return run_accumulating(call, std::move(prev), frames, countOut, [&](MagickWand* frame, int step) {
+            MagickWandPtr copy = wand_clone(call.canvas);
+            place_resized(frame, copy.get(), placement(step));
+        });
+    }
+    // The old frame shrinks in place: each step reduces the previous reduction.
+    return run_fresh(call, std::move(prev), frames, countOut,
+                     [&](MagickWand* frame, MagickWand* old, int step) { place_resized(frame, old, placement(step)); });
+}
+
+// A small copy of the new picture moves from an edge five sixths of the way to
+// the centre over six frames on copies of the old frame, then grows, centred,
+// on the old frame itself until it fills the frame.
+struct MoveGeometry {
+    int e = 0;        // growth per frame: W / 12, made even
+    int f = 0;        // the small picture's width
+    double fh = 0.0;  // its height before truncation
+    float dx = 0.0f;  // movement per frame of the horizontal variants
+    float dy = 0.0f;  // and of the vertical ones
+    int count = 0;    // growth steps up to the full width
+};
+
+MoveGeometry move_geometry(const FrameGeometry& g) {
+    MoveGeometry m;
+    m.e = g.W / 12;
+    if (m.e % 2 != 0) ++m.e;
+    if (m.e <= 0) return m;
+    m.f = 2 * m.e;
+    m.fh = g.times_r(m.f);
+    m.dx = static_cast<float>((g.W - m.f) * 0.5 / 6);
+    m.dy = static_cast<float>((g.H - m.fh) * 0.5 / 6);
+    m.count = g.W / m.e + (g.W % m.e > 0 ? 1 : 0);
+    return m;
+}
+
+constexpr int MOVE_FRAMES = 6;
+
+struct Point {
+    int x, y;
+};
+
+using MovePositionOf = Point (*)(int q, const FrameGeometry& g, const MoveGeometry& m);
+
+struct MoveVariant {
+    int code;
+    MovePositionOf position;
+};
+
+int vertical_middle(const FrameGeometry& g, const MoveGeometry& m) { return trunc_int((g.H - single(m.fh)) * 0.5); }
+
+const MoveVariant MOVES[] = {
+    {89,
+     [](int q, const FrameGeometry& g, const MoveGeometry& m) {
+         return Point{(g.W - m.f) / 2, trunc_int(q * double(m.dy))};
+     }},
+    {90,
+     [](int q, const FrameGeometry& g, const MoveGeometry& m) {
+         return Point{(g.W - m.f) / 2, trunc_int(g.H - m.fh - q * double(m.dy))};
+     }},
+    {91,
+     [](int q, const FrameGeometry& g, const MoveGeometry& m) {
+         return Point{trunc_int(q * double(m.dx)), vertical_middle(g, m)};
+     }},
+    {92,
+     [](int q, const FrameGeometry& g, const MoveGeometry& m) {
+         return Point{trunc_int((g.W - m.f) - q * double(m.dx)), vertical_middle(g, m)};
+     }},
+};
+
+MagickWandPtr move_and_grow(const MoveVariant& variant, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+    const FrameGeometry g = frame_geometry(call);
+    const MoveGeometry m = move_geometry(g);
+    if (m.count <= 1) return nullptr;
+    if (count_only(call, MOVE_FRAMES + m.count - 1, countOut)) return nullptr;
+
+    MagickWandPtr old = old_frame(std::move(prev), call.W, call.H);
+    {
+        MagickWandPtr small = wand_clone(call.canvas);
+        const bool shown = resize_to(small.get(), m.f, trunc_int(m.fh));
+        for (int q = 0; q < MOVE_FRAMES; ++q) {
+            MagickWandPtr frame = wand_clone(old.get());
+            const Point at = variant.position(q, g, m);
+            if (shown) MagickCompositeImage(frame.get(), small.get(), OverCompositeOp, at.x, at.y);
+            if (!emit_frame(frame.get(), *call.output)) return nullptr;
+        }
+    }
+    // Growth starts at the small picture's own size (i = 2), centred.
+    return run_accumulating(call, std::move(old), m.count - 1, nullptr, [&](MagickWand* frame, int step) {
+        MagickWandPtr copy = wand_clone(call.canvas);
+        place_resized(frame, copy.get(), centre((step + 2) * m.e, g));
+    });
+}
+
+}  // namespace
+
+MagickWandPtr grow_shrink_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+    for (const ScaleVariant& variant : SCALES) {
+        if (variant.code == call.code) return scale_picture(variant, call, std::move(prev), countOut);
+    }
+    for (const MoveVariant& variant : MOVES) {
+        if (variant.code == call.code) return move_and_grow(variant, call, std::move(prev), countOut);
+    }
+    return nullptr;
+}
+
+}  // namespace corvane
