@@ -1,5 +1,6 @@
 #include "image/wand.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -51,9 +52,14 @@ Status check_policy() {
     return Status::success();
 }
 
+// ImageMagick's start and stop are not counted: a second guard stopping it
+// would pull the library from under the first one's users.
+std::atomic<bool> library_running{false};
+
 }  // namespace
 
 Result<ImageLibrary> ImageLibrary::start(const ImageLimits& limits) {
+    if (library_running.exchange(true)) return Error{0, "the image library is already started"};
     MagickWandGenesis();
     ImageLibrary library;
     library.running_ = true;
@@ -66,14 +72,18 @@ ImageLibrary::ImageLibrary(ImageLibrary&& other) noexcept : running_(std::exchan
 
 ImageLibrary& ImageLibrary::operator=(ImageLibrary&& other) noexcept {
     if (this != &other) {
-        if (running_) MagickWandTerminus();
+        stop();
         running_ = std::exchange(other.running_, false);
     }
     return *this;
 }
 
-ImageLibrary::~ImageLibrary() {
-    if (running_) MagickWandTerminus();
+ImageLibrary::~ImageLibrary() { stop(); }
+
+void ImageLibrary::stop() noexcept {
+    if (!std::exchange(running_, false)) return;
+    MagickWandTerminus();
+    library_running = false;
 }
 
 MagickWandPtr wand_new() { return MagickWandPtr(NewMagickWand()); }

@@ -30,13 +30,15 @@ struct ImageLimits {
     std::uint64_t list_length = 4096;         // images in one file
 };
 
-// Starts ImageMagick for the process and stops it when destroyed. Create one,
-// before any other thread uses a wand, and keep it for the life of the program.
+// Starts ImageMagick for the process and stops it when destroyed. One at a
+// time: create it before any other thread uses a wand and keep it for the
+// life of the program.
 class ImageLibrary {
 public:
     // Starts the library, applies `limits` and checks that the system policy
     // lets the program read its picture formats, write its frames, and sets no
     // time limit (which would end the process in the middle of a video).
+    // Fails while another ImageLibrary is running.
     static Result<ImageLibrary> start(const ImageLimits& limits = {});
 
     ImageLibrary(ImageLibrary&& other) noexcept;
@@ -47,6 +49,7 @@ public:
 
 private:
     ImageLibrary() = default;
+    void stop() noexcept;
     bool running_ = false;
 };
 

@@ -34,6 +34,13 @@ TEST(Wand, BlobRoundTripKeepsTheCoderThatWasAskedFor) {
     EXPECT_FALSE(wand_read_blob({}, "PNG").ok());
 }
 
+TEST(Wand, LibraryStartsOnceAtATime) {
+    // The test environment holds the running one, which must survive this.
+    auto second = ImageLibrary::start();
+    ASSERT_FALSE(second.ok());
+    EXPECT_TRUE(wand_new_canvas(2, 2, "#ffffff").ok());
+}
+
 TEST(Wand, CloneIsIndependent) {
     auto canvas = wand_new_canvas(4, 3, "#ffffff");
     ASSERT_TRUE(canvas.ok());
