@@ -15,6 +15,9 @@ AnimationGenerator family_generator(Family family) {
         case Family::GrowShrink: return grow_shrink_generator;
         case Family::SlideDragDoor: return slide_door_generator;
         case Family::ZoomRotateFlipFade: return zoom_rotate_flip_generator;
+        case Family::ShapedReveal: return shaped_reveal_generator;
+        case Family::ClockSweep: return clock_sweep_generator;
+        case Family::PatternedWipe: return patterned_wipe_generator;
         default: return nullptr;
     }
 }

@@ -67,6 +67,9 @@ bool write_repeat(const FrameOutput& output, const EncodedFrame& data) {
 EncodedFrame encode_frame(MagickWand* frame, const FrameOutput& output) {
     // A tag only: the pixel values stay as they are.
     if (MagickGetImageColorspace(frame) != sRGBColorspace) MagickSetImageColorspace(frame, sRGBColorspace);
+    // An earlier encoding may have found the frame grey (the black first frame, a black-and-white
+    // picture) and remembered it; frames painted in place since then must be looked at again.
+    MagickSetImageType(frame, UndefinedType);
     if (output.runMode == RUN_MODE_PREVIEW && output.previewLogo) {
         MagickWandPtr copy(CloneMagickWand(frame));
         MagickCompositeImage(copy.get(), output.previewLogo, OverCompositeOp, output.previewLogoX,

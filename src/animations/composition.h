@@ -144,6 +144,15 @@ void place_region(MagickWand* target, const MagickWand* source, int sx, int sy, 
 // Composes all of `source` onto `target` with its top-left corner at (x, y).
 void place_image(MagickWand* target, const MagickWand* source, int x, int y);
 
+// The row of a family's variant table that draws `code`, or null.
+template <typename Variant, std::size_t N>
+const Variant* variant_of(const Variant (&variants)[N], int code) {
+    for (const Variant& variant : variants) {
+        if (variant.code == code) return &variant;
+    }
+    return nullptr;
+}
+
 // Which picture a shaped transition draws into its shapes.
 enum class ShapeFill {
     NewPicture,  // onto the accumulating canvas: the shapes uncover the new picture

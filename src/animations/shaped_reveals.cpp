@@ -1,0 +1,148 @@
+// Reveals through a shape centred on the frame or anchored at its corners: a
+// circle, a diamond, an X of four triangles and four corner rectangles. An
+// opening variant grows the shape filled with the new picture on the
+// accumulating canvas; a closing variant shrinks it filled with the old frame
+// on a fresh copy of the new picture.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "animations/families.h"
+
+namespace corvane {
+
+namespace {
+
+// A sum whose two terms are each held in single precision before they are added.
+double single_sum(double a, double b) { return static_cast<float>(a) + static_cast<float>(b); }
+
+// unit x 1 .. n (ascending) or unit x (n - 1) .. 0 (descending): one value per
+// frame, the last being the final frame. Empty (refused) when n <= 0.
+std::vector<int> multiples(int unit, int n, bool descending) {
+    std::vector<int> values;
+    for (int i = 1; i <= n; ++i) values.push_back(unit * (descending ? n - i : i));
+    return values;
+}
+
+// Per frame: the diamond's half width along the longer side.
+std::vector<int> diamond_sizes(const FrameGeometry& g, bool descending) {
+    int M = std::max(g.W, g.H);
+    int d = M / 16;
+    if (d <= 0) return {};
+    return multiples(d, M / d + (M % d > 0 ? 1 : 0), descending);
+}
+
+// Per frame: how far the X's triangles have moved from the edge midpoints.
+std::vector<int> x_offsets(const AnimationCall& call) {
+    int s = call.params.step;
+    int cx = call.W / 2;
+    if (s <= 0) return {};
+    return multiples(s, cx / s + (cx % s > 0 ? 1 : 0), false);
+}
+
+// Per frame: the corner rectangles' width.
+std::vector<int> corner_widths(const AnimationCall& call, bool descending) {
+    int c = call.params.step;
+    if (c <= 0) return {};
+    return multiples(c, (call.W / c) / 2 + (call.W % (2 * c) > 0 ? 1 : 0), descending);
+}
+
+// A circle of the frame's aspect through (x / 2 + cx, cy + x r / 2): it reaches the corners at x = W.
+void circle(DrawingWand* d, const FrameGeometry& g, int x) {
+    int cx = g.W / 2, cy = g.H / 2;
+    DrawCircle(d, cx, cy, x / 2 + cx, cy + g.times_r(x) * 0.5);
+}
+
+// A diamond whose half width along the longer side is s.
+void diamond(DrawingWand* d, const FrameGeometry& g, int s) {
+    int cx = g.W / 2, cy = g.H / 2;
+    if (g.W >= g.H) {
+        PathPoint top{double(cx), std::trunc(cy - g.times_r(s))};
+        path_of_polygons(d, {{top, {double(cx - s), double(cy)}, {double(cx), std::trunc(single_sum(g.times_r(s), cy))},
+                              {double(cx + s), double(cy)}}});
+    } else {
+        PathPoint top{double(cx), double(cy - s)};
+        path_of_polygons(d, {{top, {std::trunc(cx - g.over_r(s)), double(cy)}, {double(cx), double(cy + s)},
+                              {std::trunc(single_sum(g.over_r(s), cx)), double(cy)}}});
+    }
+}
+
+// The old frame inside four triangles based on the edges, narrowing toward the
+// edge midpoints as a grows: the new picture opens as an X from the centre.
+void x_narrowing_triangles(DrawingWand* d, const FrameGeometry& g, int a) {
+    int cx = g.W / 2, cy = g.H / 2;
+    double W = g.W, H = g.H;
+    double v = static_cast<float>(g.times_r(a));
+    path_of_polygons(d, {
+                            {{double(cx), std::trunc(cy - g.times_r(a))}, {double(a), 0}, {W - a, 0}},
+                            {{double(cx - a), double(cy)}, {0, std::trunc(v)}, {0, std::trunc(H - v)}},
+                            {{double(cx), std::trunc(cy + v)}, {double(a), H}, {W - a, H}},
+                            {{double(cx + a), double(cy)}, {W, std::trunc(v)}, {W, std::trunc(H - v)}},
+                        });
+}
+
+// The new picture inside four triangles growing from the edge midpoints toward the centre.
+void x_widening_triangles(DrawingWand* d, const FrameGeometry& g, int a) {
+    int cx = g.W / 2, cy = g.H / 2;
+    double W = g.W, H = g.H;
+    double v = static_cast<float>(g.times_r(a));
+    path_of_polygons(d, {
+                            {{double(cx), std::trunc(v)}, {double(cx - a), 0}, {double(cx + a), 0}},
+                            {{double(a), double(cy)}, {0, std::trunc(cy - v)}, {0, std::trunc(cy + v)}},
+                            {{double(cx), std::trunc(H - v)}, {double(cx - a), H}, {double(cx + a), H}},
+                            {{W - a, double(cy)}, {W, std::trunc(cy - v)}, {W, std::trunc(cy + v)}},
+                        });
+}
+
+// Four rectangles s wide and s r high in the corners.
+void corners(DrawingWand* d, const FrameGeometry& g, int s) {
+    double W = g.W, H = g.H;
+    double v = g.times_r(s);
+    double vs = static_cast<float>(v);
+    DrawRectangle(d, 0, 0, s, v);
+    DrawRectangle(d, 0, H, s, H - vs);
+    DrawRectangle(d, W, 0, W - s, vs);
+    DrawRectangle(d, W, H, W - s, H - vs);
+}
+
+struct RevealVariant {
+    int code;
+    ShapeFill fill;
+    std::vector<int> (*sizes)(const AnimationCall& call, const FrameGeometry& g);  // per frame
+    void (*shape)(DrawingWand* d, const FrameGeometry& g, int size);
+};
+
+const RevealVariant VARIANTS[] = {
+    {25, ShapeFill::NewPicture,
+     [](const AnimationCall& call, const FrameGeometry& g) { return growing_sequence(g.W, call.params.step); },
+     circle},
+    {26, ShapeFill::OldFrame,
+     [](const AnimationCall& call, const FrameGeometry& g) { return shrinking_sequence(g.W, call.params.step); },
+     circle},
+    {55, ShapeFill::NewPicture, [](const AnimationCall&, const FrameGeometry& g) { return diamond_sizes(g, false); },
+     diamond},
+    {56, ShapeFill::OldFrame, [](const AnimationCall&, const FrameGeometry& g) { return diamond_sizes(g, true); },
+     diamond},
+    {58, ShapeFill::OldFrame, [](const AnimationCall& call, const FrameGeometry&) { return x_offsets(call); },
+     x_narrowing_triangles},
+    {59, ShapeFill::NewPicture, [](const AnimationCall& call, const FrameGeometry&) { return x_offsets(call); },
+     x_widening_triangles},
+    {37, ShapeFill::NewPicture,
+     [](const AnimationCall& call, const FrameGeometry&) { return corner_widths(call, false); }, corners},
+    {38, ShapeFill::OldFrame, [](const AnimationCall& call, const FrameGeometry&) { return corner_widths(call, true); },
+     corners},
+};
+
+}  // namespace
+
+MagickWandPtr shaped_reveal_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+    const RevealVariant* variant = variant_of(VARIANTS, call.code);
+    if (!variant) return nullptr;
+    FrameGeometry g = frame_geometry(call);
+    std::vector<int> sizes = variant->sizes(call, g);
+    return run_shaped(call, std::move(prev), static_cast<int>(sizes.size()), countOut, variant->fill,
+                      [&](DrawingWand* d, int step) { variant->shape(d, g, sizes[static_cast<std::size_t>(step)]); });
+}
+
+}  // namespace corvane
