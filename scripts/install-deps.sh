@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake make pkg-config git
-  libmagickwand-6.q16-dev imagemagick
+  libmagickwand-6.q16-dev imagemagick zlib1g-dev
   libcjson-dev
   ffmpeg
   fontconfig libfontconfig-dev
