@@ -39,21 +39,11 @@ const char* const KEY_FILE_NAME = "fileName";
 const char* const KEY_CAPTION_LOCATION = "watermark_location";
 const char* const KEY_CAPTION_TEXT = "watermark_text";
 
-struct MemberType {
-    const char* key;
-    int type;  // cJSON_Number, cJSON_String, cJSON_Array, cJSON_Object
-};
-
-const MemberType TOP_LEVEL_TYPES[] = {
-    {KEY_TEXT_WATERMARK, cJSON_Number}, {KEY_FONT, cJSON_Number},      {KEY_FONT_SIZE, cJSON_Number},
-    {KEY_COLOR, cJSON_Number},          {KEY_LOGO, cJSON_Number},      {KEY_LOGO_PATH, cJSON_String},
-    {KEY_LOGO_LOCATION, cJSON_Number},  {KEY_BGSOUND, cJSON_Number},   {KEY_FIT_PAUSE, cJSON_Number},
-    {KEY_LOOP, cJSON_Number},           {KEY_VIDEO_SIZE, cJSON_String}, {KEY_PAUSE_TIME, cJSON_Number},
-    {KEY_MUSIC, cJSON_Array},           {KEY_PICTURES, cJSON_Array},
-};
-
 // All six are required in every picture entry.
-const MemberType PICTURE_TYPES[] = {
+const struct {
+    const char* key;
+    int type;  // cJSON_Number or cJSON_String
+} PICTURE_MEMBERS[] = {
     {KEY_PATH, cJSON_String},           {KEY_ANIMATION_INDEX, cJSON_Number},
     {KEY_ANIMATION_NAME, cJSON_String}, {KEY_FILE_NAME, cJSON_String},
     {KEY_CAPTION_LOCATION, cJSON_Number}, {KEY_CAPTION_TEXT, cJSON_String},
@@ -63,27 +53,6 @@ bool has_type(const cJSON* item, int type) { return item && (item->type & 0xFF) 
 
 // Looks `key` up without regard to ASCII letter case.
 const cJSON* member(const cJSON& object, const char* key) { return cJSON_GetObjectItem(&object, key); }
-
-// Whether every member present has its type, and every picture entry is whole.
-bool has_valid_shape(const cJSON& root) {
-    if (!cJSON_IsObject(&root)) return false;
-    for (const MemberType& m : TOP_LEVEL_TYPES) {
-        const cJSON* item = member(root, m.key);
-        if (item && !has_type(item, m.type)) return false;
-    }
-    if (const cJSON* music = member(root, KEY_MUSIC)) {
-        for (const cJSON* entry = music->child; entry; entry = entry->next)
-            if (!cJSON_IsString(entry)) return false;
-    }
-    if (const cJSON* pictures = member(root, KEY_PICTURES)) {
-        for (const cJSON* entry = pictures->child; entry; entry = entry->next) {
-            if (!cJSON_IsObject(entry)) return false;
-            for (const MemberType& m : PICTURE_TYPES)
-                if (!has_type(member(*entry, m.key), m.type)) return false;
-        }
-    }
-    return true;
-}
 
 int number_of(const cJSON& object, const char* key) { return member(object, key)->valueint; }
 std::string_view text_of(const cJSON& object, const char* key) { return member(object, key)->valuestring; }
@@ -252,6 +221,29 @@ const SettingRule SETTING_RULES[] = {
     {KEY_VIDEO_SIZE, std::nullopt, nullptr, apply_video_size},
     {KEY_PAUSE_TIME, std::nullopt, apply_pause_time, nullptr},
 };
+
+// Whether every member present has its type, and every picture entry is whole.
+bool has_valid_shape(const cJSON& root) {
+    if (!cJSON_IsObject(&root)) return false;
+    for (const SettingRule& rule : SETTING_RULES) {
+        const cJSON* item = member(root, rule.key);
+        if (item && !has_type(item, rule.applyText ? cJSON_String : cJSON_Number)) return false;
+    }
+    if (const cJSON* music = member(root, KEY_MUSIC)) {
+        if (!cJSON_IsArray(music)) return false;
+        for (const cJSON* entry = music->child; entry; entry = entry->next)
+            if (!cJSON_IsString(entry)) return false;
+    }
+    if (const cJSON* pictures = member(root, KEY_PICTURES)) {
+        if (!cJSON_IsArray(pictures)) return false;
+        for (const cJSON* entry = pictures->child; entry; entry = entry->next) {
+            if (!cJSON_IsObject(entry)) return false;
+            for (const auto& m : PICTURE_MEMBERS)
+                if (!has_type(member(*entry, m.key), m.type)) return false;
+        }
+    }
+    return true;
+}
 
 Error format_error() { return Error{0, PROJECT_FORMAT_WRONG}; }
 
