@@ -109,7 +109,7 @@ std::vector<std::string> with_program(const std::string& program, std::vector<st
 }  // namespace
 
 std::string encoder_failure_message(const std::string& errorText) {
-    const std::string text = valid_utf8(errorText);
+    const std::string text(trim_right(valid_utf8(errorText)));
     if (text.empty()) return ENCODER_SILENT_MESSAGE;
     std::vector<char> message(std::strlen(ENCODER_FAILED_FORMAT) + text.size() + 1);
     std::snprintf(message.data(), message.size(), ENCODER_FAILED_FORMAT, text.c_str());
@@ -284,6 +284,13 @@ EncoderArgs VideoJob::encoder_args(FrameInput input) const {
     return args;
 }
 
+std::string VideoJob::encoder_text(const EncoderOutcome& outcome) const {
+    std::string text = valid_utf8(outcome.errorText);
+    for (std::size_t at = 0; (at = text.find(partialPath_, at)) != std::string::npos; at += spec_.outputPath.size())
+        text.replace(at, partialPath_.size(), spec_.outputPath);
+    return text;
+}
+
 VideoJob::Attempt VideoJob::named_pipe_attempt() {
     using End = Attempt::End;
     std::string fifoPath;
@@ -331,8 +338,7 @@ VideoJob::Attempt VideoJob::named_pipe_attempt() {
         std::this_thread::sleep_for(CONNECT_POLL);
     }
     if (!fd) {
-        const EncoderOutcome& outcome = (*runner)->wait();
-        const std::string text = valid_utf8(outcome.errorText);
+        const std::string text = encoder_text((*runner)->wait());
         return {End::PipeFailed, text.empty() ? UNKNOWN_ERROR_TEXT : text};
     }
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
@@ -379,11 +385,9 @@ VideoJob::Attempt VideoJob::stream_frames(EncoderRunner& runner, FramePipe& pipe
     const EncoderOutcome& outcome = runner.wait();
     if (outcome.status.success()) return {End::Encoded, {}};
     if (stop_.load() && pipe.frames() == 0) return {End::NothingMade, {}};
-    if (input == FrameInput::NamedPipe) {
-        const std::string text = valid_utf8(outcome.errorText);
-        return {End::PipeFailed, text.empty() ? UNKNOWN_ERROR_TEXT : text};
-    }
-    return {End::Failed, encoder_failure_message(outcome.errorText)};
+    const std::string text = encoder_text(outcome);
+    if (input == FrameInput::NamedPipe) return {End::PipeFailed, text.empty() ? UNKNOWN_ERROR_TEXT : text};
+    return {End::Failed, encoder_failure_message(text)};
 }
 
 }  // namespace corvane

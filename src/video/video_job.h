@@ -68,6 +68,9 @@ private:
     std::atomic<bool> useStdinMode_{false};
 };
 
+class EncoderRunner;
+struct EncoderOutcome;
+
 class VideoJob {
 public:
     // Copies the logo and links the music for the encoder, then starts the
@@ -98,8 +101,10 @@ private:
     Attempt make_video();
     Attempt named_pipe_attempt();
     Attempt stdin_attempt();
-    Attempt stream_frames(class EncoderRunner& runner, FramePipe& pipe, FrameInput input);
+    Attempt stream_frames(EncoderRunner& runner, FramePipe& pipe, FrameInput input);
     EncoderArgs encoder_args(FrameInput input) const;
+    // The encoder's error output, valid UTF-8, naming the user's file instead of the partial one.
+    std::string encoder_text(const EncoderOutcome& outcome) const;
     void report_end(const Attempt& attempt);
 
     VideoJobSpec spec_;

@@ -439,7 +439,9 @@ TEST_F(VideoJobRun, OutputFolderThatCannotBeWrittenGivesTheEncodersMessage) {
 
     ASSERT_EQ(events.end, JobEvents::End::Failed);
     EXPECT_TRUE(events.message.starts_with("生成视频时发生错误：\n\n")) << events.message;
-    EXPECT_NE(events.message.find("No such file or directory"), std::string::npos) << events.message;
+    // The encoder's complaint names the file the user chose, not the partial one.
+    EXPECT_NE(events.message.find(folder / "missing folder/album.mp4: No such file or directory"), std::string::npos)
+        << events.message;
     EXPECT_NE(events.message.find("解决方案有"), std::string::npos);
     // The named pipe was blamed first, then standard input failed the same way.
     EXPECT_EQ(events.inputs, (std::vector<FrameInput>{FrameInput::NamedPipe, FrameInput::StandardInput}));
