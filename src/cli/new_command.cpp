@@ -73,6 +73,10 @@ int run_new(const ParsedArgs& args) {
     const std::vector<std::string>& words = args.positional;
     std::string projectPath = words.front();
     if (!ends_with_ignore_case(projectPath, ".dat")) projectPath += ".dat";
+    // A project of the user's is never replaced by accident.
+    std::error_code ignored;
+    if (std::filesystem::exists(projectPath, ignored) && !args.has("force"))
+        return fail(EXIT_FAILED, projectPath + " exists; --force replaces it");
     if (static_cast<int>(words.size()) - 1 > MAX_PICTURES)
         return fail(EXIT_USAGE, "an album holds at most " + std::to_string(MAX_PICTURES) + " pictures");
 

@@ -115,7 +115,6 @@ Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<Im
             if (n == control.limit) return StreamEnd::Finished;
             ++n;
         }
-        if (stopped()) return StreamEnd::Stopped;
     }
 }
 

@@ -153,6 +153,15 @@ TEST_F(Cli, NewProjectShowsAndCountsLikeTheDesktopProgram) {
         EXPECT_NE(codes[i], codes[i - 1]);
     }
 
+    // An existing project is only replaced when asked to.
+    const std::string before = slurp(album);
+    Outcome kept = run({"new", album, home / "b.jpg"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_NE(kept.err.find("--force"), std::string::npos) << kept.err;
+    EXPECT_EQ(slurp(album), before);
+    EXPECT_EQ(run({"new", album, home / "b.jpg", "--force"}).status, 0);
+    EXPECT_NE(slurp(album), before);
+
     const std::string still = home / "still.dat";
     ASSERT_EQ(run({"new", still, home / "a.jpg", home / "b.jpg", home / "c.jpg", "--animation", "99", "--pause",
                    "0.4"})
