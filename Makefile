@@ -26,8 +26,10 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
 
-demo: build
-	$(BUILD)/src/cli/corvane-render --version
+# Renders the bundled demo album (made from generated pictures and music) to out/demo.mp4.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target corvane-render
+	sh demo/make_demo.sh $(BUILD)/src/cli/corvane-render out
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DCORVANE_BENCH=ON -DCORVANE_TESTS=OFF $(CMAKE_ARGS)

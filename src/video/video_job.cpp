@@ -323,7 +323,9 @@ VideoJob::Attempt VideoJob::named_pipe_attempt() {
         if (fd) break;
         const int error = errno;
         if (error != ENXIO && error != EINTR) {
+            // The encoder would wait for a writer forever.
             observer_.problem_reported(TAG_JOB, failure_text("ConnectNamedPipe", error));
+            (*runner)->kill();
             break;
         }
         if (stop_.load()) {
