@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "animations/animation_run.h"
+#include "model/preferences.h"
+#include "platform/preference_store.h"
 #include "platform/process.h"
 #include "../video/video_fixtures.h"
 
@@ -264,6 +266,26 @@ TEST_F(Cli, FramesWritesOnlyTheAskedRange) {
     ASSERT_EQ(MagickReadImage(sixth.get(), (out + "/frame_000006.jpg").c_str()), MagickTrue);
     EXPECT_TRUE(testing::near(testing::pixel_at(fifth.get(), 200, 200), testing::RED));
     EXPECT_TRUE(testing::near(testing::pixel_at(sixth.get(), 200, 200), testing::BLUE));
+}
+
+TEST_F(Cli, FramesFollowTheUsersPreferences) {
+    // Black around the pictures, and no loop animation: as the desktop program would make it.
+    const std::string preferences = preferences_file();
+    std::filesystem::create_directories(std::filesystem::path(preferences).parent_path());
+    ASSERT_TRUE(registry_write_dword(preferences, PREF_FILL_COLOR, 1));
+    ASSERT_TRUE(registry_write_dword(preferences, PREF_LOOP_ANIMATION, 99));
+    const std::string album = home / "wide.dat";
+    ASSERT_EQ(run({"new", album, picture("tall.jpg", "#ff0000", 100, 400), "--animation", "99"}).status, 0);
+    Outcome shown = run({"show", album});
+    EXPECT_NE(shown.out.find("fill colour: #000000"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("loop animation: 99 无动画"), std::string::npos) << shown.out;
+
+    const std::string out = home / "wide";
+    ASSERT_EQ(run({"frames", album, "--out", out, "--last", "1"}).status, 0);
+    MagickWandPtr frame(NewMagickWand());
+    ASSERT_EQ(MagickReadImage(frame.get(), (out + "/frame_000001.jpg").c_str()), MagickTrue);
+    EXPECT_TRUE(testing::near(testing::pixel_at(frame.get(), 10, 200), testing::BLACK));
+    EXPECT_TRUE(testing::near(testing::pixel_at(frame.get(), 200, 200), testing::RED));
 }
 
 TEST_F(Cli, InspectsFilesAndListsAnimations) {
