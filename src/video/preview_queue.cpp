@@ -1,5 +1,6 @@
 #include "video/preview_queue.h"
 
+#include <new>
 #include <utility>
 
 namespace corvane {
@@ -71,8 +72,17 @@ PreviewSinkContext* running_context(void* handle) {
     return context;
 }
 
-PreviewFrame copy_of(const unsigned char* data, std::size_t size) {
-    return PreviewFrame{std::vector<std::uint8_t>(data, data + size)};
+// Queues a copy of the frame; false when there was no memory for it.
+bool queue_copy(PreviewSinkContext& context, const unsigned char* data, std::size_t size) {
+    PreviewFrame frame;
+    try {
+        frame.jpeg.assign(data, data + size);
+    } catch (const std::bad_alloc&) {
+        ++context.framesSkipped;
+        return false;
+    }
+    context.queue->push(std::move(frame));
+    return true;
 }
 
 }  // namespace
@@ -80,7 +90,7 @@ PreviewFrame copy_of(const unsigned char* data, std::size_t size) {
 bool preview_sink_new(void* handle, const unsigned char* data, std::size_t size) {
     PreviewSinkContext* context = running_context(handle);
     if (!context) return true;
-    context->queue->push(copy_of(data, size));
+    queue_copy(*context, data, size);
     context->repeatStored = false;
     return true;
 }
@@ -88,12 +98,10 @@ bool preview_sink_new(void* handle, const unsigned char* data, std::size_t size)
 bool preview_sink_repeat(void* handle, const unsigned char* data, std::size_t size) {
     PreviewSinkContext* context = running_context(handle);
     if (!context) return true;
-    if (context->repeatStored) {
+    if (context->repeatStored)
         context->queue->push(PreviewFrame{});
-    } else {
-        context->queue->push(copy_of(data, size));
-        context->repeatStored = true;
-    }
+    else
+        context->repeatStored = queue_copy(*context, data, size);
     return true;
 }
 

@@ -68,13 +68,15 @@ struct PreviewSinkContext {
     PreviewQueue* queue = nullptr;
     const std::atomic<int>* previewState = nullptr;
     bool repeatStored = false;  // the current still picture is already queued in full
+    int framesSkipped = 0;      // frames left out because memory ran out ("内存不足 @1")
 
     // A new run starts without a stored repeat frame.
     void clear_repeat_marker() { repeatStored = false; }
 };
 
 // Frame sinks for a PreviewSinkContext handle. Both always report success;
-// they queue nothing unless the preview is running.
+// they queue nothing unless the preview is running, and a frame there is no
+// memory for is skipped and counted.
 // New frame: queued in full; the repeat marker is cleared.
 bool preview_sink_new(void* handle, const unsigned char* data, std::size_t size);
 // Still frame: the first of a run is queued in full, the later ones as
