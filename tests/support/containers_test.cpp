@@ -141,15 +141,15 @@ TEST(HashMap, TheTwelfthTextKeyDoublesTheDefaultMap) {
     auto map = map_new<std::string, int>();
     for (int i = 0; i < 11; ++i) EXPECT_FALSE(map_put(map, "key" + std::to_string(i), i));
     EXPECT_EQ(map.capacity, 16);
-    map_put(map, std::string("key11"), 11);
+    map_put(map, "key11", 11);  // literal keys convert
     EXPECT_EQ(map.capacity, 32);
     EXPECT_EQ(map.threshold, 24);
     for (int i = 0; i < 12; ++i) ASSERT_NE(map_get(map, "key" + std::to_string(i)), nullptr) << i;
     EXPECT_EQ(*map_get(map, std::string("key7")), 7);
     EXPECT_EQ(map_get(map, std::string("key12")), nullptr);
 
-    EXPECT_EQ(map_put(map, std::string("key7"), 70), 7);  // the old value comes back
-    EXPECT_EQ(*map_get(map, std::string("key7")), 70);
+    EXPECT_EQ(map_put(map, "key7", 70), 7);  // the old value comes back
+    EXPECT_EQ(*map_get(map, "key7"), 70);
     EXPECT_EQ(map.count, 12);
     EXPECT_EQ(map_keys(map).size(), 12u);
 }
