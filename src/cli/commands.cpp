@@ -5,17 +5,18 @@ namespace {
 
 constexpr OptionSpec NEW_OPTIONS[] = {
     {"size"}, {"pause"}, {"music"}, {"caption-text"}, {"caption-color"}, {"animation"},
-    {"force", false},
+    {"repeat-pictures", false}, {"fit-pause", false}, {"force", false},
 };
 constexpr OptionSpec FRAMES_OPTIONS[] = {{"out"}, {"first"}, {"last"}};
 constexpr OptionSpec RENDER_OPTIONS[] = {{"out"}, {"size"}, {"fill"}, {"stdin-mode", false}};
 
 constexpr Command COMMANDS[] = {
     {"new", "ALBUM.dat PICTURE... [--size WxH] [--pause SECONDS] [--music FILE]... [--caption-text TEXT]... "
-            "[--caption-color SCHEME] [--animation CODE] [--force]",
+            "[--caption-color SCHEME] [--animation CODE] [--repeat-pictures] [--fit-pause] [--force]",
      "Makes a project: the first picture without animation, the others with random ones (--animation CODE "
      "gives every picture that one); caption texts go to the pictures in order, in colour scheme SCHEME "
-     "(0..13). Default size 400x400. An existing file is only replaced with --force.",
+     "(0..13). --repeat-pictures repeats the pictures while the music is longer; --fit-pause fits the "
+     "pause to the music. Default size 400x400. An existing file is only replaced with --force.",
      NEW_OPTIONS, 2, -1, false, run_new},
     {"count", "ALBUM.dat", "Prints the video's frame count, the number of pictures it shows and its length.", {},
      1, 1, false, run_count},

@@ -119,6 +119,8 @@ int run_new(const ParsedArgs& args) {
         album.pictures.push_back(std::move(item));
     }
 
+    settings.bgsound_auto_set_image_loop_play = args.has("repeat-pictures");
+    settings.bgsound_auto_set_pause_time = args.has("fit-pause");
     for (const std::string& file : args.all("music")) {
         const std::string path = absolute_path(file);
         int sampleRate = 0;

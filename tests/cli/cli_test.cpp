@@ -288,6 +288,37 @@ TEST_F(Cli, FramesFollowTheUsersPreferences) {
     EXPECT_TRUE(testing::near(testing::pixel_at(frame.get(), 200, 200), testing::RED));
 }
 
+// A sine tone of `seconds` as MP3; empty when the encoder is not there.
+std::string tone(const std::string& path, int seconds) {
+    Result<std::string> made = run_and_capture({"ffmpeg", "-v", "quiet", "-f", "lavfi", "-i",
+                                                "sine=frequency=440:duration=" + std::to_string(seconds), "-ar",
+                                                "44100", "-b:a", "32k", "-y", path});
+    return made && std::filesystem::exists(path) ? path : std::string();
+}
+
+TEST_F(Cli, MusicDecidesTheLengthWhenAsked) {
+    const std::string music45 = tone(home / "t45.mp3", 45), music60 = tone(home / "t60.mp3", 60);
+    if (music45.empty() || music60.empty()) GTEST_SKIP() << "ffmpeg cannot make the test music";
+    const std::string photo = picture("a.jpg", "#ff0000");
+    auto album_args = [&](const std::string& name, std::size_t pictures) {
+        std::vector<std::string> args = {"new", home / name};
+        args.insert(args.end(), pictures, photo);
+        args.insert(args.end(), {"--animation", "99"});
+        return args;
+    };
+    std::vector<std::string> ten = album_args("repeat.dat", 10), twenty = album_args("fit.dat", 20);
+
+    // 10 pictures of 2 s over 45.03 s: repeated with the fade on each new pass, 22 pictures.
+    ten.insert(ten.end(), {"--music", music45, "--repeat-pictures"});
+    ASSERT_EQ(run(ten).status, 0);
+    EXPECT_EQ(run({"count", home / "repeat.dat"}).out, "frames: 1134\npictures: 22\nlength: 00:00:45.360\n");
+
+    // 20 pictures over 60.03 s: the pause fitted when the project is opened.
+    twenty.insert(twenty.end(), {"--music", music60, "--fit-pause"});
+    ASSERT_EQ(run(twenty).status, 0);
+    EXPECT_EQ(run({"count", home / "fit.dat"}).out, "frames: 1500\npictures: 20\nlength: 00:01:00.000\n");
+}
+
 TEST_F(Cli, InspectsFilesAndListsAnimations) {
     const std::string photo = picture("photo.jpg", "#336699", 300, 200);
     const std::string text = home.write("notes.txt", "hello");
