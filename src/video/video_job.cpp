@@ -244,6 +244,8 @@ VideoJob::Attempt VideoJob::make_video() {
         if (mode_.use_stdin_mode()) return stdin_attempt();
         Attempt attempt = named_pipe_attempt();
         if (attempt.end != Attempt::End::PipeFailed) return attempt;
+        // A stopped job is not made again; no frame had reached the encoder.
+        if (stop_.load()) return {Attempt::End::NothingMade, {}};
         observer_.problem_reported(TAG_NAMED_PIPE_RUNNER, attempt.text);
         mode_.switch_to_stdin_mode();
     }
@@ -388,7 +390,8 @@ VideoJob::Attempt VideoJob::stream_frames(EncoderRunner& runner, FramePipe& pipe
     if (outcome.status.success()) return {End::Encoded, {}};
     if (stop_.load() && pipe.frames() == 0) return {End::NothingMade, {}};
     const std::string text = encoder_text(outcome);
-    if (input == FrameInput::NamedPipe) return {End::PipeFailed, text.empty() ? UNKNOWN_ERROR_TEXT : text};
+    if (input == FrameInput::NamedPipe && !stop_.load())
+        return {End::PipeFailed, text.empty() ? UNKNOWN_ERROR_TEXT : text};
     return {End::Failed, encoder_failure_message(text)};
 }
 

@@ -34,6 +34,7 @@ RenderRun render_program(std::vector<std::string> args,
     request.argv = args;
     request.stdout_mode = StreamMode::pipe;
     request.stderr_mode = StreamMode::pipe;
+    request.own_process_group = true;  // as a terminal runs it: a group of its own
     RenderRun run;
     Result<ChildProcess> child = spawn_process(request);
     EXPECT_TRUE(child.ok()) << child.message();
@@ -161,19 +162,22 @@ TEST_F(Render, UnwritableFolderFailsWithTheEncodersMessage) {
 }
 
 TEST_F(Render, InterruptStopsWithAPlayablePartialVideo) {
-    const std::string path = album(6, "1.0");
+    const int pictures = 12;
+    const std::string path = album(pictures, "1.0");
     RenderRun run = render_program({"render", path, "-o", home / "partial.mp4"},
                                    [](const std::string& err, pid_t pid) {
                                        if (err.find("正在处理第 2 张") == std::string::npos) return false;
-                                       ::kill(pid, SIGINT);
+                                       ::kill(-pid, SIGINT);  // Ctrl-C reaches the whole group
                                        return true;
                                    });
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_EQ(run.out, home / "partial.mp4\n");
-    EXPECT_EQ(run.err.find("正在处理第 4 张"), std::string::npos) << run.err;
-    const int made = frame_count(home / "partial.mp4");
-    EXPECT_GE(made, 50);  // pictures 1 and 2 at least
-    EXPECT_LT(made, 150);
+    int started = 0;
+    for (std::size_t at = 0; (at = run.err.find("正在处理第", at)) != std::string::npos; ++at) ++started;
+    EXPECT_GE(started, 2);
+    EXPECT_LT(started, pictures) << run.err;
+    // Every picture begun was finished, and the encoder closed the file properly.
+    EXPECT_EQ(frame_count(home / "partial.mp4"), started * 25);
 }
 
 }  // namespace
