@@ -162,13 +162,20 @@ MagickWandPtr run_fresh(const AnimationCall& call, MagickWandPtr prev, int frame
 }
 
 void draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand* source) {
-    DrawInfo* info = PeekDrawingWand(drawing);
+    // The library anchors a fill pattern at each shape's own bounding box, not at the frame origin.
+    // So the shapes are drawn as a soft mask instead (black inside, anti-aliased rims, white outside)
+    // through which the source is composed onto the target at the same place.
+    Image* image = GetImageFromMagickWand(target);
+    MagickWandPtr mask = new_canvas(static_cast<int>(image->columns), static_cast<int>(image->rows), "#ffffff");
+    DrawInfo* info = mask ? PeekDrawingWand(drawing) : nullptr;
     if (!info) return;
-    // The source stays its owner's: the record only borrows it as fill pattern.
-    info->fill_pattern = GetImageFromMagickWand(source);
-    DrawImage(GetImageFromMagickWand(target), info);
-    info->fill_pattern = nullptr;
+    info->fill.red = info->fill.green = info->fill.blue = 0;
+    info->fill.opacity = OpaqueOpacity;
+    DrawImage(GetImageFromMagickWand(mask.get()), info);
     DestroyDrawInfo(info);
+    SetImageMask(image, GetImageFromMagickWand(mask.get()));
+    CompositeImage(image, OverCompositeOp, GetImageFromMagickWand(source), 0, 0);
+    SetImageMask(image, nullptr);
 }
 
 void place_region(MagickWand* target, const MagickWand* source, int sx, int sy, int w, int h, int dx, int dy) {

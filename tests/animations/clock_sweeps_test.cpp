@@ -82,7 +82,7 @@ TEST(ClockSweeps, FirstPictureSweepsOverBlack) {
 }
 
 TEST(ClockSweeps, EveryCodeKeepsTheGeneratorContract) {
-    for (int code : CLOCK_SWEEP_CODES) expect_generator_contract(code);
+    for (int code : CLOCK_SWEEP_CODES) expect_transition_over_old_frame(code);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(PatternedWipes, NewPictureKeepsItsColourOverAGreyOldFrame) {
 }
 
 TEST(PatternedWipes, EveryCodeKeepsTheGeneratorContract) {
-    for (int code : PATTERNED_WIPE_CODES) expect_generator_contract(code);
+    for (int code : PATTERNED_WIPE_CODES) expect_transition_over_old_frame(code);
 }
 
 }  // namespace

@@ -12,6 +12,19 @@ MagickWandPtr crisp_image(int width, int height, const char* colour) {
     return image;
 }
 
+MagickWandPtr position_image(int width, int height) {
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rgb.insert(rgb.end(), {static_cast<unsigned char>(x / 2), static_cast<unsigned char>(y / 2), 128});
+        }
+    }
+    MagickWandPtr image = wand_new();
+    MagickConstituteImage(image.get(), width, height, "RGB", CharPixel, rgb.data());
+    MagickSetImageCompressionQuality(image.get(), 100);
+    return image;
+}
+
 RecordedTransition record_transition(int code, int W, int H, bool fromBlack, int frameCount) {
     MagickWandPtr canvas = crisp_image(W, H, "#ff0000");
     MagickWandPtr prev = fromBlack ? nullptr : crisp_image(W, H, "#0000ff");
@@ -47,7 +60,7 @@ bool all_pixels_near(MagickWand* frame, Rgb colour, int tolerance) {
     return true;
 }
 
-void expect_generator_contract(int code) {
+void expect_transition_over_old_frame(int code) {
     const int W = 64, H = 48, PAUSE = 2;
     MagickWandPtr canvas = crisp_image(W, H, "#ff0000");
     FrameRecorder recorder;

@@ -13,6 +13,9 @@ namespace corvane::testing {
 // edges hard and probes may sit close to them.
 MagickWandPtr crisp_image(int width, int height, const char* colour);
 
+// A picture whose every pixel tells where it lies: red = x / 2, green = y / 2 (mod 256), blue 128.
+MagickWandPtr position_image(int width, int height);
+
 struct RecordedTransition {
     std::vector<RecordedFrame> frames;  // the transition frames, the final one last
     MagickWandPtr final;                // what the generator returned
@@ -43,9 +46,10 @@ void expect_probes(const RecordedTransition& transition, const ProbeCase& c, Rgb
 // True when every pixel of the frame lies within `tolerance` of `colour`.
 bool all_pixels_near(MagickWand* frame, Rgb colour, int tolerance = 4);
 
-// The generator contract for one code at a small size: the counted frames are
-// the frames written, the last transition frame and the returned frame are the
-// new picture, and a sink refusing any transition frame ends it with none.
-void expect_generator_contract(int code);
+// The generator contract for one code at a small size over a blue old frame:
+// the counted frames are the frames written, the still frames repeat, the last
+// transition frame and the returned frame are the new picture, and a sink
+// refusing the first, second or last transition frame ends it with none.
+void expect_transition_over_old_frame(int code);
 
 }  // namespace corvane::testing

@@ -105,7 +105,29 @@ TEST(ShapedReveals, FirstPictureClosesABlackShapeOverTheNewPicture) {
 }
 
 TEST(ShapedReveals, EveryCodeKeepsTheGeneratorContract) {
-    for (int code : SHAPED_REVEAL_CODES) expect_generator_contract(code);
+    for (int code : SHAPED_REVEAL_CODES) expect_transition_over_old_frame(code);
+}
+
+TEST(ShapedReveals, ShapesShowEachPictureAtItsOwnPlace) {
+    // A picture whose pixels tell their position: wherever a shape shows it, it shows the same spot.
+    struct Case {
+        int code;
+        bool positionIsNew;  // the position picture is the new one (else the old frame)
+        int x, y;            // inside the shape of the first frame
+    };
+    const Case cases[] = {{37, true, 390, 392}, {37, true, 6, 6}, {38, false, 150, 160}, {25, true, 210, 205},
+                          {26, false, 300, 250}, {58, false, 200, 30}};
+    MagickWandPtr position = position_image(400, 400);
+    for (const Case& c : cases) {
+        MagickWandPtr plain = crisp_image(400, 400, c.positionIsNew ? "#0000ff" : "#ff0000");
+        const MagickWand* canvas = c.positionIsNew ? position.get() : plain.get();
+        FrameRecorder recorder(1);
+        run_code(c.code, 400, 400, canvas, wand_clone(c.positionIsNew ? plain.get() : position.get()), 0, recorder);
+        ASSERT_EQ(recorder.frames.size(), 1u) << c.code;
+        EXPECT_TRUE(near(pixel_at(decode_frame(recorder.frames[0]).get(), c.x, c.y), {c.x / 2, c.y / 2, 128}, 6))
+            << c.code << " at (" << c.x << ", " << c.y << ") shows "
+            << pixel_at(decode_frame(recorder.frames[0]).get(), c.x, c.y);
+    }
 }
 
 TEST(ShapedReveals, RimsAreAntiAliased) {
