@@ -122,7 +122,12 @@ TEST_F(Sequencer, CaptionIsDrawnOnlyWithText) {
     sequence_picture(stream, plain_item(path), MagickWandPtr(), nullptr);
     sequence_picture(stream, captioned(path, ""), MagickWandPtr(), nullptr);
     sequence_picture(stream, captioned(path, "字幕 Caption"), MagickWandPtr(), nullptr);
-    ASSERT_EQ(recorder.frames.size(), 75u);
+    // A project from a computer with other fonts: drawn with this computer's first font.
+    ImageItem foreignFont = captioned(path, "字幕 Caption");
+    foreignFont.caption.fontName = "方正舒体";
+    sequence_picture(stream, foreignFont, MagickWandPtr(), nullptr);
+    ASSERT_EQ(recorder.frames.size(), 100u);
+    EXPECT_EQ(recorder.frames[75].jpeg, recorder.frames[50].jpeg);
     EXPECT_EQ(recorder.frames[25].jpeg, recorder.frames[0].jpeg) << "switched on but empty: no caption";
     EXPECT_NE(recorder.frames[50].jpeg, recorder.frames[0].jpeg);
     // Without animation the caption is there at once on every frame.
