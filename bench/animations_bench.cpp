@@ -1,0 +1,93 @@
+// One transition per animation family at 1920 x 1080 between two real-looking
+// pictures, every frame encoded as for a video job and then dropped. The
+// encode_only floor encodes the same number of frames of one picture alone, so
+// transition / floor is what composing the frames adds to encoding them.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "bench_pictures.h"
+
+using namespace corvane;
+
+namespace {
+
+constexpr int W = 1920;
+constexpr int H = 1080;
+
+void report_frames(benchmark::State& state, int frames) {
+    state.counters["frames"] = frames;
+    state.counters["frames_per_s"] = benchmark::Counter(
+        static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void transition(benchmark::State& state, int code) {
+    MagickWandPtr canvas = bench::new_picture(W, H);
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The generator consumes its old frame and may draw on it: a fresh one, not a shared clone.
+        MagickWandPtr prev = bench::old_picture(W, H);
+        state.ResumeTiming();
+        bench::FrameTally tally;
+        MagickWandPtr final = bench::run_transition(code, W, H, canvas.get(), std::move(prev), tally);
+        if (!final) state.SkipWithError("the transition failed");
+        frames = tally.frames;
+    }
+    report_frames(state, frames);
+}
+
+void encode_only(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    MagickWandPtr picture = bench::new_picture(W, H);
+    FrameOutput output;
+    for (auto _ : state) {
+        for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(encode_frame(picture.get(), output).size());
+    }
+    report_frames(state, frames);
+}
+
+}  // namespace
+
+// One row per transition measured: a family's cheapest and dearest variants.
+struct Transition {
+    const char* name;
+    int code;
+};
+
+const Transition TRANSITIONS[] = {
+    // Edge and centre wipes: an accumulating edge, the centred box, the closing window with its tail.
+    {"edge_wipe/21", 21},
+    {"edge_wipe/18", 18},
+    {"edge_wipe/3", 3},
+    // Growing and shrinking pictures: growing from the centre, shrinking in place, moving then growing.
+    {"grow_shrink/17", 17},
+    {"grow_shrink/66", 66},
+    {"grow_shrink/89", 89},
+};
+
+int main(int argc, char** argv) {
+    Result<ImageLibrary> library = ImageLibrary::start();
+    if (!library) {
+        std::fprintf(stderr, "%s\n", library.message().c_str());
+        return 1;
+    }
+    // Process CPU time: the image library works on several threads, and the machine may be busy.
+    for (int frames : {16, 18}) {
+        benchmark::RegisterBenchmark("encode_only", encode_only)
+            ->Arg(frames)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
+    }
+    for (const Transition& t : TRANSITIONS) {
+        benchmark::RegisterBenchmark(t.name, transition, t.code)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

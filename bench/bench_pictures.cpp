@@ -1,0 +1,62 @@
+#include "bench_pictures.h"
+
+#include <utility>
+
+namespace corvane::bench {
+
+namespace {
+
+// A built-in image ("logo:", "rose:", "gradient:...") resized to fill W x H.
+MagickWandPtr builtin(const char* name, int W, int H) {
+    MagickWandPtr wand = wand_new();
+    MagickSetSize(wand.get(), static_cast<size_t>(W), static_cast<size_t>(H));
+    MagickReadImage(wand.get(), name);
+    MagickResizeImage(wand.get(), static_cast<size_t>(W), static_cast<size_t>(H), LanczosFilter, 1.0);
+    return wand;
+}
+
+// `inset` scaled to half the frame, composed in the given quarter offset.
+MagickWandPtr composed(const char* background, const char* inset, int W, int H, int x, int y) {
+    MagickWandPtr base = builtin(background, W, H);
+    MagickWandPtr picture = builtin(inset, W / 2, H / 2);
+    MagickCompositeImage(base.get(), picture.get(), OverCompositeOp, x, y);
+    return base;
+}
+
+bool tally_frame(void* handle, const unsigned char* data, std::size_t size) {
+    auto* tally = static_cast<FrameTally*>(handle);
+    ++tally->frames;
+    tally->bytes += size;
+    if (tally->keep) tally->jpegs.emplace_back(data, data + size);
+    return true;
+}
+
+}  // namespace
+
+MagickWandPtr old_picture(int W, int H) { return composed("gradient:#5a1030-#e8a0b0", "rose:", W, H, W / 8, H / 8); }
+
+MagickWandPtr new_picture(int W, int H) {
+    return composed("gradient:#f0f4ff-#4080c0", "logo:", W, H, W / 2 - W / 8, H / 2 - H / 8);
+}
+
+FrameOutput FrameTally::output() {
+    FrameOutput out;
+    out.newFrameSink = tally_frame;
+    out.repeatFrameSink = tally_frame;
+    out.sinkHandle = this;
+    return out;
+}
+
+MagickWandPtr run_transition(int code, int W, int H, const MagickWand* canvas, MagickWandPtr prev, FrameTally& tally) {
+    FrameOutput output = tally.output();
+    AnimationRequest request;
+    request.code = code;
+    request.W = W;
+    request.H = H;
+    request.canvas = canvas;
+    request.output = &output;
+    Result<MagickWandPtr> result = animation_run(request, std::move(prev), nullptr);
+    return result ? std::move(result).value() : nullptr;
+}
+
+}  // namespace corvane::bench

@@ -1,0 +1,28 @@
+#pragma once
+// Two real-looking pictures for benchmarks and contact sheets, made from the
+// image library's built-in images, and a transition run into a frame sink.
+#include <cstddef>
+#include <vector>
+
+#include "animations/animation_run.h"
+
+namespace corvane::bench {
+
+// The old picture: a rose-tinted gradient with a picture in it; the new one: a
+// wizard on a pale gradient. Both W x H, distinct in every region.
+MagickWandPtr old_picture(int W, int H);
+MagickWandPtr new_picture(int W, int H);
+
+// Frames written by one transition: every JPEG kept when `keep` is set, else only counted.
+struct FrameTally {
+    bool keep = false;
+    int frames = 0;
+    std::size_t bytes = 0;
+    std::vector<std::vector<unsigned char>> jpegs;
+    FrameOutput output();
+};
+
+// Runs `code` from `prev` to `canvas` without still frames; the final frame, or null.
+MagickWandPtr run_transition(int code, int W, int H, const MagickWand* canvas, MagickWandPtr prev, FrameTally& tally);
+
+}  // namespace corvane::bench
