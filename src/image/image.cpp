@@ -153,7 +153,7 @@ const char* format_of_extension(const std::string& path) {
 // Writes `bytes` to a temporary file beside `path` and renames it into place.
 Status write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::string temporary = path + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(temporary.data()));
+    UniqueFd fd(::mkstemp(temporary.data()));
     if (!fd) return Error{0, "cannot create '" + path + "': " + std::strerror(errno)};
     std::size_t written = 0;
     while (written < bytes.size()) {

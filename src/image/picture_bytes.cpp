@@ -15,8 +15,8 @@ Error open_error(const std::string& path) {
 }
 
 // Opens a regular file for reading; a folder or a device is not a picture.
-Result<FileDescriptor> open_regular_file(const std::string& path, std::uint64_t& size) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<UniqueFd> open_regular_file(const std::string& path, std::uint64_t& size) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) return open_error(path);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return open_error(path);
@@ -39,11 +39,9 @@ bool read_fully(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t cou
 
 }  // namespace
 
-void close_file_descriptor(int fd) { ::close(fd); }
-
 PictureBytes::PictureBytes(std::span<const std::uint8_t> bytes) : memory_(bytes), size_(bytes.size()) {}
 
-PictureBytes::PictureBytes(FileDescriptor fd, std::uint64_t size) : fd_(std::move(fd)), size_(size) {}
+PictureBytes::PictureBytes(UniqueFd fd, std::uint64_t size) : fd_(std::move(fd)), size_(size) {}
 
 Result<PictureBytes> PictureBytes::open(const std::string& path) {
     std::uint64_t size = 0;

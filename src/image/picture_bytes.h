@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "support/result.h"
-#include "support/unique_handle.h"
+#include "support/unique_fd.h"
 
 namespace corvane {
 
 // Largest picture file the program decodes; larger files are refused unread.
 inline constexpr std::uint64_t MAX_PICTURE_FILE_BYTES = 256ull << 20;
-
-void close_file_descriptor(int fd);
-using FileDescriptor = UniqueHandle<int, &close_file_descriptor, -1>;
 
 // Random access to picture bytes. Reads past the end fail instead of
 // returning short, so a truncated file is seen as such.
@@ -31,9 +28,9 @@ public:
     bool read_at(std::uint64_t offset, std::uint8_t* out, std::size_t count) const;
 
 private:
-    PictureBytes(FileDescriptor fd, std::uint64_t size);
+    PictureBytes(UniqueFd fd, std::uint64_t size);
     std::span<const std::uint8_t> memory_;
-    FileDescriptor fd_;
+    UniqueFd fd_;
     std::uint64_t size_ = 0;
 };
 
