@@ -1,22 +1,20 @@
 #include "image/image.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>  // mkstemp
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
 #include "image/picture_bytes.h"
 #include "image/sniff.h"
+#include "support/files.h"
 
 namespace corvane {
 namespace {
 
 constexpr const char* NOT_A_PICTURE = "注意: 这不是一个有效的图片";
+constexpr unsigned OWNER_ONLY_MODE = 0600;  // permissions of the picture files the program writes
 
 // The read-failure text, naming this layer's source and its read step.
 Error read_error(const std::string& description) {
@@ -150,27 +148,6 @@ const char* format_of_extension(const std::string& path) {
     return nullptr;
 }
 
-// Writes `bytes` to a temporary file beside `path` and renames it into place.
-Status write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    UniqueFd fd(::mkstemp(temporary.data()));
-    if (!fd) return Error{0, "cannot create '" + path + "': " + std::strerror(errno)};
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t count = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        written += static_cast<std::size_t>(count);
-    }
-    bool closed = ::close(fd.release()) == 0;
-    if (written != bytes.size() || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return Error{0, "cannot write '" + path + "': " + reason};
-    }
-    return Status::success();
-}
-
 }  // namespace
 
 Result<MagickWandPtr> image_read_picture(const std::string& path, const std::string& fill_color) {
@@ -295,7 +272,9 @@ Status image_write_file(MagickWand* wand, const std::string& path) {
     if (format == nullptr) return Error{0, "no encoder for the extension of '" + path + "'"};
     auto bytes = wand_write_blob(wand, format);
     if (!bytes) return bytes.status();
-    return write_file_atomically(path, *bytes);
+    const std::vector<std::uint8_t>& data = *bytes;
+    return write_file_atomic(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                             OWNER_ONLY_MODE);
 }
 
 }  // namespace corvane

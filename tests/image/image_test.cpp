@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include "fixtures.h"
@@ -266,6 +267,9 @@ TEST(ReadWriteFile, KeepsEveryFrameAndWritesTheFormatOfTheExtension) {
         EXPECT_EQ(MagickGetImageWidth(back->get()), 6u) << name;
     }
     EXPECT_EQ(image_sniff_type(test::temp_path("frame.PNG")), PICTURE_PNG);
+    struct stat written {};
+    ASSERT_EQ(::stat(test::temp_path("frame.PNG").c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 0777, 0600u) << "readable by its owner only";
     EXPECT_FALSE(image_write_file(read->get(), test::temp_path("frame.tiff")).ok());
     EXPECT_FALSE(image_write_file(read->get(), test::temp_path("no-such-folder/frame.png")).ok());
 }
