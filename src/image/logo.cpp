@@ -1,11 +1,10 @@
 #include "image/logo.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "image/image.h"
 #include "image/sniff.h"
+#include "support/files.h"
 
 namespace corvane {
 namespace {
@@ -19,11 +18,6 @@ Result<ImageHeader> logo_header(const std::string& path) {
     auto header = image_read_header(path);
     if (!header || (header->type != "PNG" && header->type != "JPEG")) return unsupported();
     return header;
-}
-
-bool is_regular_file(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace

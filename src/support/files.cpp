@@ -28,12 +28,12 @@ bool is_folder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+}  // namespace
+
 bool is_regular_file(const std::string& path) {
     struct stat info{};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
-
-}  // namespace
 
 bool file_exists(const std::string& path) {
     // Non-blocking, so that probing a FIFO does not wait for a writer.

@@ -16,6 +16,8 @@ inline constexpr std::string_view PICTURE_EXTENSIONS[] = {".jpg", ".jpeg", ".png
 // True when `path` can be opened for reading and is not a folder.
 bool file_exists(const std::string& path);
 bool folder_exists(const std::string& path);
+// True when `path` names a regular file (after links), readable or not.
+bool is_regular_file(const std::string& path);
 // Size in bytes, or -1 when the file cannot be opened.
 std::int64_t file_size(const std::string& path);
 
