@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test test-sanitize demo bench clean
+.PHONY: all deps configure build test test-sanitize demo bench-configure bench bench-job clean
 
 all: build
 
@@ -31,9 +31,18 @@ demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target corvane-render
 	sh demo/make_demo.sh $(BUILD)/src/cli/corvane-render out
 
-bench: deps
+bench-configure: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DCORVANE_BENCH=ON -DCORVANE_TESTS=OFF $(CMAKE_ARGS)
+
+bench: bench-configure
 	cmake --build $(BUILD)-bench -j $(JOBS)
+
+# The whole video job against ffmpeg alone and an ffmpeg xfade slideshow, with peak memory
+# (bench/README.md). JOB_BENCH_ARGS passes options, e.g. JOB_BENCH_ARGS=--quick.
+JOB_BENCH_ARGS ?=
+bench-job: bench-configure
+	cmake --build $(BUILD)-bench -j $(JOBS) --target corvane-render
+	bash bench/job_bench.sh --render $(BUILD)-bench/src/cli/corvane-render $(JOB_BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD)-bench

@@ -14,7 +14,7 @@ PACKAGES=(
   libsdl2-mixer-dev
   qt6-base-dev libgl-dev
   xvfb xauth
-  xdg-utils
+  xdg-utils time
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
 )

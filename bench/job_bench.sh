@@ -1,0 +1,367 @@
+#!/usr/bin/env bash
+# The whole video job against two references, in one run:
+#   floor  ffmpeg alone, encoding the same number of frames of the same size
+#          from a pipe of identical JPEG frames, with the job's encoder options;
+#   xfade  a plain ffmpeg slideshow of the same pictures, cross-faded with
+#          xfade, each picture on screen as long as in the album.
+# Then the job's peak memory for the album and for one four times as long.
+#
+#   bench/job_bench.sh [--quick] [--pictures N] [--size WxH] [--render PATH]
+#                      [--no-memory] [--keep DIR]
+#
+# The album: N generated pictures, a pause of 1 s, random animations, no music,
+# no captions, no logo, the default preferences. Figures are ratios from one
+# run; wall times on a shared machine move with its load, CPU times less so.
+set -euo pipefail
+
+PAUSE_SECONDS=1.0
+PAUSE_FRAMES=25     # 1.0 s at 25 frames per second
+FRAME_RATE=25
+SAMPLE_PERIOD=0.1   # seconds between two looks at the job's processes
+MEMORY_FACTOR=4     # the long album holds this many times the pictures
+
+# xfade transitions taken in turn, so the slideshow moves as much as the album.
+XFADE_TRANSITIONS=(wipeleft circleopen slideup fade diagtl radial smoothright
+                   vertopen dissolve wipetr horzclose zoomin)
+
+usage() {
+    sed -n '2,14s/^# \{0,1\}//p' "$0"
+    exit "${1:-0}"
+}
+
+die() {
+    echo "job_bench: $*" >&2
+    exit 1
+}
+
+# ---------------------------------------------------------------- options
+
+quick=0
+pictures=
+size=
+memory=1
+keep=
+render=${CORVANE_RENDER:-}
+while [ $# -gt 0 ]; do
+    case $1 in
+        --quick) quick=1 ;;
+        --pictures) pictures=${2:?--pictures needs a number}; shift ;;
+        --size) size=${2:?--size needs WxH}; shift ;;
+        --render) render=${2:?--render needs a path}; shift ;;
+        --no-memory) memory=0 ;;
+        --keep) keep=${2:?--keep needs a folder}; shift ;;
+        -h|--help) usage 0 ;;
+        *) echo "job_bench: unknown option $1" >&2; usage 2 ;;
+    esac
+    shift
+done
+
+if [ $quick -eq 1 ]; then
+    pictures=${pictures:-4}
+    size=${size:-640x360}
+else
+    pictures=${pictures:-6}
+    size=${size:-1920x1080}
+fi
+[[ $pictures =~ ^[0-9]+$ ]] && [ "$pictures" -ge 2 ] && [ "$pictures" -le 250 ] ||
+    die "--pictures must be a whole number from 2 to 250 (the long album holds $MEMORY_FACTOR times as many)"
+[[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || die "--size must be WIDTHxHEIGHT"
+width=${BASH_REMATCH[1]}
+height=${BASH_REMATCH[2]}
+
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "$render" ]; then
+    for candidate in "$here/../build-bench/src/cli/corvane-render" "$here/../build/src/cli/corvane-render"; do
+        if [ -x "$candidate" ]; then render=$candidate; break; fi
+    done
+fi
+[ -n "$render" ] && [ -x "$render" ] || die "corvane-render not found; build it and pass --render PATH"
+render=$(cd "$(dirname "$render")" && pwd)/$(basename "$render")
+for tool in convert ffmpeg ffprobe /usr/bin/time; do
+    command -v "$tool" >/dev/null || die "$tool is needed (scripts/install-deps.sh installs it)"
+done
+
+# ------------------------------------------------------------ work folder
+
+if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    work=$(cd "$keep" && pwd)
+else
+    work=$(mktemp -d "${TMPDIR:-/tmp}/job_bench.XXXXXX")
+fi
+background_pids=()
+cleanup() {
+    local pid program
+    for pid in "${background_pids[@]}"; do
+        for program in $(children_of "$pid"); do kill "$program" 2>/dev/null || true; done
+        kill "$pid" 2>/dev/null || true
+    done
+    if [ -z "$keep" ]; then rm -rf "$work"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The program runs with preferences, data and temporary folders of its own,
+# so the user's preferences do not change the album.
+mkdir -p "$work/config" "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+
+# ---------------------------------------------------------------- helpers
+
+# Float arithmetic: calc EXPRESSION [FORMAT]
+calc() {
+    awk "BEGIN { printf \"${2:-%.3f}\", $1 }"
+}
+
+now() {
+    date +%s.%N
+}
+
+# /proc/PID/status VmHWM in KiB into the variable named $2 when larger; no fork.
+raise_to_hwm() {
+    local pid=$1 key value unit
+    [ -r "/proc/$pid/status" ] || return 0
+    while read -r key value unit; do
+        if [ "$key" = "VmHWM:" ]; then
+            if [ "$value" -gt "${!2}" ]; then printf -v "$2" '%s' "$value"; fi
+            return 0
+        fi
+    done <"/proc/$pid/status" 2>/dev/null || true
+}
+
+# Clock ticks of user and system time a process has used so far; no fork.
+cpu_ticks() {
+    local fields
+    read -r -a fields <"/proc/$1/stat" 2>/dev/null || { echo 0; return; }
+    echo $((fields[13] + fields[14]))
+}
+
+# The children of every thread of a process.
+children_of() {
+    local list task
+    for task in /proc/"$1"/task/*; do
+        [ -e "$task/children" ] || continue
+        list=
+        read -r list <"$task/children" 2>/dev/null || true  # the list ends without a newline
+        if [ -n "$list" ]; then echo "$list"; fi
+    done
+}
+
+# measure NAME COMMAND...: runs the command under /usr/bin/time. Sets
+# wall_NAME (s), cpu_NAME (user + system s, waited-for children included) and
+# rss_NAME (KiB, the largest single process). While it runs, the peak and CPU
+# time of the command itself and of its children are sampled into
+# own_rss_NAME, child_rss_NAME and child_cpu_NAME.
+measure() {
+    local name=$1 start end timer program own=0 child=0 pid ticks
+    local -A child_ticks=()
+    shift
+    start=$(now)
+    /usr/bin/time -f '%e %U %S %M' -o "$work/$name.time" "$@" >"$work/$name.log" 2>&1 &
+    timer=$!
+    background_pids+=("$timer")
+    while kill -0 "$timer" 2>/dev/null; do
+        for program in $(children_of "$timer"); do
+            raise_to_hwm "$program" own
+            for pid in $(children_of "$program"); do
+                raise_to_hwm "$pid" child
+                ticks=$(cpu_ticks "$pid")
+                if [ "$ticks" -gt 0 ]; then child_ticks[$pid]=$ticks; fi
+            done
+        done
+        sleep "$SAMPLE_PERIOD"
+    done
+    if ! wait "$timer"; then
+        tail -n 20 "$work/$name.log" >&2
+        die "$name failed"
+    fi
+    end=$(now)
+    unset 'background_pids[-1]'
+    local elapsed user system maxrss t
+    ticks=0
+    read -r elapsed user system maxrss <"$work/$name.time"
+    for t in "${child_ticks[@]}"; do ticks=$((ticks + t)); done
+    printf -v "wall_$name" '%s' "$(calc "$end - $start")"
+    printf -v "cpu_$name" '%s' "$(calc "$user + $system")"
+    printf -v "rss_$name" '%s' "$maxrss"
+    printf -v "own_rss_$name" '%s' "$own"
+    printf -v "child_rss_$name" '%s' "$child"
+    printf -v "child_cpu_$name" '%s' "$(calc "$ticks / $(getconf CLK_TCK)")"
+}
+
+# Frames in a video's stream header.
+frames_in() {
+    ffprobe -v error -select_streams v:0 -show_entries stream=nb_frames -of csv=p=0 "$1"
+}
+
+mib() {
+    calc "$1 / 1024" %.0f
+}
+
+# ---------------------------------------------------------------- pictures
+
+# Picture i (from 0): photo-like plasma and smoother drawn scenes in turn; every
+# third one 4:3 and every fifth one upright, so the canvas fitting works too.
+make_picture() {
+    local i=$1 out=$2 w=$width h=$height
+    if [ $((i % 5)) -eq 4 ]; then
+        w=$((height * 3 / 4))
+    elif [ $((i % 3)) -eq 2 ]; then
+        w=$((height * 4 / 3))
+    fi
+    local cx=$((w / 2)) cy=$((h / 2)) r=$((h / 4))
+    case $((i % 4)) in
+        0) convert -size "${w}x${h}" -seed "$((i + 1))" plasma:orange-purple -quality 92 "$out" ;;
+        1) convert -size "${w}x${h}" gradient:skyblue-navy -fill gold \
+               -draw "circle $cx,$cy $cx,$((cy + r))" -quality 92 "$out" ;;
+        2) convert -size "${w}x${h}" -seed "$((i + 1))" plasma:green-yellow -blur 0x2 -quality 92 "$out" ;;
+        3) convert -size "${w}x${h}" radial-gradient:white-seagreen -fill tomato \
+               -draw "rectangle $((cx - r)),$((cy - r)) $((cx + r)),$((cy + r))" -quality 92 "$out" ;;
+    esac
+}
+
+echo "job_bench: $pictures pictures at ${width}x${height}, pause $PAUSE_SECONDS s, work folder $work"
+picture_files=()
+for ((i = 0; i < pictures; i++)); do
+    file=$work/picture_$(printf %03d "$i").jpg
+    make_picture "$i" "$file"
+    picture_files+=("$file")
+done
+
+# ------------------------------------------------------------------ album
+
+# new_album FILE PICTURE...: the album file, its frame count and duration text
+# into album_frames and album_duration.
+new_album() {
+    local album=$1
+    shift
+    "$render" new "$album" --force --size "${width}x${height}" --pause "$PAUSE_SECONDS" "$@" >/dev/null
+    local key value
+    album_frames=
+    album_duration=
+    while read -r key value; do
+        case $key in
+            frames:) album_frames=$value ;;
+            length:) album_duration=$value ;;
+        esac
+    done < <("$render" count "$album")
+    [ -n "$album_frames" ] && [ -n "$album_duration" ] || die "corvane-render count gave no frame count"
+}
+
+album=$work/album.dat
+new_album "$album" "${picture_files[@]}"
+frames=$album_frames
+duration=$album_duration
+animations=$("$render" show "$album" | awk '$1 == "animation:" { printf "%s%s", sep, $2; sep = " " }')
+echo "job_bench: album of $frames frames ($duration), animations $animations"
+
+# ------------------------------------------------------------- the job
+
+measure job "$render" render "$album" -o "$work/job.mp4"
+job_frames=$(frames_in "$work/job.mp4")
+
+# ---------------------------------------------------------------- floor
+
+# The frame the job starts with, encoded by the program itself, written
+# $frames times into a named pipe that ffmpeg reads with the job's encoder
+# options; 25 copies at a time keep the feeding cheap.
+"$render" frames "$album" --out "$work/still" --first 1 --last 1 >/dev/null
+still=$work/still/frame_000001.jpg
+for ((i = 0; i < FRAME_RATE; i++)); do cat "$still"; done >"$work/still_block.jpg"
+
+feed_still_frames() {
+    local left=$1
+    while [ "$left" -ge "$FRAME_RATE" ]; do cat "$work/still_block.jpg"; left=$((left - FRAME_RATE)); done
+    while [ "$left" -gt 0 ]; do cat "$still"; left=$((left - 1)); done
+}
+
+rm -f "$work/floor.pipe"
+mkfifo "$work/floor.pipe"
+feed_still_frames "$frames" >"$work/floor.pipe" &
+background_pids+=("$!")
+measure floor ffmpeg -nostdin -y -f image2pipe -r "$FRAME_RATE" -vcodec mjpeg -i "$work/floor.pipe" \
+    -s "${width}x${height}" -t "$duration" -pix_fmt yuv420p -v error "$work/floor.mp4"
+wait "${background_pids[-1]}" 2>/dev/null || true
+unset 'background_pids[-1]'
+floor_frames=$(frames_in "$work/floor.mp4")
+
+# ---------------------------------------------------------------- xfade
+
+# Each picture alone for the pause, then a cross-fade into the next as long as
+# the album's average transition, so both videos have the same frame count.
+transition=$(calc "($frames - $pictures * $PAUSE_FRAMES) / ($pictures - 1) / $FRAME_RATE" %.4f)
+awk "BEGIN { exit !($transition > 0) }" || transition=0.04
+clip=$(calc "$PAUSE_SECONDS + 2 * $transition + 0.1" %.4f)
+xfade_args=(-nostdin -y)
+graph=
+for ((i = 0; i < pictures; i++)); do
+    xfade_args+=(-framerate "$FRAME_RATE" -loop 1 -t "$clip" -i "${picture_files[i]}")
+    graph+="[$i:v]scale=${width}:${height}:force_original_aspect_ratio=decrease,"
+    graph+="pad=${width}:${height}:(ow-iw)/2:(oh-ih)/2:white,setsar=1,format=yuv420p[v$i];"
+done
+last=v0
+for ((i = 1; i < pictures; i++)); do
+    offset=$(calc "$i * $PAUSE_SECONDS + ($i - 1) * $transition" %.4f)
+    effect=${XFADE_TRANSITIONS[(i - 1) % ${#XFADE_TRANSITIONS[@]}]}
+    graph+="[$last][v$i]xfade=transition=$effect:duration=$transition:offset=$offset[x$i];"
+    last=x$i
+done
+graph=${graph%;}
+xfade_args+=(-filter_complex "$graph" -map "[$last]" -r "$FRAME_RATE" -frames:v "$frames"
+             -pix_fmt yuv420p -v error "$work/xfade.mp4")
+measure xfade ffmpeg "${xfade_args[@]}"
+xfade_frames=$(frames_in "$work/xfade.mp4")
+
+# ---------------------------------------------------------------- memory
+
+if [ $memory -eq 1 ]; then
+    long_files=()
+    for ((k = 0; k < MEMORY_FACTOR; k++)); do long_files+=("${picture_files[@]}"); done
+    new_album "$work/long.dat" "${long_files[@]}"
+    long_frames_expected=$album_frames
+    measure long "$render" render "$work/long.dat" -o "$work/long.mp4"
+    long_frames=$(frames_in "$work/long.mp4")
+fi
+
+# ---------------------------------------------------------------- report
+
+row() {  # row LABEL FRAMES WALL CPU RSS_KIB
+    printf '%-26s %7s %9.1f %7.1f %8.1f %9s\n' "$1" "$2" "$3" "$(calc "$2 / $3" %.2f)" "$4" "$(mib "$5")"
+}
+
+echo
+echo "Corvane job benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "album: $pictures pictures ${width}x${height}, pause $PAUSE_SECONDS s, $frames frames ($duration)"
+echo "xfade: $transition s transitions, each picture alone for $PAUSE_SECONDS s"
+echo
+printf '%-26s %7s %9s %7s %8s %9s\n' "" frames "wall s" fps "cpu s" "peak MiB"
+row "corvane-render render" "$job_frames" "$wall_job" "$cpu_job" "$rss_job"
+row "floor: ffmpeg alone" "$floor_frames" "$wall_floor" "$cpu_floor" "$rss_floor"
+row "xfade slideshow" "$xfade_frames" "$wall_xfade" "$cpu_xfade" "$rss_xfade"
+echo
+printf 'job/floor  wall %.2f  cpu %.2f\n' "$(calc "$wall_job / $wall_floor")" "$(calc "$cpu_job / $cpu_floor")"
+printf 'job/xfade  wall %.2f  cpu %.2f\n' "$(calc "$wall_job / $wall_xfade")" "$(calc "$cpu_job / $cpu_xfade")"
+printf 'job split (sampled every %s s): corvane-render %.1f cpu s, %s MiB; encoder %.1f cpu s, %s MiB\n' \
+    "$SAMPLE_PERIOD" "$(calc "$cpu_job - $child_cpu_job")" "$(mib "$own_rss_job")" "$child_cpu_job" \
+    "$(mib "$child_rss_job")"
+if [ $memory -eq 1 ]; then
+    echo
+    printf 'memory, corvane-render itself: %d pictures (%s frames) %s MiB; %d pictures (%s frames) %s MiB; ratio %.2f\n' \
+        "$pictures" "$job_frames" "$(mib "$own_rss_job")" "$((pictures * MEMORY_FACTOR))" "$long_frames" \
+        "$(mib "$own_rss_long")" "$(calc "$own_rss_long / $own_rss_job")"
+    printf 'memory, encoder:               %s MiB and %s MiB\n' "$(mib "$child_rss_job")" "$(mib "$child_rss_long")"
+fi
+
+status=0
+for pair in "job:$job_frames" "floor:$floor_frames" "xfade:$xfade_frames"; do
+    if [ "${pair#*:}" != "$frames" ]; then
+        echo "job_bench: the $pair video holds ${pair#*:} frames, not $frames" >&2
+        status=1
+    fi
+done
+if [ $memory -eq 1 ] && [ "$long_frames" != "$long_frames_expected" ]; then
+    echo "job_bench: the long album's video holds $long_frames frames, not $long_frames_expected" >&2
+    status=1
+fi
+exit $status
