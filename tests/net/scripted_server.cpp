@@ -5,7 +5,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
+
+#include "net/socket.h"
 
 namespace corvane::testing {
 
@@ -13,15 +14,6 @@ namespace {
 
 constexpr int POLL_MS = 20;
 constexpr std::size_t REQUEST_HEAD_MAX = 65536;
-
-bool send_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t sent = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -35,9 +27,10 @@ std::string ok_answer(std::string_view body, std::string_view extra_headers) {
 ScriptedServer::ScriptedServer(Script script, const std::string& address, int port)
     : script_(std::move(script)), address_(address), stop_at_(std::chrono::steady_clock::now() + SCRIPTED_SERVER_LIFETIME) {
     bool v6 = address.find(':') != std::string::npos;
-    int fd = socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    UniqueFd fd(socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd) return;
     int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_storage storage{};
     socklen_t length;
     if (v6) {
@@ -53,14 +46,11 @@ ScriptedServer::ScriptedServer(Script script, const std::string& address, int po
         inet_pton(AF_INET, address.c_str(), &in4->sin_addr);
         length = sizeof *in4;
     }
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&storage), length) != 0 || listen(fd, 16) != 0) {
-        if (fd >= 0) close(fd);
-        return;
-    }
-    getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &length);
+    if (bind(fd.get(), reinterpret_cast<sockaddr*>(&storage), length) != 0 || listen(fd.get(), 16) != 0) return;
+    getsockname(fd.get(), reinterpret_cast<sockaddr*>(&storage), &length);
     port_ = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
                      : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
-    listener_ = fd;
+    listener_ = std::move(fd);
     acceptor_ = std::thread([this] { accept_loop(); });
 }
 
@@ -73,7 +63,6 @@ ScriptedServer::~ScriptedServer() {
         connections.swap(connections_);
     }
     for (std::thread& connection : connections) connection.join();
-    if (listener_ >= 0) close(listener_);
 }
 
 std::string ScriptedServer::url(std::string_view path) const {
@@ -97,29 +86,26 @@ bool ScriptedServer::stopping() const { return stop_ || std::chrono::steady_cloc
 
 void ScriptedServer::accept_loop() {
     while (!stopping()) {
-        pollfd entry{listener_, POLLIN, 0};
+        pollfd entry{listener_.get(), POLLIN, 0};
         if (poll(&entry, 1, POLL_MS) <= 0) continue;
-        int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        UniqueFd fd(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!fd) continue;
         int connection = ++accepts_;
         std::lock_guard guard(lock_);
-        connections_.emplace_back([this, fd, connection] { serve(fd, connection); });
+        connections_.emplace_back([this, fd = std::move(fd), connection]() mutable { serve(std::move(fd), connection); });
     }
 }
 
-void ScriptedServer::serve(int fd, int connection) {
+void ScriptedServer::serve(UniqueFd fd, int connection) {
     std::string buffer;
     while (!stopping()) {
         std::size_t head_end;
         while ((head_end = buffer.find("\r\n\r\n")) == std::string::npos && !stopping()) {
-            pollfd entry{fd, POLLIN, 0};
+            pollfd entry{fd.get(), POLLIN, 0};
             if (poll(&entry, 1, POLL_MS) <= 0) continue;
             char chunk[4096];
-            ssize_t count = recv(fd, chunk, sizeof chunk, 0);
-            if (count <= 0 || buffer.size() > REQUEST_HEAD_MAX) {
-                close(fd);
-                return;
-            }
+            ssize_t count = recv(fd.get(), chunk, sizeof chunk, 0);
+            if (count <= 0 || buffer.size() > REQUEST_HEAD_MAX) return;
             buffer.append(chunk, static_cast<std::size_t>(count));
         }
         if (head_end == std::string::npos) break;
@@ -137,11 +123,10 @@ void ScriptedServer::serve(int fd, int connection) {
         bool sent = true;
         for (std::size_t i = 0; i < reply.pieces.size() && sent && !stopping(); ++i) {
             if (i > 0) std::this_thread::sleep_for(reply.pause);
-            sent = send_all(fd, reply.pieces[i]);
+            sent = socket_send_all(fd.get(), reply.pieces[i]);
         }
         if (!sent || reply.close) break;
     }
-    close(fd);
 }
 
 }  // namespace corvane::testing

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/unique_fd.h"
+
 namespace corvane::testing {
 
 inline constexpr std::chrono::seconds SCRIPTED_SERVER_LIFETIME{60};
@@ -44,7 +46,7 @@ public:
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-    bool listening() const { return listener_ >= 0; }
+    bool listening() const { return static_cast<bool>(listener_); }
     int port() const { return port_; }
     std::string url(std::string_view path) const;  // "http://host:port" + path
     int accepts() const { return accepts_; }
@@ -54,12 +56,12 @@ public:
 
 private:
     void accept_loop();
-    void serve(int fd, int connection);
+    void serve(UniqueFd fd, int connection);
     bool stopping() const;
 
     Script script_;
     std::string address_;
-    int listener_ = -1;
+    UniqueFd listener_;
     int port_ = 0;
     std::chrono::steady_clock::time_point stop_at_;
     std::atomic<bool> stop_{false};
