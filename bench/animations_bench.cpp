@@ -65,6 +65,16 @@ const Transition TRANSITIONS[] = {
     {"grow_shrink/17", 17},
     {"grow_shrink/66", 66},
     {"grow_shrink/89", 89},
+    // Shaped reveals: the opening circle on the accumulating canvas, the closing X on fresh frames.
+    {"shaped_reveal/25", 25},
+    {"shaped_reveal/58", 58},
+    // Clock sweeps: one slice a frame, and the windmill's four.
+    {"clock_sweep/34", 34},
+    {"clock_sweep/57", 57},
+    // Patterned wipes: up to 20 stripes a frame, the fan, the scan out on fresh frames.
+    {"patterned_wipe/41", 41},
+    {"patterned_wipe/77", 77},
+    {"patterned_wipe/65", 65},
 };
 
 int main(int argc, char** argv) {
