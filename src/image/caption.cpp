@@ -10,6 +10,11 @@ constexpr int SCRATCH_WIDTH = 960;     // measuring canvas, wide enough for one 
 constexpr int SOLID_PADDING = 6;       // pixels around the text of a solid box, each side
 constexpr const char* PINK_BOX = "#ff619d";
 
+// Positions in the answer of MagickQueryFontMetrics.
+constexpr int METRIC_ASCENT = 2;
+constexpr int METRIC_DESCENT = 3;
+constexpr int METRIC_ORIGIN_X = 11;  // horizontal origin after the text
+
 // Outline strokes around outlined text, offsets from the gravity point.
 constexpr double OUTLINE_OFFSETS[4][2] = {{0, 1}, {1, 0}, {2, 1}, {1, 2}};
 
@@ -40,16 +45,14 @@ Result<TextMetrics> caption_measure(const std::string& text, const std::string& 
     auto scratch = wand_new_canvas(SCRATCH_WIDTH, 1, "none");
     if (!scratch) return scratch.error();
     DrawingWandPtr drawing = text_drawing(fontPath, fontSize);
-    double* metrics = MagickQueryFontMetrics(scratch->get(), drawing.get(), text.c_str());
+    MagickMemory<double> metrics(MagickQueryFontMetrics(scratch->get(), drawing.get(), text.c_str()));
     // An unreadable font file still yields metrics (all zero), with an error beside them.
-    if (metrics == nullptr || MagickGetExceptionType(scratch->get()) >= ErrorException) {
-        if (metrics != nullptr) MagickRelinquishMemory(metrics);
+    if (!metrics || MagickGetExceptionType(scratch->get()) >= ErrorException) {
         std::string reason = wand_error_text(scratch->get());
         return Error{0, "cannot measure the caption with font '" + fontPath + "'" + (reason.empty() ? "" : ": ") + reason};
     }
-    TextMetrics measured{metrics[11], metrics[2] - metrics[3]};
-    MagickRelinquishMemory(metrics);
-    return measured;
+    const double* values = metrics.get();
+    return TextMetrics{values[METRIC_ORIGIN_X], values[METRIC_ASCENT] - values[METRIC_DESCENT]};
 }
 
 CaptionLayout caption_layout(int width, int height, const TextMetrics& metrics, const CaptionStyle& style) {

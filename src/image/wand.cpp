@@ -126,18 +126,15 @@ Result<MagickWandPtr> wand_read_blob(std::span<const std::uint8_t> bytes, const 
 Result<std::vector<std::uint8_t>> wand_write_blob(MagickWand* wand, const std::string& format) {
     if (MagickSetImageFormat(wand, format.c_str()) == MagickFalse) return Error{0, wand_error_text(wand)};
     size_t length = 0;
-    unsigned char* data = MagickGetImageBlob(wand, &length);
-    if (data == nullptr) return Error{0, wand_error_text(wand)};
-    std::vector<std::uint8_t> bytes(data, data + length);
-    MagickRelinquishMemory(data);
-    return bytes;
+    MagickMemory<unsigned char> data(MagickGetImageBlob(wand, &length));
+    if (!data) return Error{0, wand_error_text(wand)};
+    return std::vector<std::uint8_t>(data.get(), data.get() + length);
 }
 
 std::string wand_error_text(MagickWand* wand) {
     ExceptionType severity = UndefinedException;
-    char* description = MagickGetException(wand, &severity);
-    std::string text = description != nullptr ? description : "";
-    if (description != nullptr) MagickRelinquishMemory(description);
+    MagickMemory<char> description(MagickGetException(wand, &severity));
+    std::string text = description ? description.get() : "";
     MagickClearException(wand);
     return text;
 }

@@ -16,6 +16,9 @@ namespace corvane {
 using MagickWandPtr = UniqueHandle<MagickWand*, &DestroyMagickWand, nullptr>;
 using DrawingWandPtr = UniqueHandle<DrawingWand*, &DestroyDrawingWand, nullptr>;
 using PixelWandPtr = UniqueHandle<PixelWand*, &DestroyPixelWand, nullptr>;
+// Memory ImageMagick hands out (encoded blobs, texts, font metrics).
+template <typename T>
+using MagickMemory = UniqueHandle<T*, &MagickRelinquishMemory, nullptr>;
 
 // Limits that keep a hostile picture (a decompression bomb, a GIF with
 // endless frames) from exhausting the machine: the decoder refuses it with a

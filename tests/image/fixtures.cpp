@@ -17,11 +17,9 @@ MagickWandPtr make_picture(int width, int height, const std::string& color) {
 std::vector<std::uint8_t> encode(MagickWand* wand, const std::string& format) {
     MagickSetFormat(wand, format.c_str());
     size_t length = 0;
-    unsigned char* data = MagickGetImagesBlob(wand, &length);
-    EXPECT_NE(data, nullptr) << wand_error_text(wand);
-    std::vector<std::uint8_t> bytes(data, data + length);
-    MagickRelinquishMemory(data);
-    return bytes;
+    MagickMemory<unsigned char> data(MagickGetImagesBlob(wand, &length));
+    EXPECT_TRUE(data) << wand_error_text(wand);
+    return std::vector<std::uint8_t>(data.get(), data.get() + length);
 }
 
 std::vector<std::uint8_t> encode_picture(const std::string& format, int width, int height, const std::string& color) {
