@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "support/encoding.h"
@@ -38,8 +37,10 @@ std::optional<std::string> lossless_gbk(std::string_view utf8) {
     return gbk;
 }
 
+using JsonText = UniqueHandle<char*, &cJSON_free>;
+
 std::string print(cJSON& tree) {
-    std::unique_ptr<char, void (*)(void*)> text(cJSON_Print(&tree), cJSON_free);
+    JsonText text(cJSON_Print(&tree));
     if (!text) std::abort();  // out of memory
     return text.get();
 }
