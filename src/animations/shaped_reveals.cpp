@@ -1,8 +1,8 @@
 // Reveals through a shape centred on the frame or anchored at its corners: a
-// circle, a diamond, an X of four triangles and four corner rectangles. An
-// opening variant grows the shape filled with the new picture on the
-// accumulating canvas; a closing variant shrinks it filled with the old frame
-// on a fresh copy of the new picture.
+// circle, a diamond, an X of four triangles and four corner rectangles. Each
+// variant either grows shapes filled with the new picture on the accumulating
+// canvas, or keeps the old frame in shrinking shapes drawn on a fresh copy of
+// the new picture.
 #include <algorithm>
 #include <cmath>
 #include <utility>
