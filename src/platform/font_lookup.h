@@ -26,8 +26,9 @@ class InstalledFonts {
 public:
     InstalledFonts();
 
-    // Full path of the first installed file (in path order) the candidate
-    // names, or none.
+    // Full path of the installed file the candidate names, or none: for a
+    // file name the first in path order; for a family its face nearest to
+    // upright regular weight and normal width, the first in path order among equals.
     std::optional<std::string> find(const FontCandidate& candidate) const;
 
 private:

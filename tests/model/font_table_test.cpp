@@ -103,5 +103,16 @@ TEST(InstalledFonts, FindsFilesIgnoringCaseAndFamiliesByName) {
     EXPECT_EQ(fonts.find({FontCandidate::Kind::Family, "No Such Family"}), std::nullopt);
 }
 
+// A family of several files gives its upright regular face, not the first
+// file by name (which for most families is the bold one).
+TEST(InstalledFonts, FamilyGivesItsRegularFace) {
+    InstalledFonts fonts;
+    if (!fonts.find({FontCandidate::Kind::FileName, "DejaVuSans-Bold.ttf"}))
+        GTEST_SKIP() << "needs the DejaVu Sans family with its bold face";
+    std::optional<std::string> regular = fonts.find({FontCandidate::Kind::Family, "DejaVu Sans"});
+    ASSERT_TRUE(regular);
+    EXPECT_EQ(std::filesystem::path(*regular).filename(), "DejaVuSans.ttf");
+}
+
 }  // namespace
 }  // namespace corvane
