@@ -80,6 +80,10 @@ const std::vector<ProbeCase> PROBES = {
     {67, 400, 400, 15, {{191, 200, false}, {208, 200, false}, {190, 200, true}, {209, 200, true}}, "old frame 18 wide"},
     {67, 400, 400, 16, {{197, 200, false}, {202, 200, false}, {196, 200, true}, {203, 200, true}}, "old frame 6 wide"},
     {68, 400, 400, 16, {{200, 197, false}, {200, 202, false}, {200, 196, true}, {200, 203, true}}, "old frame 6 high"},
+    // 256 / 15 leaves e = 1, less than a row high: the old frame's last trace goes, rather than its previous
+    // 16 x 9 reduction being placed again.
+    {66, 256, 144, 15, {{120, 67, false}, {135, 75, false}, {119, 70, true}}, "old frame 16 x 9 at (120, 67)"},
+    {66, 256, 144, 16, {{120, 67, true}, {130, 75, true}}, "nothing of the old frame at e = 1"},
     {81, 400, 400, 0, {{0, 0, false}, {374, 374, false}, {375, 10, true}, {10, 375, true}}, "375 x 375 top left"},
     {82, 640, 360, 0, {{0, 22, false}, {599, 358, false}, {600, 100, true}, {100, 21, true}, {100, 359, true}},
      "600 x 337 bottom left"},
