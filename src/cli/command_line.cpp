@@ -52,7 +52,8 @@ Result<ParsedArgs> parse_args(std::span<const std::string> args, std::span<const
         const OptionSpec* option = find_option(options, name);
         if (!option) return Error{EXIT_USAGE, "unknown option --" + std::string(name)};
         if (!option->takesValue) {
-            if (equals != std::string_view::npos) return Error{EXIT_USAGE, "--" + std::string(name) + " takes no value"};
+            if (equals != std::string_view::npos)
+                return Error{EXIT_USAGE, "--" + std::string(name) + " takes no value"};
             parsed.add(name, {});
         } else if (equals != std::string_view::npos) {
             parsed.add(name, std::string(body.substr(equals + 1)));

@@ -108,7 +108,8 @@ int run_new(const ParsedArgs& args) {
     const FontTable fonts = build_font_table();
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string path = absolute_path(words[i]);
-        if (Status admitted = picture_admission(path); !admitted) return fail(EXIT_FAILED, one_line(admitted.message()));
+        if (Status admitted = picture_admission(path); !admitted)
+            return fail(EXIT_FAILED, one_line(admitted.message()));
         ImageItem item = new_image_item(path, settings, fonts);
         if (fixedAnimation)
             item.animationIndex = *fixedAnimation;

@@ -32,7 +32,8 @@ void print_pictures(const Album& album) {
         std::printf("%4d. %s\n", ++number, item.path.c_str());
         std::printf("      name: %s\n", item.fileName.c_str());
         std::printf("      animation: %d %s\n", item.animationIndex, animation_name_of(item.animationIndex).c_str());
-        std::printf("      caption: %s, \"%s\"\n", label_of(CAPTION_POSITION_LABELS, caption.watermark_location).c_str(),
+        std::printf("      caption: %s, \"%s\"\n",
+                    label_of(CAPTION_POSITION_LABELS, caption.watermark_location).c_str(),
                     caption.watermark_text.c_str());
     }
 }

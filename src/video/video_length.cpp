@@ -75,7 +75,8 @@ Result<LoopCount> loop_picture_count(const Album& album) {
             const float m = seconds_of_frames(total);
             if (m > A) {
                 // The picture that passes the music stays when it ends in the music's last whole second.
-                if (static_cast<std::int64_t>(m) == static_cast<std::int64_t>(A)) return LoopCount{std::max(taken, pictures), total, m};
+                if (static_cast<std::int64_t>(m) == static_cast<std::int64_t>(A))
+                    return LoopCount{std::max(taken, pictures), total, m};
                 return LoopCount{std::max(taken - 1, pictures), total - frames, seconds_of_frames(total - frames)};
             }
         }

@@ -29,7 +29,8 @@ struct PreviewSinks : ::testing::Test {
 
     void write(bool repeat, char byte) {
         const unsigned char data[3] = {static_cast<unsigned char>(byte), 0xD9, 0};
-        bool ok = repeat ? preview_sink_repeat(&context, data, sizeof data) : preview_sink_new(&context, data, sizeof data);
+        bool ok = repeat ? preview_sink_repeat(&context, data, sizeof data)
+                         : preview_sink_new(&context, data, sizeof data);
         EXPECT_TRUE(ok);
     }
 };

@@ -18,7 +18,8 @@ using testing::plain_item;
 // lengths come from counting) with `pause` seconds each.
 Album album_of(int count, float pause, int code = ANIM_NONE) {
     Album album;
-    for (int i = 0; i < count; ++i) album.pictures.push_back(plain_item("/nowhere/" + std::to_string(i) + ".jpg", code));
+    for (int i = 0; i < count; ++i)
+        album.pictures.push_back(plain_item("/nowhere/" + std::to_string(i) + ".jpg", code));
     set_pause_seconds(album.settings, pause);
     return album;
 }
