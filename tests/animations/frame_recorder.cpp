@@ -1,6 +1,9 @@
 #include "frame_recorder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 namespace corvane::testing {
@@ -97,15 +100,25 @@ int counted_frames(int code, int W, int H, int pauseFrames) {
     return result ? count : -1;
 }
 
+void expect_starts_from_black(int code) {
+    constexpr int W = 64, H = 48;
+    MagickWandPtr red = solid_image(W, H, "#ff0000");
+    FrameRecorder recorder;
+    ASSERT_TRUE(run_code(code, W, H, red.get(), nullptr, 0, recorder)) << "code " << code;
+    MagickWandPtr first = decode_frame(recorder.frames.front());
+    bool sawBlack = false;
+    for (int y = 0; y < H && !sawBlack; y += 3) {
+        for (int x = 0; x < W && !sawBlack; x += 3) sawBlack = near(pixel_at(first.get(), x, y), BLACK);
+    }
+    EXPECT_TRUE(sawBlack) << "code " << code;
+}
+
 std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
     return out << "rgb(" << rgb.r << ", " << rgb.g << ", " << rgb.b << ")";
 }
 
 }  // namespace corvane::testing
 
-#include <gtest/gtest.h>
-
-#include <optional>
 
 namespace {
 

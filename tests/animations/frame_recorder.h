@@ -64,6 +64,9 @@ MagickWandPtr run_code(int code, int W, int H, const MagickWand* canvas, MagickW
 // Transition + still frames the code reports in counting mode.
 int counted_frames(int code, int W, int H, int pauseFrames);
 
+// The first picture of a stream has no old frame: its first frame shows black.
+void expect_starts_from_black(int code);
+
 std::ostream& operator<<(std::ostream& out, const Rgb& rgb);
 
 }  // namespace corvane::testing

@@ -2,11 +2,11 @@
 
 #include "animations/catalogue.h"
 #include "frame_recorder.h"
+#include "shape_probes.h"
 
 namespace corvane {
 namespace {
 
-using testing::BLACK;
 using testing::BLUE;
 using testing::FrameRecorder;
 using testing::RED;
@@ -91,30 +91,10 @@ TEST(SlidesAndDoors, FramesPlaceThePicturesWhereTheStepsSay) {
                                   {0, 206, 200, BLUE}, {13, 5, 200, BLUE}, {13, 30, 200, RED}});
 }
 
-TEST(SlidesAndDoors, EveryCodeEndsOnTheNewPictureAndStartsFromBlackWithoutAnOldFrame) {
-    MagickWandPtr red = solid_image(64, 48, "#ff0000");
+TEST(SlidesAndDoors, EveryCodeKeepsTheGeneratorContract) {
     for (int code : SLIDE_DOOR_CODES) {
-        FrameRecorder recorder;
-        MagickWandPtr final = testing::run_code(code, 64, 48, red.get(), nullptr, 1, recorder);
-        ASSERT_TRUE(final) << code;
-        EXPECT_EQ(static_cast<int>(recorder.frames.size()), testing::counted_frames(code, 64, 48, 1)) << code;
-        for (int x : {0, 31, 63}) EXPECT_TRUE(near(pixel_at(final.get(), x, 24), RED, 0)) << code;
-        // Something of the black old frame shows in the first frame.
-        MagickWandPtr first = decode_frame(recorder.frames.front());
-        bool sawBlack = false;
-        for (int y = 0; y < 48 && !sawBlack; y += 3) {
-            for (int x = 0; x < 64 && !sawBlack; x += 3) sawBlack = near(pixel_at(first.get(), x, y), BLACK);
-        }
-        EXPECT_TRUE(sawBlack) << code;
-    }
-}
-
-TEST(SlidesAndDoors, SinkFailureMidTransitionReturnsNone) {
-    MagickWandPtr red = solid_image(64, 48, "#ff0000");
-    for (int code : SLIDE_DOOR_CODES) {
-        FrameRecorder recorder(5);
-        EXPECT_FALSE(testing::run_code(code, 64, 48, red.get(), solid_image(64, 48, "#0000ff"), 3, recorder)) << code;
-        EXPECT_EQ(recorder.frames.size(), 5u);
+        testing::expect_transition_over_old_frame(code);
+        testing::expect_starts_from_black(code);
     }
 }
 

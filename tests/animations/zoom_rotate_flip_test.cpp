@@ -3,6 +3,7 @@
 #include "animations/catalogue.h"
 #include "animations/families.h"
 #include "frame_recorder.h"
+#include "shape_probes.h"
 
 namespace corvane {
 namespace {
@@ -129,17 +130,11 @@ TEST(ZoomsRotationsFlips, FlipsSwingTheFreeEdgeAcross) {
     EXPECT_TRUE(near(right.at(0, 324, 200), BLUE)) << right.at(0, 324, 200);
 }
 
-TEST(ZoomsRotationsFlips, EveryCodeEndsOnItsFinalPictureAndSurvivesASinkFailure) {
-    MagickWandPtr red = solid_image(64, 48, "#ff0000");
+TEST(ZoomsRotationsFlips, EveryCodeKeepsTheGeneratorContract) {
     for (int code : TRANSFORM_CODES) {
-        FrameRecorder recorder;
-        MagickWandPtr final = testing::run_code(code, 64, 48, red.get(), nullptr, 2, recorder);
-        ASSERT_TRUE(final) << code;
-        EXPECT_EQ(static_cast<int>(recorder.frames.size()), testing::counted_frames(code, 64, 48, 2)) << code;
-        EXPECT_TRUE(near(pixel_at(final.get(), 32, 24), RED, 2)) << code;
-
-        FrameRecorder failing(4);
-        EXPECT_FALSE(testing::run_code(code, 64, 48, red.get(), solid_image(64, 48, "#0000ff"), 2, failing)) << code;
+        testing::expect_transition_over_old_frame(code);
+        // The zooms run on their own without an old frame; the others start from black.
+        if (code != 0 && code != 1) testing::expect_starts_from_black(code);
     }
 }
 
