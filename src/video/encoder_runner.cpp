@@ -48,8 +48,7 @@ void EncoderRunner::watch(UniqueFd errorOutput) {
     }
     std::lock_guard lock(mutex_);
     Result<ExitStatus> status = wait_process(child_);
-    // An exit status that cannot be read counts as a normal end, as for any
-    // process whose output the encoder has already finished.
+    // An exit status that cannot be read counts as a normal end.
     outcome_.status = status ? *status : ExitStatus{0, 0};
     if (text) outcome_.errorText = std::move(text).value();
     ended_ = true;

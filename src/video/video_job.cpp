@@ -81,17 +81,19 @@ std::string logo_copy_extension(const std::string& logoPath) {
     return extension;
 }
 
-int copy_file_to_new(const std::string& from, const std::string& to, bool* sourceUnreadable) {
+// Copies `from` to the new file `to`; returns 0 or an errno value (EEXIST
+// when `to` exists). A copy that fails halfway is removed.
+int copy_file_to_new(const std::string& from, const std::string& to) {
     UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!source) {
-        *sourceUnreadable = true;
-        return errno;
-    }
-    UniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!target) return errno;
+    if (!source) return errno == EEXIST ? EIO : errno;
     Result<std::string> bytes = read_all(source.get(), static_cast<std::size_t>(-1));
     if (!bytes) return bytes.error().code;
-    if (Status written = write_all(target.get(), *bytes); !written) return written.error().code;
+    UniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!target) return errno;
+    if (Status written = write_all(target.get(), *bytes); !written) {
+        ::unlink(to.c_str());
+        return written.error().code;
+    }
     return 0;
 }
 
@@ -129,14 +131,9 @@ struct VideoJob::Inputs {
     }
 
     Status copy_logo(const std::string& logoPath) {
-        bool unreadable = false;
         Result<std::string> name =
             create_free_name(folder, "temp_", COPY_NUMBER_MIN, COPY_NUMBER_MAX, "." + logo_copy_extension(logoPath),
-                             [&](const std::string& path) {
-                                 int error = copy_file_to_new(logoPath, path, &unreadable);
-                                 if (error != 0 && error != EEXIST) ::unlink(path.c_str());
-                                 return error;
-                             });
+                             [&](const std::string& path) { return copy_file_to_new(logoPath, path); });
         if (!name) return Error{name.error().code, LOGO_COPY_FAILED_MESSAGE};
         logoName = *name;
         return {};

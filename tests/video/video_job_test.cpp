@@ -334,6 +334,34 @@ TEST_F(VideoJobRun, VideoHasThePredictedFramesRateSizeAndPixelFormat) {
     EXPECT_EQ(std::filesystem::directory_iterator(folder.path())->path().filename(), "album.mp4");
 }
 
+TEST_F(VideoJobRun, CaptionsAppearInTheVideo) {
+    ASSERT_FALSE(fonts.empty()) << "no caption font on this machine";
+    make_album(1, {"#ff0000"});
+    testing::write_solid_jpeg(album.pictures[0].path, SIZE, SIZE, "#ff0000");  // fills the canvas
+    CaptionInfo& caption = album.pictures[0].caption;
+    caption.enabled = 1;
+    caption.watermark_location = 4;  // bottom middle
+    caption.fontName = fonts.entries[0].displayName;
+    caption.backgroundColor = 0x000000;  // white text on a black box
+    caption.textColor = 0xffffff;
+    caption.watermark_text = "演示 Caption";
+    JobEvents events;
+    const std::string output = folder / "caption.mp4";
+    run_job(events, output);
+    ASSERT_EQ(events.end, JobEvents::End::Done) << events.message;
+
+    // Pixels that are not the red picture, in a band across the middle of the width.
+    const DecodedFrame frame = decoded_frame(output, album.settings.pauseFrames - 1, SIZE);
+    auto not_red = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 96; x < 160; ++x) count += !testing::near(frame.at(x, y), testing::RED);
+        return count;
+    };
+    EXPECT_EQ(not_red(16, 96), 0);
+    EXPECT_GT(not_red(150, 230), 64 * 80 / 4);  // the box and its text
+}
+
 // Music and logo whose names would break the encoder's file list and filter
 // if they were passed as they are.
 TEST_F(VideoJobRun, MusicAndLogoWithHostileNamesLandWhereTheyShould) {
