@@ -13,11 +13,11 @@ AnimationGenerator family_generator(Family family) {
         // Each family joins here as it is drawn.
         case Family::EdgeWipe: return edge_wipe_generator;
         case Family::GrowShrink: return grow_shrink_generator;
-        case Family::SlideDragDoor: return slide_door_generator;
-        case Family::ZoomRotateFlipFade: return zoom_rotate_flip_generator;
         case Family::ShapedReveal: return shaped_reveal_generator;
         case Family::ClockSweep: return clock_sweep_generator;
         case Family::PatternedWipe: return patterned_wipe_generator;
+        case Family::SlideDragDoor: return slide_door_generator;
+        case Family::ZoomRotateFlipFade: return zoom_rotate_flip_generator;
         default: return nullptr;
     }
 }
