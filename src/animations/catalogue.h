@@ -45,7 +45,7 @@ struct CatalogueEntry {
     ParamRule rule;
     int constant;
     double angle;
-    int framesAt400;  // transition frames at 400 x 400, as listed for users
+    int framesAt400;  // transition frames at 400 x 400
 };
 
 // The extra parameters handed to a generator.

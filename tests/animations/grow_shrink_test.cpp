@@ -49,10 +49,7 @@ TEST(GrowShrink, TransitionFramesFollowEachVariantsSequenceAtEverySize) {
             EXPECT_EQ(testing::counted_frames(code, 406, 406, 0), c.at406) << code;
             EXPECT_EQ(testing::counted_frames(code, 640, 360, 0), c.at640x360) << code;
             EXPECT_EQ(testing::counted_frames(code, 1920, 1080, 25), c.at1920x1080 + 25) << code;
-            // The catalogue lists 16 for the two eased variants, which draw 18.
-            if (code != 67 && code != 68) {
-                EXPECT_EQ(catalogue_entry(code)->framesAt400, c.at400) << code;
-            }
+            EXPECT_EQ(catalogue_entry(code)->framesAt400, c.at400) << code;
         }
     }
 }
