@@ -23,6 +23,7 @@
 #include "platform/dirs.h"
 #include "platform/process.h"
 #include "video/encoder_args.h"
+#include "video/encoder_runner.h"
 #include "video/output_name.h"
 #include "video/video_length.h"
 #include "video_fixtures.h"
@@ -458,6 +459,21 @@ TEST_F(VideoJobRun, KilledEncoderFailsTheJobAndKeepsTheOldFile) {
     EXPECT_EQ(testing::slurp(output), "the video made yesterday");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5);  // 4 pictures + old video
     expect_temp_empty();
+}
+
+// An encoder that writes far more error text than a pipe holds before it fails.
+TEST_F(VideoJobRun, EncoderErrorFloodIsDrainedAndCut) {
+    make_album(1);
+    mode.switch_to_stdin_mode();
+    TempFolder tools;
+    ffmpegPath = tools.write("encoder", "#!/bin/sh\nhead -c 200000 /dev/zero | tr '\\0' x >&2\nexit 1\n");
+    ::chmod(ffmpegPath.c_str(), 0755);
+    JobEvents events;
+    run_job(events, folder / "flood.mp4");
+
+    ASSERT_EQ(events.end, JobEvents::End::Failed);
+    EXPECT_NE(events.message.find(std::string(ENCODER_ERROR_KEEP, 'x')), std::string::npos);
+    EXPECT_EQ(events.message.find(std::string(ENCODER_ERROR_KEEP + 1, 'x')), std::string::npos);
 }
 
 TEST_F(VideoJobRun, OutputFolderThatCannotBeWrittenGivesTheEncodersMessage) {
