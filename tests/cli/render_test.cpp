@@ -107,16 +107,22 @@ TEST_F(Render, WritesTheVideoTheCountPredicts) {
                                  "sine=frequency=440:duration=3:sample_rate=48000", tone})
                     .ok());
     const std::string path = album(3, "0.4", {"--music", tone});
+    set_member(path, "bgsound_auto_set_image_loop_play", "1");  // the pictures repeat over the music
     RenderRun counted = render_program({"count", path});
     ASSERT_EQ(counted.status, 0) << counted.err;
+    const std::string frames = counted.out.substr(8, counted.out.find('\n') - 8);  // "frames: N"
+    const std::size_t picturesAt = counted.out.find("pictures: ") + 10;
+    const int pictures = std::atoi(counted.out.c_str() + picturesAt);
+    EXPECT_GT(pictures, 3);
 
     RenderRun run = render_program({"render", path, "-o", home / "clip", "--fill", "black"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, home / "clip.mp4\n");
     // Progress lines, as the output is not a terminal.
-    EXPECT_NE(run.err.find("共 3 张图片，正在处理第 3 张。\n"), std::string::npos) << run.err;
+    const std::string last =
+        "共 " + std::to_string(pictures) + " 张图片，正在处理第 " + std::to_string(pictures) + " 张。\n";
+    EXPECT_NE(run.err.find(last), std::string::npos) << run.err;
 
-    const std::string frames = counted.out.substr(8, counted.out.find('\n') - 8);  // "frames: N"
     EXPECT_EQ(probe(home / "clip.mp4", "v:0", "stream=width,height,pix_fmt,r_frame_rate,nb_read_frames"),
               "width=256\nheight=256\npix_fmt=yuv420p\nr_frame_rate=25/1\nnb_read_frames=" + frames + "\n");
     EXPECT_EQ(probe(home / "clip.mp4", "a:0", "stream=sample_rate,channels"), "sample_rate=44100\nchannels=2\n");
