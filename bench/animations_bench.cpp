@@ -75,6 +75,15 @@ const Transition TRANSITIONS[] = {
     {"patterned_wipe/41", 41},
     {"patterned_wipe/77", 77},
     {"patterned_wipe/65", 65},
+    // Zooms, rotations, flips, fade: the cross-fade, a full-frame resize per step, the spin, the perspective warp.
+    {"zoom_rotate_flip/31", 31},
+    {"zoom_rotate_flip/0", 0},
+    {"zoom_rotate_flip/45", 45},
+    {"zoom_rotate_flip/60", 60},
+    // Slides, drags, flights and doors: the push on a repainted canvas, the flying quarters, the opening doors.
+    {"slide_door/27", 27},
+    {"slide_door/39", 39},
+    {"slide_door/95", 95},
 };
 
 int main(int argc, char** argv) {
