@@ -10,7 +10,6 @@ namespace {
 
 AnimationGenerator family_generator(Family family) {
     switch (family) {
-        // Each family joins here as it is drawn.
         case Family::EdgeWipe: return edge_wipe_generator;
         case Family::GrowShrink: return grow_shrink_generator;
         case Family::ShapedReveal: return shaped_reveal_generator;
@@ -18,8 +17,8 @@ AnimationGenerator family_generator(Family family) {
         case Family::PatternedWipe: return patterned_wipe_generator;
         case Family::SlideDragDoor: return slide_door_generator;
         case Family::ZoomRotateFlipFade: return zoom_rotate_flip_generator;
-        default: return nullptr;
     }
+    return nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,16 @@
 namespace corvane {
 namespace {
 
+int count_at_400(int code) {
+    AnimationRequest request;
+    request.code = code;
+    request.W = request.H = 400;
+    request.pauseFrames = 5;
+    int count = -1;
+    Result<MagickWandPtr> result = animation_run(request, nullptr, &count);
+    return result.ok() ? count : -1;
+}
+
 TEST(Catalogue, NinetySevenNamedCodesWithUniqueNames) {
     const auto& entries = animation_catalogue();
     ASSERT_EQ(entries.size(), 97u);
@@ -68,19 +78,11 @@ TEST(Chooser, OneHundredTwentyTwoRowsInGroupOrder) {
     EXPECT_EQ(codes.size(), 98u);  // the 97 animations and "无动画"
 }
 
-TEST(AnimationRun, EveryCodeEitherDrawsOrIsRefusedWithAClearError) {
+TEST(AnimationRun, EveryCatalogueCodeHasAGeneratorThatCounts) {
     for (const CatalogueEntry& entry : animation_catalogue()) {
-        AnimationRequest request;
-        request.code = entry.code;
-        request.W = request.H = 400;
-        int count = -1;
-        Result<MagickWandPtr> result = animation_run(request, nullptr, &count);
-        if (generator_of(entry.code)) {
-            EXPECT_TRUE(result.ok()) << entry.code;
-        } else {
-            ASSERT_FALSE(result.ok()) << entry.code;
-            EXPECT_NE(result.message().find(entry.name), std::string::npos);
-        }
+        ASSERT_NE(generator_of(entry.code), nullptr) << entry.code;
+        EXPECT_NE(generator_of(entry.code), &no_animation_generator) << entry.code;
+        EXPECT_EQ(count_at_400(entry.code), entry.framesAt400 + 5) << entry.code;
     }
 }
 
