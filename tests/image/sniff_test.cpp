@@ -39,8 +39,9 @@ const Bytes APPLICATION = {'!', 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E'
 const Bytes PLAIN_TEXT = {'!', 0x01, 12, 0, 0, 0, 0, 3, 0, 2, 0, 1, 1, 0, 1, 2, ';', ';', 0};
 const Bytes TRAILER = {';'};
 
+// `bytes` without its last `drop` bytes.
 Bytes cut(Bytes bytes, std::size_t drop) {
-    bytes.resize(bytes.size() - drop);
+    bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(drop), bytes.end());
     return bytes;
 }
 
