@@ -110,12 +110,10 @@ MagickWandPtr wipe_to_centre(const ClosingVariant& variant, const AnimationCall&
 }  // namespace
 
 MagickWandPtr edge_wipe_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    for (const RevealVariant& variant : REVEALS) {
-        if (variant.code == call.code) return wipe_reveal(variant, call, std::move(prev), countOut);
-    }
-    for (const ClosingVariant& variant : CLOSINGS) {
-        if (variant.code == call.code) return wipe_to_centre(variant, call, std::move(prev), countOut);
-    }
+    if (const RevealVariant* variant = variant_of(REVEALS, call.code))
+        return wipe_reveal(*variant, call, std::move(prev), countOut);
+    if (const ClosingVariant* variant = variant_of(CLOSINGS, call.code))
+        return wipe_to_centre(*variant, call, std::move(prev), countOut);
     return nullptr;
 }
 

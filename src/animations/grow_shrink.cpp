@@ -230,12 +230,10 @@ MagickWandPtr move_and_grow(const MoveVariant& variant, const AnimationCall& cal
 }  // namespace
 
 MagickWandPtr grow_shrink_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    for (const ScaleVariant& variant : SCALES) {
-        if (variant.code == call.code) return scale_picture(variant, call, std::move(prev), countOut);
-    }
-    for (const MoveVariant& variant : MOVES) {
-        if (variant.code == call.code) return move_and_grow(variant, call, std::move(prev), countOut);
-    }
+    if (const ScaleVariant* variant = variant_of(SCALES, call.code))
+        return scale_picture(*variant, call, std::move(prev), countOut);
+    if (const MoveVariant* variant = variant_of(MOVES, call.code))
+        return move_and_grow(*variant, call, std::move(prev), countOut);
     return nullptr;
 }
 

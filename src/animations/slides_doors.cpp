@@ -180,12 +180,8 @@ MagickWandPtr doors(const AnimationCall& call, MagickWandPtr prev, int* countOut
 }  // namespace
 
 MagickWandPtr slide_door_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    for (const DragRow& row : DRAG_ROWS) {
-        if (row.code == call.code) return drag_out(call, std::move(prev), countOut, row);
-    }
-    for (const SlideRow& row : SLIDE_ROWS) {
-        if (row.code == call.code) return slide(call, std::move(prev), countOut, row);
-    }
+    if (const DragRow* row = variant_of(DRAG_ROWS, call.code)) return drag_out(call, std::move(prev), countOut, *row);
+    if (const SlideRow* row = variant_of(SLIDE_ROWS, call.code)) return slide(call, std::move(prev), countOut, *row);
     if (call.code == 39 || call.code == 40) return fly_quarters(call, std::move(prev), countOut);
     return doors(call, std::move(prev), countOut);
 }
