@@ -185,6 +185,12 @@ enum class Extent { Width, Height };
 
 inline int trunc_int(double v) { return static_cast<int>(v); }
 
+// Steps of size d (> 0) that cover `extent`, a partial last one included.
+inline int steps_covering(int extent, int d) { return extent / d + (extent % d > 0 ? 1 : 0); }
+
+// An odd step size made even by adding one.
+inline int even_step(int d) { return d % 2 != 0 ? d + 1 : d; }
+
 struct FrameGeometry {
     int W = 0;
     int H = 0;

@@ -158,14 +158,13 @@ struct MoveGeometry {
 
 MoveGeometry move_geometry(const FrameGeometry& g) {
     MoveGeometry m;
-    m.e = g.W / 12;
-    if (m.e % 2 != 0) ++m.e;
+    m.e = even_step(g.W / 12);
     if (m.e <= 0) return m;
     m.f = 2 * m.e;
     m.fh = g.times_r(m.f);
     m.dx = static_cast<float>((g.W - m.f) * 0.5 / 6);
     m.dy = static_cast<float>((g.H - m.fh) * 0.5 / 6);
-    m.count = g.W / m.e + (g.W % m.e > 0 ? 1 : 0);
+    m.count = steps_covering(g.W, m.e);
     return m;
 }
 

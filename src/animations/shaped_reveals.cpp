@@ -30,7 +30,7 @@ std::vector<int> diamond_sizes(const FrameGeometry& g, bool descending) {
     int M = std::max(g.W, g.H);
     int d = M / 16;
     if (d <= 0) return {};
-    return multiples(d, M / d + (M % d > 0 ? 1 : 0), descending);
+    return multiples(d, steps_covering(M, d), descending);
 }
 
 // Per frame: how far the X's triangles have moved from the edge midpoints.
@@ -38,14 +38,14 @@ std::vector<int> x_offsets(const AnimationCall& call) {
     int s = call.params.step;
     int cx = call.W / 2;
     if (s <= 0) return {};
-    return multiples(s, cx / s + (cx % s > 0 ? 1 : 0), false);
+    return multiples(s, steps_covering(cx, s), false);
 }
 
 // Per frame: the corner rectangles' width.
 std::vector<int> corner_widths(const AnimationCall& call, bool descending) {
     int c = call.params.step;
     if (c <= 0) return {};
-    return multiples(c, (call.W / c) / 2 + (call.W % (2 * c) > 0 ? 1 : 0), descending);
+    return multiples(c, steps_covering(call.W, 2 * c), descending);
 }
 
 // A circle of the frame's aspect through (x / 2 + cx, cy + x r / 2): it reaches the corners at x = W.

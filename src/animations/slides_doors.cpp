@@ -8,15 +8,6 @@ namespace corvane {
 
 namespace {
 
-// The size of the step that moves a picture by L / 17, made even.
-int even_seventeenth(int extent) {
-    int d = extent / 17;
-    return (d % 2 != 0) ? d + 1 : d;
-}
-
-// Number of steps of size d that cover L, counting a partial last one.
-int steps_over(int extent, int d) { return extent / d + ((extent % d > 0) ? 1 : 0); }
-
 // ---------------------------------------------------------------- drag out
 
 // The new picture enters from one side and pushes the old frame out of the
@@ -85,9 +76,9 @@ const SlideRow SLIDE_ROWS[] = {
 
 MagickWandPtr slide(const AnimationCall& call, MagickWandPtr prev, int* countOut, const SlideRow& row) {
     const int extent = row.vertical ? call.H : call.W;
-    const int d = even_seventeenth(extent);
+    const int d = even_step(extent / 17);
     if (d <= 0) return nullptr;
-    const int count = steps_over(extent, d);
+    const int count = steps_covering(extent, d);
     auto position = [&](int k) { return std::pair{row.x(call.W, k * d), row.y(call.H, k * d)}; };
     if (row.slidesIn) {
         // i = 1 .. count - 1 on the accumulating canvas; i = count is the new picture.
@@ -126,7 +117,7 @@ MagickWandPtr fly_quarters(const AnimationCall& call, MagickWandPtr prev, int* c
     int c = call.params.step;
     if (c % 2 != 0) c = (c < 3) ? c + 1 : c - 1;
     if (c <= 0) return nullptr;
-    const int count = (call.W / c) / 2 + ((call.W % (2 * c) > 0) ? 1 : 0);
+    const int count = steps_covering(call.W, 2 * c);
     if (call.code == 39) {
         // The new picture's quarters fly in from the corners until they meet.
         return run_accumulating(call, std::move(prev), count, countOut, [&](MagickWand* frame, int step) {
@@ -160,10 +151,9 @@ MagickWandPtr doors(const AnimationCall& call, MagickWandPtr prev, int* countOut
     const bool opening = call.code == 95 || call.code == 96;
     const int extent = splitWidth ? call.W : call.H;
     const int half = extent / 2;
-    int e = half / 15;
-    if (e % 2 != 0) ++e;
+    const int e = even_step(half / 15);
     if (e <= 0) return nullptr;
-    const int count = half / e + ((extent % (2 * e) > 0) ? 1 : 0);
+    const int count = steps_covering(extent, 2 * e);
     if (opening) {
         // k = n .. 1: the old picture's halves slide apart; n + 1 frames.
         const int n = count - 1;

@@ -61,8 +61,7 @@ namespace {
 // previous frame fades out over the first five frames.
 MagickWandPtr zoom_picture(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
     const int n = call.params.step;
-    int s = call.params.second;
-    if (s % 2 != 0) ++s;
+    const int s = even_step(call.params.second);
     if (n < 0) return nullptr;
     if (count_only(call, n + 1, countOut)) return nullptr;
     const bool shrinking = call.code == 0;
