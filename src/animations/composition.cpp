@@ -4,8 +4,6 @@
 
 namespace corvane {
 
-void EncodedFrame::relinquish(unsigned char* data) { MagickRelinquishMemory(data); }
-
 MagickWandPtr new_canvas(int width, int height, const char* colour) {
     Result<MagickWandPtr> canvas = wand_new_canvas(width, height, colour);
     return canvas ? std::move(canvas).value() : nullptr;
@@ -46,6 +44,9 @@ std::vector<int> shrinking_sequence(int L, int s) {
 }
 
 namespace {
+
+// A drawing's settings as the drawing routines of the image library take them.
+using DrawInfoPtr = UniqueHandle<DrawInfo*, &DestroyDrawInfo, nullptr>;
 
 EncodedFrame jpeg_blob(MagickWand* frame) {
     MagickSetImageFormat(frame, "JPEG");
@@ -167,12 +168,12 @@ void draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand
     // through which the source is composed onto the target at the same place.
     Image* image = GetImageFromMagickWand(target);
     MagickWandPtr mask = new_canvas(static_cast<int>(image->columns), static_cast<int>(image->rows), "#ffffff");
-    DrawInfo* info = mask ? PeekDrawingWand(drawing) : nullptr;
+    DrawInfoPtr info(mask ? PeekDrawingWand(drawing) : nullptr);
     if (!info) return;
-    info->fill.red = info->fill.green = info->fill.blue = 0;
-    info->fill.opacity = OpaqueOpacity;
-    DrawImage(GetImageFromMagickWand(mask.get()), info);
-    DestroyDrawInfo(info);
+    PixelPacket& fill = info.get()->fill;
+    fill.red = fill.green = fill.blue = 0;
+    fill.opacity = OpaqueOpacity;
+    DrawImage(GetImageFromMagickWand(mask.get()), info.get());
     SetImageMask(image, GetImageFromMagickWand(mask.get()));
     CompositeImage(image, OverCompositeOp, GetImageFromMagickWand(source), 0, 0);
     SetImageMask(image, nullptr);

@@ -44,8 +44,7 @@ public:
     explicit operator bool() const { return static_cast<bool>(data_); }
 
 private:
-    static void relinquish(unsigned char* data);
-    UniqueHandle<unsigned char*, relinquish> data_;
+    MagickMemory<unsigned char> data_;
     std::size_t size_ = 0;
 };
 
