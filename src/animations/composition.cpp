@@ -195,6 +195,12 @@ void place_image(MagickWand* target, const MagickWand* source, int x, int y) {
     MagickCompositeImage(target, source, OverCompositeOp, x, y);
 }
 
+bool resize_lanczos(MagickWand* wand, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    return MagickResizeImage(wand, static_cast<size_t>(width), static_cast<size_t>(height), LanczosFilter, 1.0) ==
+           MagickTrue;
+}
+
 MagickWandPtr run_shaped(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut, ShapeFill fill,
                          const ShapeOfStep& shape) {
     auto draw_step = [&](MagickWand* target, const MagickWand* source, int step) {

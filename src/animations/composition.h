@@ -143,6 +143,10 @@ void place_region(MagickWand* target, const MagickWand* source, int sx, int sy, 
 // Composes all of `source` onto `target` with its top-left corner at (x, y).
 void place_image(MagickWand* target, const MagickWand* source, int x, int y);
 
+// Scales the image in place with the Lanczos filter (blur 1.0), the resize of
+// every family; false, the image unchanged, for an empty size.
+bool resize_lanczos(MagickWand* wand, int width, int height);
+
 // The row of a family's variant table that draws `code`, or null.
 template <typename Variant, std::size_t N>
 const Variant* variant_of(const Variant (&variants)[N], int code) {

@@ -15,15 +15,9 @@ namespace {
 // A value rounded to single precision, where the geometry asks for it.
 double single(double v) { return static_cast<float>(v); }
 
-// Resizes the image in place; false (image unchanged) for an empty size.
-bool resize_to(MagickWand* wand, int w, int h) {
-    if (w <= 0 || h <= 0) return false;
-    return MagickResizeImage(wand, static_cast<size_t>(w), static_cast<size_t>(h), LanczosFilter, 1.0) == MagickTrue;
-}
-
 // Places `image` resized to the rectangle's size at its top-left corner.
 void place_resized(MagickWand* frame, MagickWand* image, const FrameRect& r) {
-    if (resize_to(image, r.w, r.h)) MagickCompositeImage(frame, image, OverCompositeOp, r.x, r.y);
+    if (resize_lanczos(image, r.w, r.h)) place_image(frame, image, r.x, r.y);
 }
 
 // Where the scaled picture goes for the value v (a width or, for the
@@ -211,11 +205,11 @@ MagickWandPtr move_and_grow(const MoveVariant& variant, const AnimationCall& cal
     MagickWandPtr old = old_frame(std::move(prev), call.W, call.H);
     {
         MagickWandPtr small = wand_clone(call.canvas);
-        const bool shown = resize_to(small.get(), m.f, trunc_int(m.fh));
+        const bool shown = resize_lanczos(small.get(), m.f, trunc_int(m.fh));
         for (int q = 0; q < MOVE_FRAMES; ++q) {
             MagickWandPtr frame = wand_clone(old.get());
             const Point at = variant.position(q, g, m);
-            if (shown) MagickCompositeImage(frame.get(), small.get(), OverCompositeOp, at.x, at.y);
+            if (shown) place_image(frame.get(), small.get(), at.x, at.y);
             if (!emit_frame(frame.get(), *call.output)) return nullptr;
         }
     }

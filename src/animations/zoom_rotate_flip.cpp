@@ -1,5 +1,6 @@
 // Zooms, rotations, flips and the cross-fade: the whole picture is
 // transformed (opacity, scale, rotation, perspective) rather than uncovered.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -11,11 +12,8 @@ namespace {
 
 void set_opacity(MagickWand* wand, double opacity) { MagickSetImageOpacity(wand, opacity); }
 
-// Lanczos with blur 1.0, the resize every transform here uses.
-void resize(MagickWand* wand, int width, int height) {
-    MagickResizeImage(wand, static_cast<size_t>(std::max(width, 1)), static_cast<size_t>(std::max(height, 1)),
-                      LanczosFilter, 1.0);
-}
+// Scaled to at least one pixel each way.
+void resize(MagickWand* wand, int width, int height) { resize_lanczos(wand, std::max(width, 1), std::max(height, 1)); }
 
 int image_width(const MagickWand* wand) { return static_cast<int>(MagickGetImageWidth(const_cast<MagickWand*>(wand))); }
 int image_height(const MagickWand* wand) {
