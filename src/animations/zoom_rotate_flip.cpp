@@ -133,46 +133,43 @@ struct FlipStep {
     int x, y;
 };
 
-struct FlipGeometry {
-    double W, H;
-    // The free edge's extent across the hinge direction at step i.
-    double near(int i, double length, double across) const {
-        const double shortSide = length / 2.3;
-        const double d = (length - shortSide) * 0.5 / 18;
-        return across - shortSide / 2 - i * d;
-    }
-    double far(int i, double length, double across) const {
-        const double shortSide = length / 2.3;
-        const double d = (length - shortSide) * 0.5 / 18;
-        return across + shortSide / 2 + i * d;
-    }
+// The two ends of the free edge at step i, across the hinge direction around
+// `centre`: the edge starts length / 2.3 long and widens to the full length.
+struct FreeEdge {
+    double nearEnd, farEnd;
 };
 
+FreeEdge free_edge(int i, double length, double centre) {
+    const double shortSide = length / 2.3;
+    const double d = (length - shortSide) * 0.5 / 18;
+    return {centre - shortSide / 2 - i * d, centre + shortSide / 2 + i * d};
+}
+
 FlipStep flip_step(int code, int W, int H, int i) {
-    const FlipGeometry g{static_cast<double>(W), static_cast<double>(H)};
+    const double w = W, h = H;
     const int cx = W / 2, cy = H / 2;
     switch (code) {
         case 60: {  // hinge on the left
             const double x = W / 8.0 + i * ((W - W / 8.0) / 18);
-            const double top = g.near(i, H, cy), bottom = g.far(i, H, cy);
-            return {{0, 0, 0, 0, 0, g.H, 0, g.H, g.W, 0, x, top, g.W, g.H, x, bottom}, -1, -1};
+            const auto [top, bottom] = free_edge(i, H, cy);
+            return {{0, 0, 0, 0, 0, h, 0, h, w, 0, x, top, w, h, x, bottom}, -1, -1};
         }
         case 61: {  // hinge on the right
             const double sevenEighths = W - W * 0.125;
             const int x = static_cast<int>(sevenEighths - i * (sevenEighths / 18));
-            const double top = g.near(i, H, cy), bottom = g.far(i, H, cy);
-            return {{0, 0, double(x), top, 0, g.H, double(x), bottom, g.W, g.H, g.W, g.H, g.W, 0, g.W, 0}, x - 1, -1};
+            const auto [top, bottom] = free_edge(i, H, cy);
+            return {{0, 0, double(x), top, 0, h, double(x), bottom, w, h, w, h, w, 0, w, 0}, x - 1, -1};
         }
         case 62: {  // hinge at the top
             const double y = H / 8.0 + i * ((H - H / 8.0) / 18);
-            const double left = g.near(i, W, cx), right = g.far(i, W, cx);
-            return {{0, 0, 0, 0, g.W, 0, g.W, 0, g.W, g.H, right, y, 0, g.H, left, y}, -1, -1};
+            const auto [left, right] = free_edge(i, W, cx);
+            return {{0, 0, 0, 0, w, 0, w, 0, w, h, right, y, 0, h, left, y}, -1, -1};
         }
         default: {  // 63, hinge at the bottom
             const double sevenEighths = H - H * 0.125;
             const int y = static_cast<int>(sevenEighths - i * (sevenEighths / 18));
-            const double left = g.near(i, W, cx), right = g.far(i, W, cx);
-            return {{0, 0, left, double(y), 0, g.H, 0, g.H, g.W, g.H, g.W, g.H, g.W, 0, right, double(y)}, -1, y - 1};
+            const auto [left, right] = free_edge(i, W, cx);
+            return {{0, 0, left, double(y), 0, h, 0, h, w, h, w, h, w, 0, right, double(y)}, -1, y - 1};
         }
     }
 }
