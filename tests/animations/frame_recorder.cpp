@@ -41,19 +41,23 @@ bool FrameRecorder::record(bool repeat, const unsigned char* data, std::size_t s
 
 MagickWandPtr solid_image(int width, int height, const char* colour) { return new_canvas(width, height, colour); }
 
-MagickWandPtr red_to_yellow(int width, int height) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+MagickWandPtr pixel_image(int width, int height, const std::function<Rgb(int x, int y)>& colour_at) {
+    std::vector<unsigned char> pixels;
+    pixels.reserve(static_cast<size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            unsigned char* rgb = &pixels[(static_cast<size_t>(y) * width + x) * 3];
-            rgb[0] = 255;
-            rgb[1] = static_cast<unsigned char>(width > 1 ? 255 * x / (width - 1) : 0);
-            rgb[2] = 0;
+            const Rgb colour = colour_at(x, y);
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(colour.r), static_cast<unsigned char>(colour.g),
+                                         static_cast<unsigned char>(colour.b)});
         }
     }
     MagickWandPtr wand = new_canvas(width, height, "#000000");
     MagickImportImagePixels(wand.get(), 0, 0, width, height, "RGB", CharPixel, pixels.data());
     return wand;
+}
+
+MagickWandPtr red_to_yellow(int width, int height) {
+    return pixel_image(width, height, [&](int x, int) { return Rgb{255, width > 1 ? 255 * x / (width - 1) : 0, 0}; });
 }
 
 MagickWandPtr decode_frame(const RecordedFrame& frame) {

@@ -2,6 +2,7 @@
 // Test support for the animations: sinks that record every frame, decoding
 // of the recorded JPEG data, and pixel probes.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct Rgb {
 
 // A W x H image of one colour text ("#rrggbb").
 MagickWandPtr solid_image(int width, int height, const char* colour);
+
+// A W x H picture whose pixel (x, y) has the colour `colour_at(x, y)`.
+MagickWandPtr pixel_image(int width, int height, const std::function<Rgb(int x, int y)>& colour_at);
 
 // A W x H picture shading from red at the left edge to yellow at the right
 // (green = 255 x / (W - 1)): shows where each part of a picture went.

@@ -13,14 +13,8 @@ MagickWandPtr crisp_image(int width, int height, const char* colour) {
 }
 
 MagickWandPtr position_image(int width, int height) {
-    std::vector<unsigned char> rgb;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            rgb.insert(rgb.end(), {static_cast<unsigned char>(x / 2), static_cast<unsigned char>(y / 2), 128});
-        }
-    }
-    MagickWandPtr image = wand_new();
-    MagickConstituteImage(image.get(), width, height, "RGB", CharPixel, rgb.data());
+    MagickWandPtr image =
+        pixel_image(width, height, [](int x, int y) { return Rgb{(x / 2) % 256, (y / 2) % 256, 128}; });
     MagickSetImageCompressionQuality(image.get(), 100);
     return image;
 }
