@@ -28,7 +28,8 @@ Result<std::unique_ptr<EncoderRunner>> EncoderRunner::start(std::vector<std::str
     try {
         runner->watcher_ = std::thread(&EncoderRunner::watch, runner.get(), std::move(errorOutput));
     } catch (const std::system_error& failure) {
-        return Error{failure.code().value(), "启动线程失败"};  // the runner's destructor kills the encoder
+        // The runner's destructor kills the encoder.
+        return Error{failure.code().value(), THREAD_START_FAILED_MESSAGE};
     }
     return runner;
 }

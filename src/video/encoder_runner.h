@@ -17,6 +17,8 @@
 
 namespace corvane {
 
+inline constexpr const char* THREAD_START_FAILED_MESSAGE = "启动线程失败";
+
 // Bytes of the encoder's error output kept for the failure message.
 inline constexpr std::size_t ENCODER_ERROR_KEEP = 4096;
 
@@ -30,7 +32,8 @@ public:
     // Starts `argv` (the program first) in `workingDir`, in a process group of
     // its own, its error output drained by the watching thread. With
     // `framesOnStdin` its standard input is a pipe whose write end
-    // take_frame_pipe() hands out; otherwise it reads /dev/null.
+    // take_frame_pipe() hands out; otherwise it reads /dev/null. Fails with
+    // THREAD_START_FAILED_MESSAGE when the watching thread cannot start.
     static Result<std::unique_ptr<EncoderRunner>> start(std::vector<std::string> argv, const std::string& workingDir,
                                                         bool framesOnStdin);
 

@@ -18,11 +18,11 @@
 #include "music/music_check.h"
 #include "support/result.h"
 #include "video/encoder_args.h"
+#include "video/encoder_runner.h"
 
 namespace corvane {
 
 inline constexpr const char* LOGO_COPY_FAILED_MESSAGE = "无法创建图标文件的副本";
-inline constexpr const char* THREAD_START_FAILED_MESSAGE = "启动线程失败";
 
 // The message shown when the encoder failed; `errorText` is its error output.
 std::string encoder_failure_message(const std::string& errorText);
@@ -67,9 +67,6 @@ public:
 private:
     std::atomic<bool> useStdinMode_{false};
 };
-
-class EncoderRunner;
-struct EncoderOutcome;
 
 class VideoJob {
 public:
