@@ -16,12 +16,6 @@
 namespace corvane::cli {
 namespace {
 
-std::string absolute_path(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-    return absolute.empty() ? path : absolute.lexically_normal().string();
-}
-
 // A random animation that differs from the previous picture's, as the
 // picture list gives one to every picture it adds after the first.
 int random_animation_after(int previous) {
@@ -34,18 +28,12 @@ int random_animation_after(int previous) {
 // The video size: a listed size or an even size within the custom bounds.
 Status apply_size(const std::string& text, ProjectSettings& settings) {
     std::optional<VideoSize> size = parse_size_text(text);
-    bool usable = size && size->width % 2 == 0 && size->height % 2 == 0 && size->width >= CUSTOM_WIDTH_MIN &&
-                  size->width <= CUSTOM_WIDTH_MAX && size->height >= CUSTOM_HEIGHT_MIN &&
-                  size->height <= CUSTOM_HEIGHT_MAX;
-    if (!usable) {
+    if (!size || !usable_video_size(*size)) {
         return Error{EXIT_USAGE, "--size must be WIDTHxHEIGHT, even, " + std::to_string(CUSTOM_WIDTH_MIN) + ".." +
                                      std::to_string(CUSTOM_WIDTH_MAX) + " x " + std::to_string(CUSTOM_HEIGHT_MIN) +
                                      ".." + std::to_string(CUSTOM_HEIGHT_MAX) + ", not \"" + text + "\""};
     }
-    VideoSizeList sizes;
-    settings.videoSizeIndex = sizes.add_custom(*size);
-    settings.videoWidth = size->width;
-    settings.videoHeight = size->height;
+    set_video_size(settings, *size);
     return Status::success();
 }
 

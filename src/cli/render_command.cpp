@@ -5,7 +5,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -135,22 +134,13 @@ std::optional<std::string> output_argument(const ParsedArgs& args, std::string& 
     return output;
 }
 
-// An even size within the bounds the size list accepts for a custom size.
-bool usable_size(VideoSize size) {
-    return size.width % 2 == 0 && size.height % 2 == 0 && size.width >= CUSTOM_WIDTH_MIN &&
-           size.width <= CUSTOM_WIDTH_MAX && size.height >= CUSTOM_HEIGHT_MIN && size.height <= CUSTOM_HEIGHT_MAX;
-}
-
 Status apply_overrides(const ParsedArgs& args, ProjectSettings& settings) {
     if (args.has("size")) {
         std::optional<VideoSize> size = parse_size_text(args.value("size"));
-        if (!size || !usable_size(*size))
+        if (!size || !usable_video_size(*size))
             return Error{EXIT_USAGE, "--size must be an even WIDTHxHEIGHT the size list accepts, not \"" +
                                          args.value("size") + "\""};
-        VideoSizeList sizes;
-        settings.videoSizeIndex = sizes.add_custom(*size);
-        settings.videoWidth = size->width;
-        settings.videoHeight = size->height;
+        set_video_size(settings, *size);
     }
     if (args.has("fill")) {
         const std::string fill = args.value("fill");
@@ -169,12 +159,6 @@ Status preflight(const Album& album, MusicCheck& music) {
     music = check_music(album.settings.bgsound, album.music);
     if (!music.passed) return Error{EXIT_FAILED, music.message};
     return Status::success();
-}
-
-std::string absolute_path(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-    return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
 }  // namespace

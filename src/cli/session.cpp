@@ -1,6 +1,7 @@
 #include "cli/session.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "animations/catalogue.h"
 #include "image/sniff.h"
@@ -61,6 +62,24 @@ Result<Album> open_album(const std::string& path, const FontTable& fonts) {
         if (!fitted) return fitted.error();
     }
     return std::move(album);
+}
+
+std::string absolute_path(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+bool usable_video_size(VideoSize size) {
+    return size.width % 2 == 0 && size.height % 2 == 0 && size.width >= CUSTOM_WIDTH_MIN &&
+           size.width <= CUSTOM_WIDTH_MAX && size.height >= CUSTOM_HEIGHT_MIN && size.height <= CUSTOM_HEIGHT_MAX;
+}
+
+void set_video_size(ProjectSettings& settings, VideoSize size) {
+    VideoSizeList sizes;
+    settings.videoSizeIndex = sizes.add_custom(size);
+    settings.videoWidth = size.width;
+    settings.videoHeight = size.height;
 }
 
 std::string one_line(const std::string& text) {

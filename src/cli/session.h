@@ -6,6 +6,7 @@
 #include "model/album.h"
 #include "model/font_table.h"
 #include "model/project_file.h"
+#include "model/tables.h"
 #include "support/result.h"
 
 namespace corvane::cli {
@@ -21,6 +22,15 @@ Status picture_admission(const std::string& path);
 // Reads a project file as the desktop program opens it; what it leaves out
 // is reported on stderr.
 Result<Album> open_album(const std::string& path, const FontTable& fonts);
+
+// `path` made absolute against the current folder, "." and ".." taken out.
+std::string absolute_path(const std::string& path);
+
+// Whether --size may give the video this size: even, within the bounds the
+// size list accepts for a size of the user's own.
+bool usable_video_size(VideoSize size);
+// Makes `size` the album's video size, as the size list's own entry.
+void set_video_size(ProjectSettings& settings, VideoSize size);
 
 // A text of the engine on one line ("\r\n" becomes a space).
 std::string one_line(const std::string& text);
