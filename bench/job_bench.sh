@@ -119,15 +119,18 @@ now() {
 }
 
 # /proc/PID/status VmHWM in KiB into the variable named $2 when larger; no fork.
+# Succeeds only when it raised the variable.
 raise_to_hwm() {
     local pid=$1 key value unit
-    [ -r "/proc/$pid/status" ] || return 0
+    [ -r "/proc/$pid/status" ] || return 1
     while read -r key value unit; do
         if [ "$key" = "VmHWM:" ]; then
-            if [ "$value" -gt "${!2}" ]; then printf -v "$2" '%s' "$value"; fi
+            [ "$value" -gt "${!2}" ] || return 1
+            printf -v "$2" '%s' "$value"
             return 0
         fi
-    done <"/proc/$pid/status" 2>/dev/null || true
+    done <"/proc/$pid/status" 2>/dev/null
+    return 1
 }
 
 # Clock ticks of user and system time a process has used so far; no fork.
@@ -152,9 +155,11 @@ children_of() {
 # wall_NAME (s), cpu_NAME (user + system s, waited-for children included) and
 # rss_NAME (KiB, the largest single process). While it runs, the peak and CPU
 # time of the command itself and of its children are sampled into
-# own_rss_NAME, child_rss_NAME and child_cpu_NAME.
+# own_rss_NAME, child_rss_NAME and child_cpu_NAME; own_rise_NAME is the number
+# of lines the command had printed when its own peak last rose (for a render,
+# the picture it was making).
 measure() {
-    local name=$1 start end timer program own=0 child=0 pid ticks
+    local name=$1 start end timer program own=0 child=0 pid ticks rise=0
     local -A child_ticks=()
     shift
     start=$(now)
@@ -163,9 +168,9 @@ measure() {
     background_pids+=("$timer")
     while kill -0 "$timer" 2>/dev/null; do
         for program in $(children_of "$timer"); do
-            raise_to_hwm "$program" own
+            if raise_to_hwm "$program" own; then rise=$(wc -l <"$work/$name.log"); fi
             for pid in $(children_of "$program"); do
-                raise_to_hwm "$pid" child
+                raise_to_hwm "$pid" child || true
                 ticks=$(cpu_ticks "$pid")
                 if [ "$ticks" -gt 0 ]; then child_ticks[$pid]=$ticks; fi
             done
@@ -186,6 +191,7 @@ measure() {
     printf -v "cpu_$name" '%s' "$(calc "$user + $system")"
     printf -v "rss_$name" '%s' "$maxrss"
     printf -v "own_rss_$name" '%s' "$own"
+    printf -v "own_rise_$name" '%s' "$rise"
     printf -v "child_rss_$name" '%s' "$child"
     printf -v "child_cpu_$name" '%s' "$(calc "$ticks / $(getconf CLK_TCK)")"
 }
@@ -231,12 +237,15 @@ done
 
 # ------------------------------------------------------------------ album
 
-# new_album FILE PICTURE...: the album file, its frame count and duration text
-# into album_frames and album_duration.
+# new_album FILE PICTURE...: a project with random animations.
 new_album() {
     local album=$1
     shift
     "$render" new "$album" --force --size "${width}x${height}" --pause "$PAUSE_SECONDS" "$@" >/dev/null
+}
+
+# count_album FILE: its frame count and duration text into album_frames and album_duration.
+count_album() {
     local key value
     album_frames=
     album_duration=
@@ -245,12 +254,24 @@ new_album() {
             frames:) album_frames=$value ;;
             length:) album_duration=$value ;;
         esac
-    done < <("$render" count "$album")
+    done < <("$render" count "$1")
     [ -n "$album_frames" ] && [ -n "$album_duration" ] || die "corvane-render count gave no frame count"
+}
+
+# set_animations FILE "CODE...": gives the pictures these codes in turn. The
+# project file is GBK, so the bytes pass through untouched.
+set_animations() {
+    LC_ALL=C awk -v codes="$2" '
+        BEGIN { count = split(codes, code, " "); n = 0 }
+        /^\t*"animationIndex":\t/ { sub(/\t-?[0-9]+/, "\t" code[n % count + 1]); n++ }
+        { print }
+    ' "$1" >"$1.new"
+    mv "$1.new" "$1"
 }
 
 album=$work/album.dat
 new_album "$album" "${picture_files[@]}"
+count_album "$album"
 frames=$album_frames
 duration=$album_duration
 animations=$("$render" show "$album" | awk '$1 == "animation:" { printf "%s%s", sep, $2; sep = " " }')
@@ -316,10 +337,16 @@ xfade_frames=$(frames_in "$work/xfade.mp4")
 # ---------------------------------------------------------------- memory
 
 if [ $memory -eq 1 ]; then
+    # The album four times over, animations included: the same work per picture,
+    # so any growth of the peak comes from the length alone.
     long_files=()
     for ((k = 0; k < MEMORY_FACTOR; k++)); do long_files+=("${picture_files[@]}"); done
     new_album "$work/long.dat" "${long_files[@]}"
+    set_animations "$work/long.dat" "$animations"
+    count_album "$work/long.dat"
     long_frames_expected=$album_frames
+    [ "$long_frames_expected" -eq $((frames * MEMORY_FACTOR)) ] ||
+        die "the long album counts $long_frames_expected frames, not $MEMORY_FACTOR times $frames"
     measure long "$render" render "$work/long.dat" -o "$work/long.mp4"
     long_frames=$(frames_in "$work/long.mp4")
 fi
@@ -351,6 +378,8 @@ if [ $memory -eq 1 ]; then
         "$pictures" "$job_frames" "$(mib "$own_rss_job")" "$((pictures * MEMORY_FACTOR))" "$long_frames" \
         "$(mib "$own_rss_long")" "$(calc "$own_rss_long / $own_rss_job")"
     printf 'memory, encoder:               %s MiB and %s MiB\n' "$(mib "$child_rss_job")" "$(mib "$child_rss_long")"
+    printf 'the long album reached its peak while making picture %s of %d\n' "$own_rise_long" \
+        "$((pictures * MEMORY_FACTOR))"
 fi
 
 status=0
