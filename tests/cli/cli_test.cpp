@@ -1,9 +1,5 @@
 // corvane-render run as a user runs it: the built program on small albums in
 // a folder of their own, with its own preferences and data folders.
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,66 +12,18 @@
 #include "model/preferences.h"
 #include "platform/preference_store.h"
 #include "platform/process.h"
+#include "program_run.h"
 #include "../video/video_fixtures.h"
 
 namespace corvane {
 namespace {
 
+using testing::ProgramRun;
+using testing::run_program;
 using testing::slurp;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Reads both pipes until both are closed.
-void drain(ChildProcess& child, Outcome& run) {
-    pollfd fds[2] = {{child.stdout_pipe.get(), POLLIN, 0}, {child.stderr_pipe.get(), POLLIN, 0}};
-    std::string* into[2] = {&run.out, &run.err};
-    int open = 2;
-    char buffer[4096];
-    while (open > 0 && ::poll(fds, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                into[i]->append(buffer, static_cast<std::size_t>(got));
-            } else {
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-}
-
-class Cli : public ::testing::Test {
+class Cli : public testing::ProgramTest {
 protected:
-    testing::TempFolder home;
-
-    void SetUp() override {
-        // Preferences and data folders of this test only.
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-            ::setenv(name, home.path().c_str(), 1);
-    }
-
-    Outcome run(std::vector<std::string> args) {
-        args.insert(args.begin(), CORVANE_RENDER);
-        SpawnRequest request;
-        request.argv = args;
-        request.stdout_mode = StreamMode::pipe;
-        request.stderr_mode = StreamMode::pipe;
-        Outcome result;
-        Result<ChildProcess> child = spawn_process(request);
-        EXPECT_TRUE(child.ok()) << child.message();
-        if (!child) return result;
-        drain(*child, result);
-        Result<ExitStatus> status = wait_process(*child);
-        EXPECT_TRUE(status.ok());
-        result.status = status ? status->exit_code : -1;
-        return result;
-    }
-
     std::string picture(const std::string& name, const char* colour, int width = 64, int height = 64) {
         std::string path = home / name;
         testing::write_solid_jpeg(path, width, height, colour);
@@ -91,11 +39,11 @@ protected:
 };
 
 TEST_F(Cli, ConventionalOptionsAndExitStatus) {
-    Outcome version = run({"--version"});
+    ProgramRun version = run_program({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("corvane-render ")) << version.out;
 
-    Outcome help = run({"--help"});
+    ProgramRun help = run_program({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* command : {"new", "count", "frames", "show", "info", "mp3", "animations"})
         EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
@@ -113,25 +61,25 @@ TEST_F(Cli, ConventionalOptionsAndExitStatus) {
         {"new", "a.dat", "p.jpg", "--colour", "red"},
     };
     for (const auto& args : misuses) {
-        Outcome misuse = run(args);
+        ProgramRun misuse = run_program(args);
         EXPECT_EQ(misuse.status, 2) << ::testing::PrintToString(args);
         EXPECT_TRUE(misuse.out.empty());
         EXPECT_FALSE(misuse.err.empty());
     }
-    Outcome missing = run({"count", home / "missing.dat"});
+    ProgramRun missing = run_program({"count", home / "missing.dat"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("读取文件时出错"), std::string::npos) << missing.err;
 }
 
 TEST_F(Cli, NewProjectShowsAndCountsLikeTheDesktopProgram) {
     const std::string album = home / "album.dat";
-    Outcome made = run({"new", album, picture("a.jpg", "#ff0000"), picture("b.jpg", "#00ff00"),
+    ProgramRun made = run_program({"new", album, picture("a.jpg", "#ff0000"), picture("b.jpg", "#00ff00"),
                     picture("c.jpg", "#0000ff"), "--size", "320x256", "--pause", "1.0", "--caption-text",
                     "第一张", "--caption-text", "second"});
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(made.out, album + "\n");
 
-    Outcome shown = run({"show", album});
+    ProgramRun shown = run_program({"show", album});
     ASSERT_EQ(shown.status, 0) << shown.err;
     const std::string& text = shown.out;
     EXPECT_NE(text.find("pictures: 3\n"), std::string::npos) << text;
@@ -157,31 +105,31 @@ TEST_F(Cli, NewProjectShowsAndCountsLikeTheDesktopProgram) {
 
     // An existing project is only replaced when asked to.
     const std::string before = slurp(album);
-    Outcome kept = run({"new", album, home / "b.jpg"});
+    ProgramRun kept = run_program({"new", album, home / "b.jpg"});
     EXPECT_EQ(kept.status, 1);
     EXPECT_NE(kept.err.find("--force"), std::string::npos) << kept.err;
     EXPECT_EQ(slurp(album), before);
-    EXPECT_EQ(run({"new", album, home / "b.jpg", "--force"}).status, 0);
+    EXPECT_EQ(run_program({"new", album, home / "b.jpg", "--force"}).status, 0);
     EXPECT_NE(slurp(album), before);
 
     const std::string still = home / "still.dat";
-    ASSERT_EQ(run({"new", still, home / "a.jpg", home / "b.jpg", home / "c.jpg", "--animation", "99", "--pause",
+    ASSERT_EQ(run_program({"new", still, home / "a.jpg", home / "b.jpg", home / "c.jpg", "--animation", "99", "--pause",
                    "0.4"})
                   .status,
               0);
-    Outcome counted = run({"count", still});
+    ProgramRun counted = run_program({"count", still});
     EXPECT_EQ(counted.status, 0) << counted.err;
     EXPECT_EQ(counted.out, "frames: 30\npictures: 3\nlength: 00:00:01.200\n");
 }
 
 TEST_F(Cli, BadPicturesAndMusicAreRefused) {
     const std::string text = home.write("notes.jpg", "not a picture");
-    Outcome picture_refused = run({"new", home / "x.dat", text});
+    ProgramRun picture_refused = run_program({"new", home / "x.dat", text});
     EXPECT_EQ(picture_refused.status, 1);
     EXPECT_NE(picture_refused.err.find("无法识别的图片"), std::string::npos) << picture_refused.err;
     EXPECT_FALSE(std::filesystem::exists(home / "x.dat"));
 
-    Outcome music_refused = run({"new", home / "y.dat", picture("a.jpg", "#ff0000"), "--music", text});
+    ProgramRun music_refused = run_program({"new", home / "y.dat", picture("a.jpg", "#ff0000"), "--music", text});
     EXPECT_EQ(music_refused.status, 1);
     EXPECT_FALSE(std::filesystem::exists(home / "y.dat"));
 }
@@ -211,18 +159,18 @@ TEST_F(Cli, FramesShowTheCaptionFadingIn) {
     if (code < 0) GTEST_SKIP() << "no animation with transition frames is drawn by this build yet";
     const std::string album = home / "fade.dat";
     // A white picture filling the video, a caption on a black box at the bottom.
-    ASSERT_EQ(run({"new", album, picture("white.jpg", "#ffffff", 256, 256), "--size", "256x256", "--pause", "0.2",
+    ASSERT_EQ(run_program({"new", album, picture("white.jpg", "#ffffff", 256, 256), "--size", "256x256", "--pause", "0.2",
                    "--animation", std::to_string(code), "--caption-text", "字幕字幕字幕", "--caption-color", "0"})
                   .status,
               0);
-    Outcome counted = run({"count", album});
+    ProgramRun counted = run_program({"count", album});
     ASSERT_EQ(counted.status, 0) << counted.err;
     const int frames = std::stoi(counted.out.substr(counted.out.find(' ') + 1));
     const int transition = frames - 5;
     ASSERT_GT(transition, 0);
 
     const std::string out = home / "frames";
-    Outcome written = run({"frames", album, "--out", out});
+    ProgramRun written = run_program({"frames", album, "--out", out});
     ASSERT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.out, std::to_string(frames) + "\n");
     std::vector<std::string> names = files_in(out);
@@ -250,12 +198,12 @@ TEST_F(Cli, FramesShowTheCaptionFadingIn) {
 
 TEST_F(Cli, FramesWritesOnlyTheAskedRange) {
     const std::string album = home / "range.dat";
-    ASSERT_EQ(run({"new", album, picture("a.jpg", "#ff0000"), picture("b.jpg", "#0000ff"), "--animation", "99",
+    ASSERT_EQ(run_program({"new", album, picture("a.jpg", "#ff0000"), picture("b.jpg", "#0000ff"), "--animation", "99",
                    "--pause", "0.2"})
                   .status,
               0);
     const std::string out = home / "range";
-    Outcome written = run({"frames", album, "--out", out, "--first", "4", "--last", "7"});
+    ProgramRun written = run_program({"frames", album, "--out", out, "--first", "4", "--last", "7"});
     ASSERT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.out, "4\n");
     EXPECT_EQ(files_in(out), (std::vector<std::string>{"frame_000004.jpg", "frame_000005.jpg", "frame_000006.jpg",
@@ -275,13 +223,13 @@ TEST_F(Cli, FramesFollowTheUsersPreferences) {
     ASSERT_TRUE(registry_write_dword(preferences, PREF_FILL_COLOR, 1));
     ASSERT_TRUE(registry_write_dword(preferences, PREF_LOOP_ANIMATION, 99));
     const std::string album = home / "wide.dat";
-    ASSERT_EQ(run({"new", album, picture("tall.jpg", "#ff0000", 100, 400), "--animation", "99"}).status, 0);
-    Outcome shown = run({"show", album});
+    ASSERT_EQ(run_program({"new", album, picture("tall.jpg", "#ff0000", 100, 400), "--animation", "99"}).status, 0);
+    ProgramRun shown = run_program({"show", album});
     EXPECT_NE(shown.out.find("fill colour: #000000"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("loop animation: 99 无动画"), std::string::npos) << shown.out;
 
     const std::string out = home / "wide";
-    ASSERT_EQ(run({"frames", album, "--out", out, "--last", "1"}).status, 0);
+    ASSERT_EQ(run_program({"frames", album, "--out", out, "--last", "1"}).status, 0);
     MagickWandPtr frame(NewMagickWand());
     ASSERT_EQ(MagickReadImage(frame.get(), (out + "/frame_000001.jpg").c_str()), MagickTrue);
     EXPECT_TRUE(testing::near(testing::pixel_at(frame.get(), 10, 200), testing::BLACK));
@@ -310,37 +258,37 @@ TEST_F(Cli, MusicDecidesTheLengthWhenAsked) {
 
     // 10 pictures of 2 s over 45.03 s: repeated with the fade on each new pass, 22 pictures.
     ten.insert(ten.end(), {"--music", music45, "--repeat-pictures"});
-    ASSERT_EQ(run(ten).status, 0);
-    EXPECT_EQ(run({"count", home / "repeat.dat"}).out, "frames: 1134\npictures: 22\nlength: 00:00:45.360\n");
+    ASSERT_EQ(run_program(ten).status, 0);
+    EXPECT_EQ(run_program({"count", home / "repeat.dat"}).out, "frames: 1134\npictures: 22\nlength: 00:00:45.360\n");
 
     // 20 pictures over 60.03 s: the pause fitted when the project is opened.
     twenty.insert(twenty.end(), {"--music", music60, "--fit-pause"});
-    ASSERT_EQ(run(twenty).status, 0);
-    EXPECT_EQ(run({"count", home / "fit.dat"}).out, "frames: 1500\npictures: 20\nlength: 00:01:00.000\n");
+    ASSERT_EQ(run_program(twenty).status, 0);
+    EXPECT_EQ(run_program({"count", home / "fit.dat"}).out, "frames: 1500\npictures: 20\nlength: 00:01:00.000\n");
 }
 
 TEST_F(Cli, InspectsFilesAndListsAnimations) {
     const std::string photo = picture("photo.jpg", "#336699", 300, 200);
     const std::string text = home.write("notes.txt", "hello");
-    Outcome info = run({"info", photo, text});
+    ProgramRun info = run_program({"info", photo, text});
     EXPECT_EQ(info.status, 1) << "one file is not a picture";
     EXPECT_NE(info.out.find(photo + ": 113 JPEG\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("300"), std::string::npos);
     EXPECT_NE(info.out.find(text + ": -2 not a picture\n"), std::string::npos) << info.out;
-    EXPECT_EQ(run({"info", photo}).status, 0);
+    EXPECT_EQ(run_program({"info", photo}).status, 0);
 
     const std::string mp3 = home / "tone.mp3";
     Result<std::string> made = run_and_capture({"ffmpeg", "-v", "quiet", "-f", "lavfi", "-i",
                                                 "sine=frequency=440:duration=1", "-ar", "44100", "-y", mp3});
     if (made && std::filesystem::exists(mp3)) {
-        Outcome measured = run({"mp3", mp3});
+        ProgramRun measured = run_program({"mp3", mp3});
         EXPECT_EQ(measured.status, 0) << measured.err;
         EXPECT_TRUE(measured.out.starts_with(mp3 + ": 00:00:01.")) << measured.out;
         EXPECT_TRUE(measured.out.ends_with(", 44100Hz\n")) << measured.out;
     }
-    EXPECT_EQ(run({"mp3", text}).status, 1);
+    EXPECT_EQ(run_program({"mp3", text}).status, 1);
 
-    Outcome listed = run({"animations"});
+    ProgramRun listed = run_program({"animations"});
     ASSERT_EQ(listed.status, 0);
     EXPECT_TRUE(listed.out.starts_with("99\t无动画\n31\t淡入淡出\n0\t")) << listed.out.substr(0, 80);
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 98);

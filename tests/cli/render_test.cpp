@@ -1,56 +1,23 @@
 // corvane-render render run as a user runs it: exit statuses, the pre-flight
 // messages, the video it writes, and Ctrl-C.
 #include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/process.h"
-#include "support/unique_fd.h"
+#include "program_run.h"
 #include "../video/video_fixtures.h"
 
 namespace corvane {
 namespace {
 
-struct RenderRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs corvane-render. `onErrorText`, when given, sees the error output as it
-// grows and may act on the running process (once it returns true it is not called again).
-RenderRun render_program(std::vector<std::string> args,
-                         const std::function<bool(const std::string& err, pid_t pid)>& onErrorText = {}) {
-    args.insert(args.begin(), CORVANE_RENDER);
-    SpawnRequest request;
-    request.argv = args;
-    request.stdout_mode = StreamMode::pipe;
-    request.stderr_mode = StreamMode::pipe;
-    request.own_process_group = true;  // as a terminal runs it: a group of its own
-    RenderRun run;
-    Result<ChildProcess> child = spawn_process(request);
-    EXPECT_TRUE(child.ok()) << child.message();
-    if (!child) return run;
-    bool acted = !onErrorText;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(child->stderr_pipe.get(), buffer, sizeof buffer)) > 0) {
-        run.err.append(buffer, static_cast<std::size_t>(got));
-        if (!acted) acted = onErrorText(run.err, child->pid());
-    }
-    run.out = read_all(child->stdout_pipe.get(), 1 << 16).value();  // one line: it fits the pipe meanwhile
-    Result<ExitStatus> status = wait_process(*child);
-    run.status = status ? status->exit_code : -1;
-    return run;
-}
+using testing::ProgramRun;
+using testing::run_program;
 
 // ffprobe's "key=value" lines for the first stream of a kind ("v:0", "a:0").
 std::string probe(const std::string& video, const char* stream, const std::string& entries) {
@@ -64,15 +31,8 @@ int frame_count(const std::string& video) {
     return std::atoi(line.substr(line.find('=') + 1).c_str());
 }
 
-class Render : public ::testing::Test {
+class Render : public testing::ProgramTest {
 protected:
-    testing::TempFolder home;
-
-    void SetUp() override {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-            ::setenv(name, home.path().c_str(), 1);
-    }
-
     // An album of `count` still pictures with the given pause, made by "new".
     std::string album(int count, const std::string& pause, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"new", home / "album.dat"};
@@ -84,7 +44,7 @@ protected:
         }
         args.insert(args.end(), {"--size", "256x256", "--pause", pause, "--animation", "99"});
         args.insert(args.end(), extra.begin(), extra.end());
-        RenderRun made = render_program(args);
+        ProgramRun made = run_program(args);
         EXPECT_EQ(made.status, 0) << made.err;
         return home / "album.dat";
     }
@@ -108,14 +68,14 @@ TEST_F(Render, WritesTheVideoTheCountPredicts) {
                     .ok());
     const std::string path = album(3, "0.4", {"--music", tone});
     set_member(path, "bgsound_auto_set_image_loop_play", "1");  // the pictures repeat over the music
-    RenderRun counted = render_program({"count", path});
+    ProgramRun counted = run_program({"count", path});
     ASSERT_EQ(counted.status, 0) << counted.err;
     const std::string frames = counted.out.substr(8, counted.out.find('\n') - 8);  // "frames: N"
     const std::size_t picturesAt = counted.out.find("pictures: ") + 10;
     const int pictures = std::atoi(counted.out.c_str() + picturesAt);
     EXPECT_GT(pictures, 3);
 
-    RenderRun run = render_program({"render", path, "-o", home / "clip", "--fill", "black"});
+    ProgramRun run = run_program({"render", path, "-o", home / "clip", "--fill", "black"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, home / "clip.mp4\n");
     // Progress lines, as the output is not a terminal.
@@ -144,24 +104,24 @@ TEST_F(Render, RefusesWhatTheGenerateCommandRefuses) {
     testing::write_solid_jpeg(home / "big.jpg", 300, 64, "#00ff00");
     set_member(path, "logo", "1");
     set_member(path, "logo_path", "\"" + home / "big.jpg" + "\"");
-    RenderRun logo = render_program({"render", path, "-o", home / "a.mp4"});
+    ProgramRun logo = run_program({"render", path, "-o", home / "a.mp4"});
     EXPECT_EQ(logo.status, 1);
     EXPECT_NE(logo.err.find("选择的图标尺寸过大(300 x 64)，请选择一个不大于 256 x 256 的图标。"), std::string::npos)
         << logo.err;
 
     set_member(path, "video_size", "\"\"");
-    RenderRun unsized = render_program({"render", path, "-o", home / "a.mp4"});
+    ProgramRun unsized = run_program({"render", path, "-o", home / "a.mp4"});
     EXPECT_EQ(unsized.status, 1);
     EXPECT_NE(unsized.err.find("请选择视频尺寸"), std::string::npos) << unsized.err;
 
-    EXPECT_EQ(render_program({"render", path}).status, 2);
-    EXPECT_EQ(render_program({"render", path, "-o", home / "a.mp4", "--fill", "grey"}).status, 2);
+    EXPECT_EQ(run_program({"render", path}).status, 2);
+    EXPECT_EQ(run_program({"render", path, "-o", home / "a.mp4", "--fill", "grey"}).status, 2);
     EXPECT_FALSE(std::filesystem::exists(home / "a.mp4"));
 }
 
 TEST_F(Render, UnwritableFolderFailsWithTheEncodersMessage) {
     const std::string path = album(2, "0.2");
-    RenderRun run = render_program({"render", path, "-o", home / "no such folder/a.mp4"});
+    ProgramRun run = run_program({"render", path, "-o", home / "no such folder/a.mp4"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("生成视频时发生错误："), std::string::npos) << run.err;
@@ -170,7 +130,7 @@ TEST_F(Render, UnwritableFolderFailsWithTheEncodersMessage) {
 TEST_F(Render, InterruptStopsWithAPlayablePartialVideo) {
     const int pictures = 12;
     const std::string path = album(pictures, "1.0");
-    RenderRun run = render_program({"render", path, "-o", home / "partial.mp4"},
+    ProgramRun run = run_program({"render", path, "-o", home / "partial.mp4"},
                                    [](const std::string& err, pid_t pid) {
                                        if (err.find("正在处理第 2 张") == std::string::npos) return false;
                                        ::kill(-pid, SIGINT);  // Ctrl-C reaches the whole group
