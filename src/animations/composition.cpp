@@ -232,16 +232,11 @@ MagickWandPtr no_animation_generator(const AnimationCall& call, MagickWandPtr pr
     if (count_only(call, 0, countOut)) return nullptr;
     const FrameOutput& output = *call.output;
     MagickWandPtr frame(CloneMagickWand(call.canvas));
-    EncodedFrame data = encode_frame(frame.get(), output);
+    // Every still frame shows the caption at once, so the picture alone is never encoded.
+    const EncodedFrame data = call.caption ? caption_frame(frame.get(), *call.caption, 0.65, output)
+                                           : encode_frame(frame.get(), output);
     for (int i = 0; i < call.pauseFrames; ++i) {
-        bool written;
-        if (i == 0) {
-            if (call.caption) data = caption_frame(frame.get(), *call.caption, 0.65, output);
-            written = write_new(output, data);
-        } else {
-            written = write_repeat(output, data);
-        }
-        if (!written) return nullptr;
+        if (!(i == 0 ? write_new(output, data) : write_repeat(output, data))) return nullptr;
     }
     prev.reset();
     return frame;
