@@ -63,12 +63,11 @@ MagickWandPtr zoom_picture(const AnimationCall& call, MagickWandPtr prev, int* c
     if (n < 0) return nullptr;
     if (count_only(call, n + 1, countOut)) return nullptr;
     const bool shrinking = call.code == 0;
-    MagickWandPtr picture(CloneMagickWand(call.canvas));
     float level = 10.0f;
     MagickWandPtr frame;
     for (int step = 0; step <= n; ++step) {
         const int k = shrinking ? n - step : step;
-        frame = zoom_canvas(call.W, call.H, picture.get(), s * k);
+        frame = zoom_canvas(call.W, call.H, call.canvas, s * k);
         level -= 1.5f;
         const double opacity = level * 0.1;
         if (prev && opacity > 0.1) {
