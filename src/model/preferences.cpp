@@ -25,10 +25,9 @@ std::string stored_folder_or(const std::string& file, const char* name, const st
 
 // The stored folder when it exists, else `fallback`, which is created (silently).
 std::string stored_folder_or_created(const std::string& file, const char* name, const std::string& fallback) {
-    auto folder = stored_text(file, name);
-    if (folder && folder_exists(*folder)) return *folder;
-    (void)make_folders(fallback);
-    return fallback;
+    std::string folder = stored_folder_or(file, name, fallback);
+    if (folder == fallback) (void)make_folders(fallback);
+    return folder;
 }
 
 // The stored number, or 0 written back when it is missing.
