@@ -102,8 +102,7 @@ MagickWandPtr slide(const AnimationCall& call, MagickWandPtr prev, int* countOut
 void place_quarters(MagickWand* frame, const MagickWand* picture, const AnimationCall& call, int w) {
     const int W = call.W, H = call.H;
     const int hw = W / 2, cy = H / 2;
-    const float r = static_cast<float>(H) / static_cast<float>(W);
-    const double v = w * static_cast<double>(r);
+    const double v = frame_geometry(call).times_r(w);
     const int h = static_cast<int>(v);
     const int yTop = static_cast<int>(cy - v);
     const int yBottom = static_cast<int>(H - static_cast<double>(static_cast<float>(v)));
