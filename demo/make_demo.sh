@@ -52,9 +52,11 @@ rm -f "$album"
 
 # Edge wipe, shaped reveal, clock sweep, patterned wipe, grow/shrink, zoom/rotate/flip/fade, slide/door.
 codes="99 2 25 32 41 5 31 45 27 95 55 57"
-logo_json=$(printf '%s' "$assets/logo.png" | sed 's/\\/\\\\/g; s/"/\\"/g')
-awk -v codes="$codes" -v logo="$logo_json" '
-    BEGIN { count = split(codes, code, " "); n = 0 }
+# The logo path goes through the environment: awk would read escapes in a -v value.
+LOGO_JSON=$(printf '%s' "$assets/logo.png" | sed 's/\\/\\\\/g; s/"/\\"/g')
+export LOGO_JSON
+awk -v codes="$codes" '
+    BEGIN { count = split(codes, code, " "); n = 0; logo = ENVIRON["LOGO_JSON"] }
     /^\t"logo":\t/ { sub(/\t[0-9]+,$/, "\t1,") }
     /^\t"logo_path":\t/ { $0 = "\t\"logo_path\":\t\"" logo "\"," }
     /"animationIndex":\t/ { n++; if (n <= count) sub(/\t-?[0-9]+/, "\t" code[n]) }
@@ -63,4 +65,4 @@ awk -v codes="$codes" -v logo="$logo_json" '
 mv "$album.new" "$album"
 
 "$render" render "$album" -o "$out/demo.mp4" >/dev/null
-echo "demo video: $out/demo.mp4"
+printf 'demo video: %s\n' "$out/demo.mp4"
