@@ -63,8 +63,9 @@ else
     pictures=${pictures:-6}
     size=${size:-1920x1080}
 fi
-[[ $pictures =~ ^[0-9]+$ ]] && [ "$pictures" -ge 2 ] && [ "$pictures" -le 250 ] ||
+if ! [[ $pictures =~ ^[0-9]+$ ]] || [ "$pictures" -lt 2 ] || [ "$pictures" -gt 250 ]; then
     die "--pictures must be a whole number from 2 to 250 (the long album holds $MEMORY_FACTOR times as many)"
+fi
 [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || die "--size must be WIDTHxHEIGHT"
 width=${BASH_REMATCH[1]}
 height=${BASH_REMATCH[2]}
@@ -75,7 +76,7 @@ if [ -z "$render" ]; then
         if [ -x "$candidate" ]; then render=$candidate; break; fi
     done
 fi
-[ -n "$render" ] && [ -x "$render" ] || die "corvane-render not found; build it and pass --render PATH"
+if [ -z "$render" ] || [ ! -x "$render" ]; then die "corvane-render not found; build it and pass --render PATH"; fi
 render=$(cd "$(dirname "$render")" && pwd)/$(basename "$render")
 for tool in convert ffmpeg ffprobe /usr/bin/time; do
     command -v "$tool" >/dev/null || die "$tool is needed (scripts/install-deps.sh installs it)"
@@ -90,6 +91,7 @@ else
     work=$(mktemp -d "${TMPDIR:-/tmp}/job_bench.XXXXXX")
 fi
 background_pids=()
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
     local pid program
     for pid in "${background_pids[@]}"; do
@@ -121,9 +123,9 @@ now() {
 # /proc/PID/status VmHWM in KiB into the variable named $2 when larger; no fork.
 # Succeeds only when it raised the variable.
 raise_to_hwm() {
-    local pid=$1 key value unit
+    local pid=$1 key value
     [ -r "/proc/$pid/status" ] || return 1
-    while read -r key value unit; do
+    while read -r key value _; do
         if [ "$key" = "VmHWM:" ]; then
             [ "$value" -gt "${!2}" ] || return 1
             printf -v "$2" '%s' "$value"
@@ -151,13 +153,15 @@ children_of() {
     done
 }
 
-# measure NAME COMMAND...: runs the command under /usr/bin/time. Sets
-# wall_NAME (s), cpu_NAME (user + system s, waited-for children included) and
-# rss_NAME (KiB, the largest single process). While it runs, the peak and CPU
-# time of the command itself and of its children are sampled into
-# own_rss_NAME, child_rss_NAME and child_cpu_NAME; own_rise_NAME is the number
-# of lines the command had printed when its own peak last rose (for a render,
-# the picture it was making).
+# The figures of each measured run, by the run's name: wall time (s), CPU time
+# (user + system s, waited-for children included) and the largest single
+# process's peak RSS (KiB) from /usr/bin/time; sampled from /proc while it runs,
+# the peak RSS of the command itself and of its children, the children's CPU
+# time (s), and the number of lines the command had printed when its own peak
+# last rose (for a render, the picture it was making).
+declare -A wall cpu rss own_rss own_rise child_rss child_cpu
+
+# measure NAME COMMAND...: runs the command and records its figures under NAME.
 measure() {
     local name=$1 start end timer program own=0 child=0 pid ticks rise=0
     local -A child_ticks=()
@@ -183,17 +187,17 @@ measure() {
     fi
     end=$(now)
     unset 'background_pids[-1]'
-    local elapsed user system maxrss t
+    local user system maxrss t
     ticks=0
-    read -r elapsed user system maxrss <"$work/$name.time"
+    read -r _ user system maxrss <"$work/$name.time"
     for t in "${child_ticks[@]}"; do ticks=$((ticks + t)); done
-    printf -v "wall_$name" '%s' "$(calc "$end - $start")"
-    printf -v "cpu_$name" '%s' "$(calc "$user + $system")"
-    printf -v "rss_$name" '%s' "$maxrss"
-    printf -v "own_rss_$name" '%s' "$own"
-    printf -v "own_rise_$name" '%s' "$rise"
-    printf -v "child_rss_$name" '%s' "$child"
-    printf -v "child_cpu_$name" '%s' "$(calc "$ticks / $(getconf CLK_TCK)")"
+    wall[$name]=$(calc "$end - $start")
+    cpu[$name]=$(calc "$user + $system")
+    rss[$name]=$maxrss
+    own_rss[$name]=$own
+    own_rise[$name]=$rise
+    child_rss[$name]=$child
+    child_cpu[$name]=$(calc "$ticks / $(getconf CLK_TCK)")
 }
 
 # Frames in a video's stream header.
@@ -255,7 +259,7 @@ count_album() {
             length:) album_duration=$value ;;
         esac
     done < <("$render" count "$1")
-    [ -n "$album_frames" ] && [ -n "$album_duration" ] || die "corvane-render count gave no frame count"
+    if [ -z "$album_frames" ] || [ -z "$album_duration" ]; then die "corvane-render count gave no frame count"; fi
 }
 
 # set_animations FILE "CODE...": gives the pictures these codes in turn. The
@@ -274,13 +278,16 @@ new_album "$album" "${picture_files[@]}"
 count_album "$album"
 frames=$album_frames
 duration=$album_duration
+# Frames read back from each video, and the frames each should hold.
+declare -A video_frames
+declare -A expected_frames=([job]=$frames [floor]=$frames [xfade]=$frames)
 animations=$("$render" show "$album" | awk '$1 == "animation:" { printf "%s%s", sep, $2; sep = " " }')
 echo "job_bench: album of $frames frames ($duration), animations $animations"
 
 # ------------------------------------------------------------- the job
 
 measure job "$render" render "$album" -o "$work/job.mp4"
-job_frames=$(frames_in "$work/job.mp4")
+video_frames[job]=$(frames_in "$work/job.mp4")
 
 # ---------------------------------------------------------------- floor
 
@@ -305,7 +312,7 @@ measure floor ffmpeg -nostdin -y -f image2pipe -r "$FRAME_RATE" -vcodec mjpeg -i
     -s "${width}x${height}" -t "$duration" -pix_fmt yuv420p -v error "$work/floor.mp4"
 wait "${background_pids[-1]}" 2>/dev/null || true
 unset 'background_pids[-1]'
-floor_frames=$(frames_in "$work/floor.mp4")
+video_frames[floor]=$(frames_in "$work/floor.mp4")
 
 # ---------------------------------------------------------------- xfade
 
@@ -325,14 +332,14 @@ last=v0
 for ((i = 1; i < pictures; i++)); do
     offset=$(calc "$i * $PAUSE_SECONDS + ($i - 1) * $transition" %.4f)
     effect=${XFADE_TRANSITIONS[(i - 1) % ${#XFADE_TRANSITIONS[@]}]}
-    graph+="[$last][v$i]xfade=transition=$effect:duration=$transition:offset=$offset[x$i];"
+    graph+="[$last][v$i]xfade=transition=$effect:duration=$transition:offset=${offset}[x$i];"
     last=x$i
 done
 graph=${graph%;}
 xfade_args+=(-filter_complex "$graph" -map "[$last]" -r "$FRAME_RATE" -frames:v "$frames"
              -pix_fmt yuv420p -v error "$work/xfade.mp4")
 measure xfade ffmpeg "${xfade_args[@]}"
-xfade_frames=$(frames_in "$work/xfade.mp4")
+video_frames[xfade]=$(frames_in "$work/xfade.mp4")
 
 # ---------------------------------------------------------------- memory
 
@@ -344,17 +351,25 @@ if [ $memory -eq 1 ]; then
     new_album "$work/long.dat" "${long_files[@]}"
     set_animations "$work/long.dat" "$animations"
     count_album "$work/long.dat"
-    long_frames_expected=$album_frames
-    [ "$long_frames_expected" -eq $((frames * MEMORY_FACTOR)) ] ||
-        die "the long album counts $long_frames_expected frames, not $MEMORY_FACTOR times $frames"
+    if [ "$album_frames" -ne $((frames * MEMORY_FACTOR)) ]; then
+        die "the long album counts $album_frames frames, not $MEMORY_FACTOR times $frames"
+    fi
+    expected_frames[long]=$album_frames
     measure long "$render" render "$work/long.dat" -o "$work/long.mp4"
-    long_frames=$(frames_in "$work/long.mp4")
+    video_frames[long]=$(frames_in "$work/long.mp4")
 fi
 
 # ---------------------------------------------------------------- report
 
-row() {  # row LABEL FRAMES WALL CPU RSS_KIB
-    printf '%-26s %7s %9.1f %7.1f %8.1f %9s\n' "$1" "$2" "$3" "$(calc "$2 / $3" %.2f)" "$4" "$(mib "$5")"
+row() {  # row LABEL NAME
+    local frames=${video_frames[$2]}
+    printf '%-26s %7s %9.1f %7.1f %8.1f %9s\n' "$1" "$frames" "${wall[$2]}" "$(calc "$frames / ${wall[$2]}" %.2f)" \
+        "${cpu[$2]}" "$(mib "${rss[$2]}")"
+}
+
+ratio() {  # ratio NAME OTHER
+    printf '%s/%-5s  wall %.2f  cpu %.2f\n' "$1" "$2" "$(calc "${wall[$1]} / ${wall[$2]}")" \
+        "$(calc "${cpu[$1]} / ${cpu[$2]}")"
 }
 
 echo
@@ -363,34 +378,31 @@ echo "album: $pictures pictures ${width}x${height}, pause $PAUSE_SECONDS s, $fra
 echo "xfade: $transition s transitions, each picture alone for $PAUSE_SECONDS s"
 echo
 printf '%-26s %7s %9s %7s %8s %9s\n' "" frames "wall s" fps "cpu s" "peak MiB"
-row "corvane-render render" "$job_frames" "$wall_job" "$cpu_job" "$rss_job"
-row "floor: ffmpeg alone" "$floor_frames" "$wall_floor" "$cpu_floor" "$rss_floor"
-row "xfade slideshow" "$xfade_frames" "$wall_xfade" "$cpu_xfade" "$rss_xfade"
+row "corvane-render render" job
+row "floor: ffmpeg alone" floor
+row "xfade slideshow" xfade
 echo
-printf 'job/floor  wall %.2f  cpu %.2f\n' "$(calc "$wall_job / $wall_floor")" "$(calc "$cpu_job / $cpu_floor")"
-printf 'job/xfade  wall %.2f  cpu %.2f\n' "$(calc "$wall_job / $wall_xfade")" "$(calc "$cpu_job / $cpu_xfade")"
+ratio job floor
+ratio job xfade
 printf 'job split (sampled every %s s): corvane-render %.1f cpu s, %s MiB; encoder %.1f cpu s, %s MiB\n' \
-    "$SAMPLE_PERIOD" "$(calc "$cpu_job - $child_cpu_job")" "$(mib "$own_rss_job")" "$child_cpu_job" \
-    "$(mib "$child_rss_job")"
+    "$SAMPLE_PERIOD" "$(calc "${cpu[job]} - ${child_cpu[job]}")" "$(mib "${own_rss[job]}")" "${child_cpu[job]}" \
+    "$(mib "${child_rss[job]}")"
 if [ $memory -eq 1 ]; then
     echo
     printf 'memory, corvane-render itself: %d pictures (%s frames) %s MiB; %d pictures (%s frames) %s MiB; ratio %.2f\n' \
-        "$pictures" "$job_frames" "$(mib "$own_rss_job")" "$((pictures * MEMORY_FACTOR))" "$long_frames" \
-        "$(mib "$own_rss_long")" "$(calc "$own_rss_long / $own_rss_job")"
-    printf 'memory, encoder:               %s MiB and %s MiB\n' "$(mib "$child_rss_job")" "$(mib "$child_rss_long")"
-    printf 'the long album reached its peak while making picture %s of %d\n' "$own_rise_long" \
+        "$pictures" "${video_frames[job]}" "$(mib "${own_rss[job]}")" "$((pictures * MEMORY_FACTOR))" \
+        "${video_frames[long]}" "$(mib "${own_rss[long]}")" "$(calc "${own_rss[long]} / ${own_rss[job]}")"
+    printf 'memory, encoder:               %s MiB and %s MiB\n' "$(mib "${child_rss[job]}")" \
+        "$(mib "${child_rss[long]}")"
+    printf 'the long album reached its peak while making picture %s of %d\n' "${own_rise[long]}" \
         "$((pictures * MEMORY_FACTOR))"
 fi
 
 status=0
-for pair in "job:$job_frames" "floor:$floor_frames" "xfade:$xfade_frames"; do
-    if [ "${pair#*:}" != "$frames" ]; then
-        echo "job_bench: the $pair video holds ${pair#*:} frames, not $frames" >&2
+for name in "${!expected_frames[@]}"; do
+    if [ "${video_frames[$name]}" != "${expected_frames[$name]}" ]; then
+        echo "job_bench: the $name video holds ${video_frames[$name]} frames, not ${expected_frames[$name]}" >&2
         status=1
     fi
 done
-if [ $memory -eq 1 ] && [ "$long_frames" != "$long_frames_expected" ]; then
-    echo "job_bench: the long album's video holds $long_frames frames, not $long_frames_expected" >&2
-    status=1
-fi
 exit $status
