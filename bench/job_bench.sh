@@ -7,11 +7,12 @@
 # Then the job's peak memory for the album and for one four times as long.
 #
 #   bench/job_bench.sh [--quick] [--pictures N] [--size WxH] [--render PATH]
-#                      [--no-memory] [--keep DIR]
+#                      [--animations "CODE..."] [--no-memory] [--keep DIR]
 #
-# The album: N generated pictures, a pause of 1 s, random animations, no music,
-# no captions, no logo, the default preferences. Figures are ratios from one
-# run; wall times on a shared machine move with its load, CPU times less so.
+# The album: N generated pictures, a pause of 1 s, random animations (or the
+# codes given, in turn, the first picture keeping none), no music, no captions,
+# no logo, the default preferences. Figures are ratios from one run; wall times
+# on a shared machine move with its load, CPU times less so.
 set -euo pipefail
 
 PAUSE_SECONDS=1.0
@@ -25,7 +26,7 @@ XFADE_TRANSITIONS=(wipeleft circleopen slideup fade diagtl radial smoothright
                    vertopen dissolve wipetr horzclose zoomin)
 
 usage() {
-    sed -n '2,14s/^# \{0,1\}//p' "$0"
+    awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
     exit "${1:-0}"
 }
 
@@ -41,6 +42,7 @@ pictures=
 size=
 memory=1
 keep=
+fixed_animations=
 render=${CORVANE_RENDER:-}
 while [ $# -gt 0 ]; do
     case $1 in
@@ -48,6 +50,7 @@ while [ $# -gt 0 ]; do
         --pictures) pictures=${2:?--pictures needs a number}; shift ;;
         --size) size=${2:?--size needs WxH}; shift ;;
         --render) render=${2:?--render needs a path}; shift ;;
+        --animations) fixed_animations=${2:?--animations needs codes}; shift ;;
         --no-memory) memory=0 ;;
         --keep) keep=${2:?--keep needs a folder}; shift ;;
         -h|--help) usage 0 ;;
@@ -77,6 +80,9 @@ if [ -z "$render" ]; then
     done
 fi
 if [ -z "$render" ] || [ ! -x "$render" ]; then die "corvane-render not found; build it and pass --render PATH"; fi
+if [ -n "$fixed_animations" ] && ! [[ $fixed_animations =~ ^[0-9\ ]*[0-9][0-9\ ]*$ ]]; then
+    die "--animations takes animation codes separated by spaces"
+fi
 render=$(cd "$(dirname "$render")" && pwd)/$(basename "$render")
 for tool in convert ffmpeg ffprobe /usr/bin/time; do
     command -v "$tool" >/dev/null || die "$tool is needed (scripts/install-deps.sh installs it)"
@@ -275,6 +281,12 @@ set_animations() {
 
 album=$work/album.dat
 new_album "$album" "${picture_files[@]}"
+if [ -n "$fixed_animations" ]; then
+    read -r -a codes <<<"$fixed_animations"
+    given=99
+    for ((i = 1; i < pictures; i++)); do given+=" ${codes[(i - 1) % ${#codes[@]}]}"; done
+    set_animations "$album" "$given"
+fi
 count_album "$album"
 frames=$album_frames
 duration=$album_duration
