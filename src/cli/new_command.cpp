@@ -1,6 +1,8 @@
 // corvane-render new: a project made the way the picture list adds pictures.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "animations/catalogue.h"
@@ -37,15 +39,25 @@ Status apply_size(const std::string& text, ProjectSettings& settings) {
     return Status::success();
 }
 
+// The value of a plain decimal number; none for any other text or one too large for a double.
+std::optional<double> decimal_value(std::string_view text) {
+    if (!is_number(text)) return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 // The pause: one of the pause list's entries, named by its label's number.
 Status apply_pause(const std::string& text, ProjectSettings& settings) {
-    std::string wanted = text;
-    if (ends_with(wanted, "秒")) wanted.resize(wanted.size() - std::string_view("秒").size());
+    std::string_view given = text;
+    if (ends_with(given, "秒")) given.remove_suffix(std::string_view("秒").size());
+    const std::optional<double> wanted = decimal_value(given);
     std::string listed;
     for (std::size_t i = 0; i < PAUSE_TIMES.size(); ++i) {
         std::string_view label = PAUSE_TIMES[i].label;
         std::string_view number = label.substr(0, label.size() - std::string_view("秒").size());
-        if (is_number(wanted) && std::stod(wanted) == std::stod(std::string(number))) {
+        if (wanted && decimal_value(number) == wanted) {
             settings.pause_time = static_cast<int>(i);
             set_pause_seconds(settings, PAUSE_TIMES[i].seconds);
             return Status::success();

@@ -57,6 +57,7 @@ TEST_F(Cli, ConventionalOptionsAndExitStatus) {
         {"frames", "a.dat", "--out", "x", "--first", "0"},
         {"new", "a.dat", "p.jpg", "--size", "257x256"},
         {"new", "a.dat", "p.jpg", "--pause", "2.1"},
+        {"new", "a.dat", "p.jpg", "--pause", std::string(400, '9')},  // beyond any double
         {"new", "a.dat", "p.jpg", "--animation", "100"},
         {"new", "a.dat", "p.jpg", "--colour", "red"},
     };
