@@ -37,14 +37,7 @@ Result<MagickWandPtr> animation_run(const AnimationRequest& request, MagickWandP
                       request.code);
         return Error{-1, message};
     }
-    AnimationCall call;
-    call.code = request.code;
-    call.W = request.W;
-    call.H = request.H;
-    call.canvas = request.canvas;
-    call.caption = request.caption;
-    call.pauseFrames = request.pauseFrames;
-    call.output = request.output;
+    AnimationCall call{request, {}};
     if (const CatalogueEntry* entry = catalogue_entry(request.code)) {
         call.params = extra_params_of(*entry, request.W, request.H);
     }

@@ -10,16 +10,6 @@ namespace corvane {
 // this build cannot draw.
 AnimationGenerator generator_of(int code);
 
-struct AnimationRequest {
-    int code = ANIM_NONE;
-    int W = 0;
-    int H = 0;
-    const MagickWand* canvas = nullptr;  // null when counting
-    CaptionOverlay* caption = nullptr;
-    int pauseFrames = 0;
-    const FrameOutput* output = nullptr;  // null when counting
-};
-
 // Runs the code's generator with the code's extra parameters. The value is
 // the final frame (null in counting mode or when a sink refused a frame); an
 // error when the code cannot be drawn. `prev` is consumed on every path.

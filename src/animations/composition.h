@@ -48,16 +48,20 @@ private:
     std::size_t size_ = 0;
 };
 
-// What a generator is given for one picture.
-struct AnimationCall {
+// What the frame stream knows of one picture's animation.
+struct AnimationRequest {
     int code = ANIM_NONE;
     int W = 0;
     int H = 0;
     const MagickWand* canvas = nullptr;  // the new picture fitted on W x H; null when counting
     CaptionOverlay* caption = nullptr;   // null: no caption; its opacity is changed in place
-    ExtraParams params;
     int pauseFrames = 0;
     const FrameOutput* output = nullptr;  // null when counting
+};
+
+// What a generator is given: the request and the code's extra parameters.
+struct AnimationCall : AnimationRequest {
+    ExtraParams params;
 };
 
 // A generator. Counting mode (countOut present): stores transition + still
