@@ -6,17 +6,20 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake make pkg-config git
+  ccache
   libmagickwand-6.q16-dev imagemagick zlib1g-dev
+  libcairo2-dev libpixman-1-dev libturbojpeg0-dev libswscale-dev libavutil-dev
   libcjson-dev
   ffmpeg
   fontconfig libfontconfig-dev
   fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming
   libsdl2-mixer-dev
   qt6-base-dev libgl-dev
-  xvfb xauth
+  xvfb xauth xdotool x11-apps chromium
   xdg-utils time
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
+  desktop-file-utils appstream shared-mime-info lintian dpkg-dev fakeroot file man-db parallel yamllint
 )
 
 missing=()
