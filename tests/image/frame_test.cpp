@@ -1,0 +1,256 @@
+#include "image/frame.h"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cstdlib>
+
+#include "fixtures.h"
+
+namespace corvane {
+namespace {
+
+// A picture with detail in every channel: gradients, a sharp edge and a
+// checkerboard, so that a resize filter shows its character.
+Frame detailed_frame(int width, int height) {
+    Frame frame(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = frame.row(y);
+        for (int x = 0; x < width; ++x, p += 4) {
+            const bool checker = ((x / 3) + (y / 3)) % 2 == 0;
+            p[0] = static_cast<std::uint8_t>(x * 255 / (width - 1));                    // blue ramp
+            p[1] = static_cast<std::uint8_t>(x < width / 2 ? 40 : 220);                // green edge
+            p[2] = static_cast<std::uint8_t>(y < height / 2 ? (checker ? 255 : 0) : y);  // red checker
+            p[3] = 255;
+        }
+    }
+    return frame;
+}
+
+int max_channel_difference(const Frame& a, const Frame& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int i = 0; i < a.width() * 4; ++i) worst = std::max(worst, std::abs(a.row(y)[i] - b.row(y)[i]));
+    }
+    return worst;
+}
+
+TEST(Frame, OwnsAnAlignedBufferAndMovesIt) {
+    Frame frame(101, 3, Rgba{10, 20, 30});
+    EXPECT_EQ(frame.stride() % Frame::ROW_ALIGNMENT, 0);
+    EXPECT_GE(frame.stride(), 101 * 4);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(frame.data()) % Frame::ROW_ALIGNMENT, 0u);
+    EXPECT_EQ(frame.pixel(100, 2), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(frame.row(2)[0], 30);  // bytes are B, G, R, A
+
+    Frame copy = frame.clone();
+    copy.fill(Rgba{1, 2, 3});
+    EXPECT_EQ(frame.pixel(0, 0), (Rgba{10, 20, 30, 255}));
+
+    Frame moved = std::move(frame);
+    EXPECT_TRUE(frame.empty());  // NOLINT: a moved-from frame is documented as empty
+    EXPECT_EQ(frame.byte_size(), 0u);
+    EXPECT_EQ(moved.pixel(5, 1), (Rgba{10, 20, 30, 255}));
+
+    EXPECT_TRUE(Frame(0, 10).empty());
+    EXPECT_TRUE(Frame(10, -1).empty());
+    EXPECT_EQ(Frame(2, 2).pixel(1, 1), (Rgba{0, 0, 0, 0}));
+}
+
+TEST(Frame, FillsAnAreaClippedToTheFrameAndStoresPremultiplied) {
+    Frame frame(10, 10, Rgba{0, 0, 0});
+    frame.fill({-5, 8, 7, 50}, Rgba{255, 0, 0});
+    EXPECT_EQ(frame.pixel(0, 9), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(1, 9), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(2, 9), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(0, 7), (Rgba{0, 0, 0, 255}));
+
+    frame.fill(Rgba{200, 100, 50, 128});
+    EXPECT_EQ(frame.row(0)[2], 100);  // 200 * 128 / 255, rounded
+    EXPECT_EQ(frame.row(0)[3], 128);
+    const Rgba back = frame.pixel(0, 0);
+    EXPECT_NEAR(back.r, 200, 1);
+    EXPECT_NEAR(back.b, 50, 1);
+}
+
+TEST(Frame, ReadsColourTexts) {
+    const std::pair<const char*, Rgba> cases[] = {
+        {"#d4d0c8", {0xd4, 0xd0, 0xc8}}, {"#FFFFFF", {255, 255, 255}}, {"#f00", {255, 0, 0}},
+        {"", {}},  {"d4d0c8", {}}, {"#12345", {}}, {"#gg0000", {}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(rgba_from_text(text), expected) << text;
+}
+
+TEST(FramePlace, ClipsToBothFramesWhateverTheOffsets) {
+    Frame source(4, 4, Rgba{0, 255, 0});
+    source.fill({2, 0, 2, 4}, Rgba{0, 0, 255});  // right half blue
+
+    // The area reaches outside the source and the landing place outside the target.
+    Frame target(6, 6, Rgba{0, 0, 0});
+    frame_place(target, -1, 4, source, {1, -1, 4, 4}, BlendMode::Source);
+    // Source (1..3, 0..2) lands at target x 0..2 (the column at -1 is cut), y 5 (rows below 6 are cut).
+    EXPECT_EQ(target.pixel(0, 5), (Rgba{0, 0, 255}));  // source (2, 0)
+    EXPECT_EQ(target.pixel(1, 5), (Rgba{0, 0, 255}));  // source (3, 0)
+    EXPECT_EQ(target.pixel(2, 5), (Rgba{0, 0, 0}));    // beyond the source: untouched
+    EXPECT_EQ(target.pixel(0, 4), (Rgba{0, 0, 0}));    // the area's row -1 has no pixels
+    EXPECT_EQ(target.pixel(5, 0), (Rgba{0, 0, 0}));
+
+    Frame untouched = target.clone();
+    frame_place(target, 100, 100, source);
+    frame_place(target, -4, 0, source);
+    frame_place(target, 0, 0, source, {4, 0, 3, 3});
+    EXPECT_EQ(max_channel_difference(target, untouched), 0);
+}
+
+TEST(FramePlace, BlendsByAlphaAndOpacity) {
+    Frame half_white(1, 1, Rgba{255, 255, 255, 128});
+    struct Case {
+        BlendMode mode;
+        double opacity;
+        Rgba expected;  // on opaque black
+    };
+    const Case cases[] = {
+        {BlendMode::Over, 1.0, {128, 128, 128, 255}},
+        {BlendMode::Over, 0.5, {64, 64, 64, 255}},
+        {BlendMode::Over, 0.0, {0, 0, 0, 255}},
+        {BlendMode::Source, 1.0, {255, 255, 255, 128}},
+    };
+    for (const Case& c : cases) {
+        Frame target(1, 1, Rgba{0, 0, 0});
+        frame_place(target, 0, 0, half_white, c.mode, c.opacity);
+        const Rgba got = target.pixel(0, 0);
+        EXPECT_NEAR(got.r, c.expected.r, 1) << c.opacity;
+        EXPECT_NEAR(got.a, c.expected.a, 1) << c.opacity;
+    }
+
+    // An opaque picture at opacity 0.3 over white: 0.3 of red, 0.7 of white.
+    Frame target(3, 3, Rgba{255, 255, 255});
+    frame_place(target, 0, 0, Frame(3, 3, Rgba{255, 0, 0}), BlendMode::Over, 0.3);
+    EXPECT_EQ(target.pixel(1, 1).r, 255);
+    EXPECT_NEAR(target.pixel(1, 1).g, 179, 1);
+}
+
+TEST(FrameCrop, CopiesTheAreaInsideTheSource) {
+    Frame source = detailed_frame(20, 10);
+    Frame cut = frame_crop(source, {15, 5, 10, 10});
+    ASSERT_EQ(cut.width(), 5);
+    ASSERT_EQ(cut.height(), 5);
+    EXPECT_EQ(cut.pixel(4, 4), source.pixel(19, 9));
+    EXPECT_EQ(cut.pixel(0, 0), source.pixel(15, 5));
+    EXPECT_TRUE(frame_crop(source, {20, 0, 5, 5}).empty());
+}
+
+// The image library's Lanczos is the reference: zooms and the canvas fit
+// must look as they always did.
+TEST(FrameResize, MatchesTheImageLibrarysLanczos) {
+    const Frame source = detailed_frame(300, 200);
+    auto wand = frame_to_wand(source);
+    ASSERT_TRUE(wand.ok()) << wand.message();
+    const std::pair<int, int> sizes[] = {{157, 113}, {640, 427}, {300, 100}, {31, 17}};
+    for (const auto& [width, height] : sizes) {
+        MagickWandPtr reference = wand_clone(wand->get());
+        ASSERT_EQ(MagickResizeImage(reference.get(), width, height, LanczosFilter, 1.0), MagickTrue);
+        auto expected = frame_from_wand(reference.get());
+        auto got = frame_resize(source, width, height);
+        ASSERT_TRUE(got.ok()) << got.message();
+        ASSERT_EQ(got->width(), width);
+        ASSERT_EQ(got->height(), height);
+        long total = 0;
+        int worst = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int i = 0; i < width * 4; ++i) {
+                const int d = std::abs(got->row(y)[i] - expected->row(y)[i]);
+                total += d;
+                worst = std::max(worst, d);
+            }
+        }
+        const double mean = static_cast<double>(total) / (width * height * 4);
+        EXPECT_LE(mean, 0.25) << width << "x" << height;
+        EXPECT_LE(worst, 2) << width << "x" << height;
+    }
+    EXPECT_FALSE(frame_resize(Frame(), 10, 10).ok());
+    EXPECT_FALSE(frame_resize(source, 0, 10).ok());
+}
+
+TEST(FrameWand, RoundTripsThroughTheImageLibrary) {
+    Frame frame(3, 2, Rgba{10, 200, 30});
+    frame.fill({1, 0, 1, 1}, Rgba{255, 128, 0, 64});
+    auto wand = frame_to_wand(frame);
+    ASSERT_TRUE(wand.ok());
+    EXPECT_EQ(MagickGetImageAlphaChannel(wand->get()), MagickTrue);
+    EXPECT_EQ(test::pixel_at(wand->get(), 0, 0), (std::array<int, 4>{10, 200, 30, 255}));
+    const auto translucent = test::pixel_at(wand->get(), 1, 0);
+    EXPECT_NEAR(translucent[0], 255, 2);
+    EXPECT_NEAR(translucent[1], 128, 2);
+    EXPECT_EQ(translucent[3], 64);
+
+    auto back = frame_from_wand(wand->get());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(max_channel_difference(*back, frame), 0);
+
+    auto opaque = frame_to_wand(Frame(2, 2, Rgba{1, 2, 3}));
+    ASSERT_TRUE(opaque.ok());
+    EXPECT_EQ(MagickGetImageAlphaChannel(opaque->get()), MagickFalse);
+    EXPECT_FALSE(frame_to_wand(Frame()).ok());
+}
+
+TEST(FrameJpeg, EncodesBaseline420AtTheGivenQuality) {
+    const Frame frame = detailed_frame(64, 48);
+    auto jpeg = frame_encode_jpeg(frame);
+    ASSERT_TRUE(jpeg.ok()) << jpeg.message();
+    ASSERT_GT(jpeg->size(), 2u);
+    EXPECT_EQ((*jpeg)[0], 0xFF);
+    EXPECT_EQ((*jpeg)[1], 0xD8);
+
+    tjhandle decoder = tjInitDecompress();
+    int width = 0, height = 0, subsampling = -1, colorspace = -1;
+    ASSERT_EQ(tjDecompressHeader3(decoder, jpeg->data(), jpeg->size(), &width, &height, &subsampling, &colorspace), 0);
+    tjDestroy(decoder);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    EXPECT_EQ(subsampling, TJSAMP_420);
+
+    // Decoded by the image library, the picture is close to what was encoded, and its quality is 92.
+    MagickWandPtr decoded = wand_new();
+    ASSERT_EQ(MagickReadImageBlob(decoded.get(), jpeg->data(), jpeg->size()), MagickTrue);
+    EXPECT_EQ(MagickGetImageCompressionQuality(decoded.get()), 92u);
+    auto back = frame_from_wand(decoded.get());
+    ASSERT_TRUE(back.ok());
+    EXPECT_NEAR(back->pixel(60, 40).b, frame.pixel(60, 40).b, 12);
+    EXPECT_NEAR(back->pixel(10, 40).g, 40, 6);
+
+    EXPECT_FALSE(frame_encode_jpeg(Frame()).ok());
+}
+
+TEST(FrameYuv, ConvertsToLimitedRangeBt601) {
+    struct Case {
+        Rgba color;
+        int y, u, v;
+    };
+    const Case cases[] = {
+        {{255, 255, 255}, 235, 128, 128},
+        {{0, 0, 0}, 16, 128, 128},
+        {{255, 0, 0}, 81, 90, 240},
+        {{0, 0, 255}, 41, 240, 110},
+    };
+    Yuv420Converter converter;
+    std::vector<std::uint8_t> out;
+    for (const Case& c : cases) {
+        // An odd size: chroma planes round up.
+        ASSERT_TRUE(converter.convert(Frame(5, 3, c.color), out).ok());
+        ASSERT_EQ(out.size(), 15u + 2 * 3 * 2);
+        EXPECT_NEAR(out[0], c.y, 1);
+        EXPECT_NEAR(out[14], c.y, 1);
+        EXPECT_NEAR(out[15], c.u, 1);
+        EXPECT_NEAR(out[15 + 6], c.v, 1);
+        EXPECT_NEAR(out.back(), c.v, 1);
+    }
+    // The same converter takes frames of another size.
+    ASSERT_TRUE(converter.convert(Frame(16, 8, Rgba{255, 255, 255}), out).ok());
+    EXPECT_EQ(out.size(), yuv420p_size(16, 8));
+    EXPECT_EQ(out.size(), 16u * 8 * 3 / 2);
+    EXPECT_FALSE(converter.convert(Frame(), out).ok());
+}
+
+}  // namespace
+}  // namespace corvane
