@@ -1,17 +1,185 @@
 #include "ui/main_window.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ui/toolbar_icons.h"
+#include "ui/window_groups.h"
 
 namespace corvane::ui {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+constexpr int TOOL_ICON_SIZE = 32;
+
+struct ToolEntry {
+    QAction* ToolActions::*action;  // null: a separator
+    const char* text;
+    ToolIcon icon;
+    const char* tip;  // null: no tool tip
+    bool enabled;
+};
+
+constexpr ToolEntry TOOL_ENTRIES[] = {
+    {&ToolActions::project, "我的项目", ToolIcon::Project, nullptr, true},
+    {nullptr, nullptr, ToolIcon::Program, nullptr, true},
+    {&ToolActions::addPictures, "添加图片", ToolIcon::AddPicture, nullptr, true},
+    {&ToolActions::loadProduct, "加载宝贝", ToolIcon::LoadProduct, "加载淘宝,天猫宝贝图片", true},
+    {&ToolActions::removePictures, "移除图片", ToolIcon::RemovePicture, nullptr, false},
+    {nullptr, nullptr, ToolIcon::Program, nullptr, true},
+    {&ToolActions::importGif, "导入动画", ToolIcon::ImportGif, "导入gif动画", true},
+    {nullptr, nullptr, ToolIcon::Program, nullptr, true},
+    {&ToolActions::moveLeft, "向左移动", ToolIcon::MoveLeft, "快捷键: Ctrl + ←", false},
+    {&ToolActions::moveRight, "向右移动", ToolIcon::MoveRight, "快捷键: Ctrl + →", false},
+    {nullptr, nullptr, ToolIcon::Program, nullptr, true},
+    {&ToolActions::preview, "视频预览", ToolIcon::Preview, nullptr, false},
+    {&ToolActions::generate, "生成视频", ToolIcon::Generate, nullptr, false},
+    {nullptr, nullptr, ToolIcon::Program, nullptr, true},
+    {&ToolActions::shortcut, "快捷方式", ToolIcon::Shortcut, "在桌面创建一个快捷方式", true},
+    {&ToolActions::website, "官方网站", ToolIcon::Website, nullptr, true},
+    {&ToolActions::about, "关于软件", ToolIcon::About, nullptr, true},
+    {nullptr, nullptr, ToolIcon::Program, nullptr, true},
+    {&ToolActions::settings, "软件设置", ToolIcon::Settings, nullptr, true},
+};
+
+// Toolbar buttons without a tool tip of their own would show their text as
+// one; this keeps them silent.
+class NoToolTip : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+// Right edges of the status bar's first three parts; the fourth reaches the window edge.
+constexpr int STATUS_PART_RIGHTS[] = {130, 650, 785};
+constexpr int STATUS_MIN_HEIGHT = 19;
+
+// Vertical places of the groups, before the scroll bar's height is added.
+constexpr int CAPTION_GROUP_Y = 251;
+constexpr int LOGO_GROUP_Y = 330;
+constexpr int MUSIC_GROUP_Y = 409;
+constexpr int OUTPUT_GROUP_Y = 487;
+constexpr int STRIP_BASE_HEIGHT = 173;
+
+}  // namespace
+
+MainWindow::MainWindow(const ScreenFacts& screen, QWidget* parent)
+    : QMainWindow(parent), screen_(screen), musicExtra_(music_list_extra_height(screen.dpi)) {
+    setObjectName(QStringLiteral("CodeBlocksWindowsApp"));
+    setWindowIcon(tool_icon(ToolIcon::Program));
+    setAcceptDrops(true);
     client_ = new QWidget(this);
-    client_->setFixedSize(CLIENT_WIDTH, CLIENT_BASE_HEIGHT);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setFixedSize(CLIENT_WIDTH, CLIENT_BASE_HEIGHT + 2 * musicExtra_);
     setCentralWidget(client_);
-    statusBar()->setSizeGripEnabled(false);
-    setWindowTitle(QStringLiteral("Corvane电子相册制作工具"));
+    build_toolbar();
+    build_groups();
+    build_status_bar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
+                    Qt::WindowCloseButtonHint) &
+                   ~Qt::WindowMaximizeButtonHint);
 }
+
+void MainWindow::build_toolbar() {
+    toolbar_ = new QToolBar(client_);
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    toolbar_->setAccessibleName(QStringLiteral("工具栏"));
+    toolbar_->setIconSize(QSize(TOOL_ICON_SIZE, TOOL_ICON_SIZE));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    auto* silent = new NoToolTip(toolbar_);
+    for (const ToolEntry& entry : TOOL_ENTRIES) {
+        if (!entry.action) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        QAction* action = toolbar_->addAction(tool_icon(entry.icon), QString::fromUtf8(entry.text));
+        action->setEnabled(entry.enabled);
+        if (entry.tip) action->setToolTip(QString::fromUtf8(entry.tip));
+        tools_.*entry.action = action;
+        QWidget* button = toolbar_->widgetForAction(action);
+        button->setAccessibleName(action->text());
+        if (!entry.tip) button->installEventFilter(silent);
+    }
+
+    projectMenu_ = new QMenu(this);
+    projectMenu_->setAccessibleName(QStringLiteral("我的项目"));
+    projectActions_.newProject = projectMenu_->addAction(QStringLiteral("新建"));
+    projectMenu_->addSeparator();
+    projectActions_.open = projectMenu_->addAction(QStringLiteral("打开"));
+    projectMenu_->addSeparator();
+    projectActions_.save = projectMenu_->addAction(QStringLiteral("保存"));
+    projectActions_.saveAs = projectMenu_->addAction(QStringLiteral("另存为"));
+    connect(projectMenu_, &QMenu::aboutToShow, this, &MainWindow::project_menu_opening);
+
+    settingsMenu_ = new QMenu(this);
+    settingsMenu_->setAccessibleName(QStringLiteral("软件设置"));
+    connect(settingsMenu_, &QMenu::aboutToShow, this, &MainWindow::settings_menu_opening);
+
+    // The whole button opens its menu, below the button.
+    for (auto [action, menu] : {std::pair{tools_.project, projectMenu_}, std::pair{tools_.settings, settingsMenu_}}) {
+        action->setMenu(menu);
+        auto* button = static_cast<QToolButton*>(toolbar_->widgetForAction(action));
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    toolbar_->setGeometry(0, 0, CLIENT_WIDTH, toolbar_->sizeHint().height());
+}
+
+void MainWindow::build_groups() {
+    const int h = screen_.scrollBarHeight;
+    strip_ = new QWidget(client_);
+    strip_->setGeometry(picture_strip_place());
+    caption_ = new CaptionGroup(client_, CAPTION_GROUP_Y + h);
+    logo_ = new LogoGroup(client_, LOGO_GROUP_Y + h);
+    bgsound_ = new BgsoundGroup(client_, MUSIC_GROUP_Y + h, musicExtra_);
+    output_ = new OutputGroup(client_, OUTPUT_GROUP_Y + h + 2 * musicExtra_);
+    caption_->apply_enabling();
+    logo_->apply_enabling();
+}
+
+QRect MainWindow::picture_strip_place() const {
+    return QRect(PICTURE_STRIP_POS, QSize(PICTURE_STRIP_WIDTH, STRIP_BASE_HEIGHT + screen_.scrollBarHeight));
+}
+
+void MainWindow::set_picture_strip(QWidget* strip) {
+    delete strip_;
+    strip_ = strip;
+    strip_->setParent(client_);
+    strip_->setGeometry(picture_strip_place());
+    strip_->lower();
+    strip_->show();
+}
+
+void MainWindow::build_status_bar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setMinimumHeight(STATUS_MIN_HEIGHT);
+    const char* startTexts[] = {"0 张图片", "", "音频长度: 00:00:00", "视频长度: 00:00:00"};
+    int left = 0;
+    for (int part = 0; part < 4; ++part) {
+        auto* label = new QLabel(QString::fromUtf8(startTexts[part]), bar);
+        label->setObjectName(QStringLiteral("status_part_%1").arg(part));
+        label->setAccessibleName(QStringLiteral("状态栏 %1").arg(part + 1));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (part < 3) {
+            label->setFixedWidth(STATUS_PART_RIGHTS[part] - left);
+            left = STATUS_PART_RIGHTS[part];
+            bar->addWidget(label);
+        } else {
+            bar->addWidget(label, 1);
+        }
+        statusParts_[part] = label;
+    }
+}
+
+void MainWindow::set_status(int part, const QString& text) { statusParts_[part]->setText(text); }
 
 }  // namespace corvane::ui
