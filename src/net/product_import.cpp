@@ -1,0 +1,215 @@
+#include "net/product_import.h"
+
+#include "net/http_header.h"
+#include "net/net_text.h"
+#include "net/service_address.h"
+#include "net/url.h"
+#include "support/encoding.h"
+#include "support/numbers.h"
+#include "support/text.h"
+#include "support/unique_fd.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+inline constexpr std::size_t ERROR_TEXT_SHOWN = 256;  // bytes of the client's error text in the direct way's message
+inline constexpr int FILE_NAME_ATTEMPTS = 1000;
+
+ImportMessage notice(std::string text) { return {"提示", MessageIcon::Warning, std::move(text)}; }
+
+bool is_list_line(std::string_view line) { return starts_with(line, "http://") || starts_with(line, "https://"); }
+
+struct DownloadFile {
+    UniqueFd fd;
+    std::string path;
+};
+
+// A new file "HH-MM-SS-NNN.jpg" in `folder`, created exclusively: a name that
+// exists already (file, link or anything else) is never reused.
+std::optional<DownloadFile> create_download_file(const std::string& folder) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char clock[16];
+    std::strftime(clock, sizeof clock, "%H-%M-%S", &local);
+    for (int attempt = 0; attempt < FILE_NAME_ATTEMPTS; ++attempt) {
+        std::string path = folder + "/" + clock + "-" + std::to_string(random_between(100, 999)) + ".jpg";
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) return DownloadFile{UniqueFd(fd), std::move(path)};
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string write_failure_text(const std::string& path) {
+    return "文件写入数据失败:\r\n" + path + "\r\n可能是磁盘可用空间不足。";
+}
+
+// The picture's file, or nothing (with the reason in the information window).
+std::optional<std::string> store_picture(const std::string& body, const ProductImportContext& context,
+                                         ProductImportSink& sink) {
+    std::optional<DownloadFile> file = create_download_file(context.tempDir);
+    if (!file) {
+        sink.information(write_failure_text(context.tempDir));
+        return std::nullopt;
+    }
+    Status written = write_all(file->fd.get(), body);
+    file->fd.reset();
+    if (!written) {
+        unlink(file->path.c_str());  // a cut picture would enter the album half drawn
+        sink.information(write_failure_text(file->path));
+        return std::nullopt;
+    }
+    return std::move(file->path);
+}
+
+ProductImportOutcome download_list(const std::vector<std::string>& addresses, const ProductImportContext& context,
+                                   ProductImportSink& sink) {
+    ProductImportOutcome outcome;
+    if (addresses.empty()) {
+        outcome.message = notice(std::string(PRODUCT_LIST_EMPTY));
+        return outcome;
+    }
+    outcome.downloaded = true;
+    outcome.downloads = download_product_pictures(addresses, context, sink);
+    return outcome;
+}
+
+ProductImportOutcome import_via_service(const ProductImportContext& context, std::string_view product_url,
+                                        int picture_type, ProductImportSink& sink) {
+    ProductImportOutcome outcome;
+    ImportMessage failure{"错误", MessageIcon::Error, std::string(PRODUCT_SERVICE_FAILED)};
+    if (context.serviceBaseUrl.empty()) {
+        outcome.message = failure;
+        return outcome;
+    }
+    sink.status(std::string(PRODUCT_LIST_STATUS));
+    HttpResponse response = http_request(
+        product_list_request_address(context.serviceBaseUrl, context.sid, product_url, picture_type),
+        context.listOptions);
+    if (!response.ok) {
+        outcome.message = failure;
+        return outcome;
+    }
+    ProductListAnswer answer = read_product_list_answer(response.body);
+    if (answer.message) {
+        outcome.message = notice(*answer.message);
+        return outcome;
+    }
+    return download_list(answer.addresses, context, sink);
+}
+
+ProductImportOutcome import_direct(const ProductImportSettings& settings, const ProductImportContext& context,
+                                   std::string_view product_url, int picture_type, ProductImportSink& sink) {
+    ProductImportOutcome outcome;
+    std::optional<std::string> item_id = extract_item_id(product_url);
+    if (!item_id) {
+        outcome.message = notice(std::string(PRODUCT_ADDRESS_INVALID));
+        return outcome;
+    }
+    std::optional<std::string> address = product_data_address(settings.layout, settings.shopDataUrl, *item_id);
+    sink.status(std::string(PRODUCT_LIST_STATUS));
+    HttpResponse response = address ? http_request(*address, context.listOptions) : HttpResponse{};
+    if (!address) response.errorMessage = "网址不符合规范";
+    if (!response.ok) {
+        outcome.message = ImportMessage{"错误", MessageIcon::Error,
+                                        "获取宝贝图片列表时出错:\n\n" + response.header + "\n\n" +
+                                            cut_text(response.errorMessage, ERROR_TEXT_SHOWN)};
+        return outcome;
+    }
+    ProductDataAnswer answer = read_product_data(response.body, settings.layout, picture_type);
+    if (answer.refusal) {
+        outcome.message = answer.not_json ? ImportMessage{"错误", MessageIcon::Warning, *answer.refusal}
+                                          : notice(*answer.refusal);
+        return outcome;
+    }
+    if (answer.no_data) return outcome;
+    return download_list(answer.addresses, context, sink);
+}
+
+}  // namespace
+
+std::string product_progress_text(int number, int total) {
+    return format_text("加载宝贝图片: %d / %d", number, total);
+}
+
+std::string product_list_request_address(std::string_view base_url, std::string_view sid,
+                                         std::string_view product_url, int picture_type) {
+    return service_address(base_url, SERVICE_PRODUCT_LIST_PATH) + "?v=" + std::string(SERVICE_PROGRAM_VERSION) +
+           "&sid=" + url_encode(sid) + "&baobeiURL=" + url_encode(product_url) + "&m=" +
+           std::to_string(picture_type) + "&";
+}
+
+ProductListAnswer read_product_list_answer(std::string_view body) {
+    ProductListAnswer answer;
+    if (is_list_line(body)) {
+        std::optional<std::string_view> cursor = body;
+        while (std::optional<std::string_view> line = next_token(cursor, "\n")) {
+            if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+            if (!is_list_line(*line)) break;
+            answer.addresses.emplace_back(*line);
+        }
+        return answer;
+    }
+    // A body that is only blank (it should begin with a line feed) is an empty list.
+    if (!trim(body).empty() && body.front() != '\n') answer.message = valid_utf8(body);
+    return answer;
+}
+
+bool is_picture_download_address(std::string_view address) {
+    bool web = starts_with_ignore_case(address, "http://") || starts_with_ignore_case(address, "https://") ||
+               starts_with(address, "//");
+    return web && url_parse(address).has_value();
+}
+
+ProductDownloadOutcome download_product_pictures(const std::vector<std::string>& addresses,
+                                                 const ProductImportContext& context, ProductImportSink& sink) {
+    ProductDownloadOutcome outcome;
+    const int total = static_cast<int>(addresses.size());
+    for (int number = 1; number <= total; ++number) {
+        if (sink.album_full()) {
+            outcome.limitReached = true;
+            break;
+        }
+        if (sink.stop_requested()) {
+            outcome.stopped = true;
+            break;
+        }
+        const std::string& address = addresses[number - 1];
+        HttpResponse response;
+        if (is_picture_download_address(address)) {
+            response = http_request(address, context.pictureOptions);
+        } else {
+            response.errorMessage = "网址不符合规范";
+        }
+        if (!response.ok) {
+            sink.information("下载宝贝图片失败:\r\n" + address + "\r\n返回的错误信息:\r\n" + response.errorMessage +
+                             "\r\n");
+            continue;
+        }
+        if (response.body.empty()) continue;
+        std::optional<std::string> path = store_picture(response.body, context, sink);
+        if (!path) continue;
+        ++outcome.added;
+        sink.picture_ready(*path, number, total);
+    }
+    return outcome;
+}
+
+ProductImportOutcome import_product_images(const ProductImportSettings& settings, const ProductImportContext& context,
+                                           std::string_view product_url, int picture_type, ProductImportSink& sink) {
+    product_url = trim(product_url);
+    if (product_url.empty()) return {};
+    if (settings.importMode == IMPORT_MODE_DIRECT) {
+        return import_direct(settings, context, product_url, picture_type, sink);
+    }
+    return import_via_service(context, product_url, picture_type, sink);
+}
+
+}  // namespace corvane
