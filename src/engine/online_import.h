@@ -1,0 +1,59 @@
+#pragma once
+// The product picture import as a front end starts it: on a thread of its
+// own, so the window stays responsive, reporting through an observer.
+//
+// Threads: every observer call comes from the import's thread; the front end
+// forwards them to its own thread (a downloaded picture enters the album
+// there, through add_picture). Once the OnlineImport is destroyed no further
+// call reaches the observer; a download under way finishes in the background.
+#include "net/product_import.h"
+
+#include <memory>
+#include <string>
+
+namespace corvane {
+
+struct OnlineImportParameters {
+    ProductImportSettings settings;
+    std::string serviceBaseUrl;  // empty: the service way fails without a call
+    std::string sid;
+    std::string tempDir;
+    int freePlaces = 0;  // pictures the album can still take
+    std::string productUrl;
+    int pictureType = 0;
+};
+
+class OnlineImportObserver {
+public:
+    virtual ~OnlineImportObserver() = default;
+    // The status-bar text while the list is fetched.
+    virtual void import_status(const std::string& text) {}
+    // A downloaded picture, `number` of `total`: add it to the album and show the progress.
+    virtual void import_picture(const std::string& path, int number, int total) = 0;
+    // A line for the information window.
+    virtual void import_information(const std::string& text) = 0;
+    // The last call: the message to show (if any), whether the list tail is due, the album limit.
+    virtual void import_finished(const ProductImportOutcome& outcome) = 0;
+};
+
+class OnlineImport {
+public:
+    // Starts the import; nothing when no thread could be started.
+    static std::unique_ptr<OnlineImport> start(OnlineImportParameters parameters, OnlineImportObserver& observer);
+    ~OnlineImport();
+    OnlineImport(const OnlineImport&) = delete;
+    OnlineImport& operator=(const OnlineImport&) = delete;
+
+    // Ends the import before its next download.
+    void stop();
+    // A picture handed over did not enter the album after all: its place is free again.
+    void give_back_place();
+
+    struct State;
+
+private:
+    explicit OnlineImport(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace corvane
