@@ -1,0 +1,55 @@
+#include "ui/product_import_runner.h"
+
+#include <QMetaObject>
+
+namespace corvane::ui {
+
+ProductImportRunner::ProductImportRunner(QObject* parent) : QObject(parent) {}
+
+ProductImportRunner::~ProductImportRunner() = default;
+
+bool ProductImportRunner::start(OnlineImportParameters parameters) {
+    if (import_) return false;
+    import_ = OnlineImport::start(std::move(parameters), *this);
+    return static_cast<bool>(import_);
+}
+
+void ProductImportRunner::stop() {
+    if (import_) import_->stop();
+}
+
+void ProductImportRunner::picture_refused() {
+    if (import_) import_->give_back_place();
+}
+
+// Calls posted to this object are dropped if it is destroyed first; an import
+// makes no call after its end was delivered, so no call outlives its import.
+template <typename Call>
+void ProductImportRunner::deliver(Call call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void ProductImportRunner::import_status(const std::string& text) {
+    deliver([this, text = QString::fromStdString(text)] { emit statusChanged(text); });
+}
+
+void ProductImportRunner::import_picture(const std::string& path, int number, int total) {
+    deliver([this, path = QString::fromStdString(path), number, total] {
+        emit pictureReady(path, number, total, QString::fromStdString(product_progress_text(number, total)));
+    });
+}
+
+void ProductImportRunner::import_information(const std::string& text) {
+    deliver([this, text = QString::fromStdString(text)] { emit information(text); });
+}
+
+void ProductImportRunner::import_finished(const ProductImportOutcome& outcome) {
+    deliver([this, outcome] {
+        import_.reset();
+        const ImportMessage message = outcome.message.value_or(ImportMessage{});
+        emit finished(QString::fromStdString(message.caption), message.icon == MessageIcon::Error,
+                      QString::fromStdString(message.text), outcome.downloaded, outcome.downloads.limitReached);
+    });
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,49 @@
+#pragma once
+// Runs one product import at a time off the GUI thread and turns its
+// progress into signals delivered on the GUI thread, in the order it happened.
+#include <memory>
+
+#include <QObject>
+#include <QString>
+
+#include "engine/online_import.h"
+
+namespace corvane::ui {
+
+class ProductImportRunner : public QObject, private OnlineImportObserver {
+    Q_OBJECT
+public:
+    explicit ProductImportRunner(QObject* parent = nullptr);
+    ~ProductImportRunner() override;
+
+    // Starts an import; false while one runs or when no thread could be started.
+    bool start(OnlineImportParameters parameters);
+    bool running() const { return static_cast<bool>(import_); }
+    // Ends the running import before its next download.
+    void stop();
+    // A picture handed over by pictureReady did not enter the album.
+    void picture_refused();
+
+signals:
+    void statusChanged(const QString& text);
+    // Add the file to the album; "加载宝贝图片: number / total" is in `progressText`.
+    void pictureReady(const QString& path, int number, int total, const QString& progressText);
+    void information(const QString& text);
+    // The import ended: the message to show (empty text: none), whether the
+    // list tail is due, and whether it stopped at the album's limit.
+    void finished(const QString& caption, bool errorIcon, const QString& text, bool downloaded, bool limitReached);
+
+private:
+    void import_status(const std::string& text) override;
+    void import_picture(const std::string& path, int number, int total) override;
+    void import_information(const std::string& text) override;
+    void import_finished(const ProductImportOutcome& outcome) override;
+
+    // Runs `call` on the GUI thread.
+    template <typename Call>
+    void deliver(Call call);
+
+    std::unique_ptr<OnlineImport> import_;
+};
+
+}  // namespace corvane::ui
