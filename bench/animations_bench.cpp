@@ -43,7 +43,7 @@ void encode_only(benchmark::State& state) {
     MagickWandPtr picture = bench::new_picture(W, H);
     FrameOutput output;
     for (auto _ : state) {
-        for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(encode_frame(picture.get(), output).size());
+        for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(encode_frame(picture.get(), output)->size());
     }
     report_frames(state, frames);
 }

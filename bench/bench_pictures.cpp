@@ -55,8 +55,7 @@ MagickWandPtr run_transition(int code, int W, int H, const MagickWand* canvas, M
     request.H = H;
     request.canvas = canvas;
     request.output = &output;
-    Result<MagickWandPtr> result = animation_run(request, std::move(prev), nullptr);
-    return result ? std::move(result).value() : nullptr;
+    return animation_run(request, std::move(prev), nullptr).take_frame();
 }
 
 }  // namespace corvane::bench

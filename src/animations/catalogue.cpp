@@ -2,108 +2,115 @@
 
 #include <array>
 
+#include "animations/families.h"
+
 namespace corvane {
 
 namespace {
 
-const std::vector<CatalogueEntry> CATALOGUE = {
-    {0, "逐渐缩小", Family::ZoomRotateFlipFade, ParamRule::ZoomSteps, 20, 0.0, 21},
-    {1, "逐渐放大", Family::ZoomRotateFlipFade, ParamRule::ZoomSteps, 20, 0.0, 21},
-    {2, "从四周向中间展开(方)", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {3, "从左右两侧向中间展开", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 17},
-    {4, "从上下两侧向中间展开", Family::EdgeWipe, ParamRule::HeightOver16, 0, 0.0, 17},
-    {5, "从左上角由小变大", Family::GrowShrink, ParamRule::WidthOver16, 0, 0.0, 16},
-    {6, "从左上角展开", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {7, "从左下角由小变大", Family::GrowShrink, ParamRule::WidthOver16, 0, 0.0, 16},
-    {8, "从左下角展开", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {9, "从右上角由小变大", Family::GrowShrink, ParamRule::WidthOver16, 0, 0.0, 16},
-    {10, "从右上角展开", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {11, "从右下角由小变大", Family::GrowShrink, ParamRule::WidthOver16, 0, 0.0, 16},
-    {12, "从右下角展开", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {13, "从左侧中间由小变大", Family::GrowShrink, ParamRule::WidthOver16, 0, 0.0, 16},
-    {14, "从上侧中间由小变大", Family::GrowShrink, ParamRule::HeightOver16, 0, 0.0, 16},
-    {15, "从右侧中间由小变大", Family::GrowShrink, ParamRule::WidthOver16, 0, 0.0, 16},
-    {16, "从下侧中间由小变大", Family::GrowShrink, ParamRule::HeightOver16, 0, 0.0, 16},
-    {17, "从中间由小变大", Family::GrowShrink, ParamRule::WidthOver17, 0, 0.0, 18},
-    {18, "从中间向四周展开(方)", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {19, "从中间向左右展开", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {20, "从中间向上下展开", Family::EdgeWipe, ParamRule::HeightOver16, 0, 0.0, 16},
-    {21, "从左向右展开", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {22, "从上向下展开", Family::EdgeWipe, ParamRule::HeightOver16, 0, 0.0, 16},
-    {23, "从下向上展开", Family::EdgeWipe, ParamRule::HeightOver16, 0, 0.0, 16},
-    {24, "从右向左展开", Family::EdgeWipe, ParamRule::WidthOver16, 0, 0.0, 16},
-    {25, "从中间向四周展开(圆)", Family::ShapedReveal, ParamRule::WidthOver16, 0, 0.0, 16},
-    {26, "从四周向中间展开(圆)", Family::ShapedReveal, ParamRule::WidthOver16, 0, 0.0, 16},
-    {27, "从左向右拖出", Family::SlideDragDoor, ParamRule::WidthOver16, 0, 0.0, 16},
-    {28, "从右向左拖出", Family::SlideDragDoor, ParamRule::WidthOver16, 0, 0.0, 16},
-    {29, "从上向下拖出", Family::SlideDragDoor, ParamRule::HeightOver16, 0, 0.0, 16},
-    {30, "从下向上拖出", Family::SlideDragDoor, ParamRule::HeightOver16, 0, 0.0, 16},
-    {31, "淡入淡出", Family::ZoomRotateFlipFade, ParamRule::Constant, 6, 0.0, 17},
-    {32, "12点顺时针方向展开", Family::ClockSweep, ParamRule::Angle, 0, 19.8, 20},
-    {33, "顺逆时针方向同时展开", Family::ClockSweep, ParamRule::Angle, 0, 11.0, 18},
-    {34, "9点顺时针方向展开", Family::ClockSweep, ParamRule::Angle, 0, 19.8, 20},
-    {35, "9点逆时针方向展开", Family::ClockSweep, ParamRule::Angle, 0, 19.8, 20},
-    {36, "12点逆时针方向展开", Family::ClockSweep, ParamRule::Angle, 0, 19.8, 20},
-    {37, "从四角向中间展开", Family::ShapedReveal, ParamRule::WidthOver32, 0, 0.0, 17},
-    {38, "从中间向四角展开", Family::ShapedReveal, ParamRule::WidthOver32, 0, 0.0, 17},
-    {39, "从四角向中间飞进", Family::SlideDragDoor, ParamRule::WidthOver32, 0, 0.0, 17},
-    {40, "从中间向四角飞出", Family::SlideDragDoor, ParamRule::WidthOver32, 0, 0.0, 17},
-    {41, "从左到右光栅阶梯展开", Family::PatternedWipe, ParamRule::Constant, 16, 0.0, 21},
-    {42, "从右到左光栅阶梯展开", Family::PatternedWipe, ParamRule::Constant, 16, 0.0, 21},
-    {43, "从上到下光栅阶梯展开", Family::PatternedWipe, ParamRule::Constant, 16, 0.0, 21},
-    {44, "从下到上光栅阶梯展开", Family::PatternedWipe, ParamRule::Constant, 16, 0.0, 21},
-    {45, "顺时针旋转由小变大", Family::ZoomRotateFlipFade, ParamRule::None, 0, 0.0, 20},
-    {46, "逆时针旋转由小变大", Family::ZoomRotateFlipFade, ParamRule::None, 0, 0.0, 20},
-    {47, "顺时针旋转由大变小", Family::ZoomRotateFlipFade, ParamRule::None, 0, 0.0, 20},
-    {48, "逆时针旋转由大变小", Family::ZoomRotateFlipFade, ParamRule::None, 0, 0.0, 20},
-    {49, "百叶窗式从左到右展开", Family::PatternedWipe, ParamRule::Constant, 14, 0.0, 18},
-    {50, "百叶窗式从上到下展开", Family::PatternedWipe, ParamRule::Constant, 14, 0.0, 18},
-    {51, "对角线左上到右下展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {52, "对角线左下到右上展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {53, "对角线右上到左下展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {54, "对角线右下到左上展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {55, "从中间向四周展开(菱)", Family::ShapedReveal, ParamRule::None, 0, 0.0, 16},
-    {56, "从四周向中间展开(菱)", Family::ShapedReveal, ParamRule::None, 0, 0.0, 16},
-    {57, "风车", Family::ClockSweep, ParamRule::Angle, 0, 5.45, 18},
-    {58, "从中间向四周展开(X)", Family::ShapedReveal, ParamRule::WidthOver32, 0, 0.0, 17},
-    {59, "从四周向中间展开(X)", Family::ShapedReveal, ParamRule::WidthOver32, 0, 0.0, 17},
-    {60, "绕左边向外翻转进来", Family::ZoomRotateFlipFade, ParamRule::None, 0, 0.0, 18},
-    {61, "绕右边向外翻转进来", Family::ZoomRotateFlipFade, ParamRule::None, 0, 0.0, 18},
-    {62, "绕上边向外翻转进来", Family::ZoomRotateFlipFade, ParamRule::None, 0, 0.0, 18},
-    {63, "绕下边向外翻转进来", Family::ZoomRotateFlipFade, ParamRule::None, 0, 0.0, 18},
-    {64, "对角线互动扫描进来", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {65, "对角线互动扫描出去", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {66, "从四周向中间缩小", Family::GrowShrink, ParamRule::WidthOver17, 0, 0.0, 18},
-    {67, "从左右两边向中间缩小", Family::GrowShrink, ParamRule::WidthOver16, 0, 0.0, 18},
-    {68, "从上下两边向中间缩小", Family::GrowShrink, ParamRule::HeightOver16, 0, 0.0, 18},
-    {69, "从左向右滑出", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 17},
-    {70, "从右向左滑出", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 17},
-    {71, "从上向下滑出", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 17},
-    {72, "从下向上滑出", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 17},
-    {73, "箭头从左到右展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {74, "箭头从右到左展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {75, "箭头从上到下展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {76, "箭头从下到上展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {77, "下方向两边扫射展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {78, "上方向两边扫射展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {79, "左方向两边扫射展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {80, "右方向两边扫射展开", Family::PatternedWipe, ParamRule::None, 0, 0.0, 20},
-    {81, "向左上角逐渐缩小", Family::GrowShrink, ParamRule::None, 0, 0.0, 16},
-    {82, "向左下角逐渐缩小", Family::GrowShrink, ParamRule::None, 0, 0.0, 16},
-    {83, "向右上角逐渐缩小", Family::GrowShrink, ParamRule::None, 0, 0.0, 16},
-    {84, "向右下角逐渐缩小", Family::GrowShrink, ParamRule::None, 0, 0.0, 16},
-    {85, "从左向右滑入", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 17},
-    {86, "从右向左滑入", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 17},
-    {87, "从上向下滑入", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 17},
-    {88, "从下向上滑入", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 17},
-    {89, "从上移到中间由小变大", Family::GrowShrink, ParamRule::None, 0, 0.0, 17},
-    {90, "从下移到中间由小变大", Family::GrowShrink, ParamRule::None, 0, 0.0, 17},
-    {91, "从左移到中间由小变大", Family::GrowShrink, ParamRule::None, 0, 0.0, 17},
-    {92, "从右移到中间由小变大", Family::GrowShrink, ParamRule::None, 0, 0.0, 17},
-    {95, "左右开门", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 15},
-    {96, "上下开门", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 15},
-    {97, "左右关门", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 15},
-    {98, "上下关门", Family::SlideDragDoor, ParamRule::None, 0, 0.0, 15},};
+// The catalogue, built on first use: its rows refer to the families' animations.
+const std::vector<CatalogueEntry>& catalogue() {
+    static const std::vector<CatalogueEntry> entries = {
+        {0, "逐渐缩小", &zoom_rotate_flip::ZOOM_OUT, ParamRule::ZoomSteps, 20},
+        {1, "逐渐放大", &zoom_rotate_flip::ZOOM_IN, ParamRule::ZoomSteps, 20},
+        {2, "从四周向中间展开(方)", &edge_wipe::EDGES_TO_CENTRE, ParamRule::WidthOver16},
+        {3, "从左右两侧向中间展开", &edge_wipe::SIDES_TO_MIDDLE, ParamRule::WidthOver16},
+        {4, "从上下两侧向中间展开", &edge_wipe::TOP_AND_BOTTOM_TO_MIDDLE, ParamRule::HeightOver16},
+        {5, "从左上角由小变大", &grow_shrink::FROM_TOP_LEFT, ParamRule::WidthOver16},
+        {6, "从左上角展开", &edge_wipe::FROM_TOP_LEFT, ParamRule::WidthOver16},
+        {7, "从左下角由小变大", &grow_shrink::FROM_BOTTOM_LEFT, ParamRule::WidthOver16},
+        {8, "从左下角展开", &edge_wipe::FROM_BOTTOM_LEFT, ParamRule::WidthOver16},
+        {9, "从右上角由小变大", &grow_shrink::FROM_TOP_RIGHT, ParamRule::WidthOver16},
+        {10, "从右上角展开", &edge_wipe::FROM_TOP_RIGHT, ParamRule::WidthOver16},
+        {11, "从右下角由小变大", &grow_shrink::FROM_BOTTOM_RIGHT, ParamRule::WidthOver16},
+        {12, "从右下角展开", &edge_wipe::FROM_BOTTOM_RIGHT, ParamRule::WidthOver16},
+        {13, "从左侧中间由小变大", &grow_shrink::FROM_LEFT, ParamRule::WidthOver16},
+        {14, "从上侧中间由小变大", &grow_shrink::FROM_TOP, ParamRule::HeightOver16},
+        {15, "从右侧中间由小变大", &grow_shrink::FROM_RIGHT, ParamRule::WidthOver16},
+        {16, "从下侧中间由小变大", &grow_shrink::FROM_BOTTOM, ParamRule::HeightOver16},
+        {17, "从中间由小变大", &grow_shrink::FROM_CENTRE, ParamRule::WidthOver17},
+        {18, "从中间向四周展开(方)", &edge_wipe::CENTRE_TO_EDGES, ParamRule::WidthOver16},
+        {19, "从中间向左右展开", &edge_wipe::MIDDLE_TO_SIDES, ParamRule::WidthOver16},
+        {20, "从中间向上下展开", &edge_wipe::MIDDLE_TO_TOP_AND_BOTTOM, ParamRule::HeightOver16},
+        {21, "从左向右展开", &edge_wipe::FROM_LEFT, ParamRule::WidthOver16},
+        {22, "从上向下展开", &edge_wipe::FROM_TOP, ParamRule::HeightOver16},
+        {23, "从下向上展开", &edge_wipe::FROM_BOTTOM, ParamRule::HeightOver16},
+        {24, "从右向左展开", &edge_wipe::FROM_RIGHT, ParamRule::WidthOver16},
+        {25, "从中间向四周展开(圆)", &shaped_reveal::CIRCLE_OPENING, ParamRule::WidthOver16},
+        {26, "从四周向中间展开(圆)", &shaped_reveal::CIRCLE_CLOSING, ParamRule::WidthOver16},
+        {27, "从左向右拖出", &slide_door::DRAG_FROM_LEFT, ParamRule::WidthOver16},
+        {28, "从右向左拖出", &slide_door::DRAG_FROM_RIGHT, ParamRule::WidthOver16},
+        {29, "从上向下拖出", &slide_door::DRAG_FROM_TOP, ParamRule::HeightOver16},
+        {30, "从下向上拖出", &slide_door::DRAG_FROM_BOTTOM, ParamRule::HeightOver16},
+        {31, "淡入淡出", &zoom_rotate_flip::CROSS_FADE, ParamRule::Constant, 6},
+        {32, "12点顺时针方向展开", &clock_sweep::CLOCKWISE_FROM_12, ParamRule::Angle, 0, 19.8},
+        {33, "顺逆时针方向同时展开", &clock_sweep::BOTH_WAYS_FROM_12, ParamRule::Angle, 0, 11.0},
+        {34, "9点顺时针方向展开", &clock_sweep::CLOCKWISE_FROM_9, ParamRule::Angle, 0, 19.8},
+        {35, "9点逆时针方向展开", &clock_sweep::ANTICLOCKWISE_FROM_9, ParamRule::Angle, 0, 19.8},
+        {36, "12点逆时针方向展开", &clock_sweep::ANTICLOCKWISE_FROM_12, ParamRule::Angle, 0, 19.8},
+        {37, "从四角向中间展开", &shaped_reveal::CORNERS_TO_CENTRE, ParamRule::WidthOver32},
+        {38, "从中间向四角展开", &shaped_reveal::CENTRE_TO_CORNERS, ParamRule::WidthOver32},
+        {39, "从四角向中间飞进", &slide_door::QUARTERS_FLY_IN, ParamRule::WidthOver32},
+        {40, "从中间向四角飞出", &slide_door::QUARTERS_FLY_OUT, ParamRule::WidthOver32},
+        {41, "从左到右光栅阶梯展开", &patterned_wipe::RASTER_FROM_LEFT, ParamRule::Constant, 16},
+        {42, "从右到左光栅阶梯展开", &patterned_wipe::RASTER_FROM_RIGHT, ParamRule::Constant, 16},
+        {43, "从上到下光栅阶梯展开", &patterned_wipe::RASTER_FROM_TOP, ParamRule::Constant, 16},
+        {44, "从下到上光栅阶梯展开", &patterned_wipe::RASTER_FROM_BOTTOM, ParamRule::Constant, 16},
+        {45, "顺时针旋转由小变大", &zoom_rotate_flip::SPIN_IN_CLOCKWISE, ParamRule::None},
+        {46, "逆时针旋转由小变大", &zoom_rotate_flip::SPIN_IN_ANTICLOCKWISE, ParamRule::None},
+        {47, "顺时针旋转由大变小", &zoom_rotate_flip::SPIN_OUT_CLOCKWISE, ParamRule::None},
+        {48, "逆时针旋转由大变小", &zoom_rotate_flip::SPIN_OUT_ANTICLOCKWISE, ParamRule::None},
+        {49, "百叶窗式从左到右展开", &patterned_wipe::BLINDS_FROM_LEFT, ParamRule::Constant, 14},
+        {50, "百叶窗式从上到下展开", &patterned_wipe::BLINDS_FROM_TOP, ParamRule::Constant, 14},
+        {51, "对角线左上到右下展开", &patterned_wipe::DIAGONAL_FROM_TOP_LEFT, ParamRule::None},
+        {52, "对角线左下到右上展开", &patterned_wipe::DIAGONAL_FROM_BOTTOM_LEFT, ParamRule::None},
+        {53, "对角线右上到左下展开", &patterned_wipe::DIAGONAL_FROM_TOP_RIGHT, ParamRule::None},
+        {54, "对角线右下到左上展开", &patterned_wipe::DIAGONAL_FROM_BOTTOM_RIGHT, ParamRule::None},
+        {55, "从中间向四周展开(菱)", &shaped_reveal::DIAMOND_OPENING, ParamRule::None},
+        {56, "从四周向中间展开(菱)", &shaped_reveal::DIAMOND_CLOSING, ParamRule::None},
+        {57, "风车", &clock_sweep::WINDMILL, ParamRule::Angle, 0, 5.45},
+        {58, "从中间向四周展开(X)", &shaped_reveal::X_OPENING, ParamRule::WidthOver32},
+        {59, "从四周向中间展开(X)", &shaped_reveal::X_CLOSING, ParamRule::WidthOver32},
+        {60, "绕左边向外翻转进来", &zoom_rotate_flip::FLIP_ABOUT_LEFT, ParamRule::None},
+        {61, "绕右边向外翻转进来", &zoom_rotate_flip::FLIP_ABOUT_RIGHT, ParamRule::None},
+        {62, "绕上边向外翻转进来", &zoom_rotate_flip::FLIP_ABOUT_TOP, ParamRule::None},
+        {63, "绕下边向外翻转进来", &zoom_rotate_flip::FLIP_ABOUT_BOTTOM, ParamRule::None},
+        {64, "对角线互动扫描进来", &patterned_wipe::SCAN_IN, ParamRule::None},
+        {65, "对角线互动扫描出去", &patterned_wipe::SCAN_OUT, ParamRule::None},
+        {66, "从四周向中间缩小", &grow_shrink::TO_CENTRE, ParamRule::WidthOver17},
+        {67, "从左右两边向中间缩小", &grow_shrink::TO_VERTICAL_MIDDLE, ParamRule::WidthOver16},
+        {68, "从上下两边向中间缩小", &grow_shrink::TO_HORIZONTAL_MIDDLE, ParamRule::HeightOver16},
+        {69, "从左向右滑出", &slide_door::SLIDE_OUT_RIGHT, ParamRule::None},
+        {70, "从右向左滑出", &slide_door::SLIDE_OUT_LEFT, ParamRule::None},
+        {71, "从上向下滑出", &slide_door::SLIDE_OUT_DOWN, ParamRule::None},
+        {72, "从下向上滑出", &slide_door::SLIDE_OUT_UP, ParamRule::None},
+        {73, "箭头从左到右展开", &patterned_wipe::ARROW_FROM_LEFT, ParamRule::None},
+        {74, "箭头从右到左展开", &patterned_wipe::ARROW_FROM_RIGHT, ParamRule::None},
+        {75, "箭头从上到下展开", &patterned_wipe::ARROW_FROM_TOP, ParamRule::None},
+        {76, "箭头从下到上展开", &patterned_wipe::ARROW_FROM_BOTTOM, ParamRule::None},
+        {77, "下方向两边扫射展开", &patterned_wipe::FAN_FROM_BOTTOM, ParamRule::None},
+        {78, "上方向两边扫射展开", &patterned_wipe::FAN_FROM_TOP, ParamRule::None},
+        {79, "左方向两边扫射展开", &patterned_wipe::FAN_FROM_LEFT, ParamRule::None},
+        {80, "右方向两边扫射展开", &patterned_wipe::FAN_FROM_RIGHT, ParamRule::None},
+        {81, "向左上角逐渐缩小", &grow_shrink::TO_TOP_LEFT, ParamRule::None},
+        {82, "向左下角逐渐缩小", &grow_shrink::TO_BOTTOM_LEFT, ParamRule::None},
+        {83, "向右上角逐渐缩小", &grow_shrink::TO_TOP_RIGHT, ParamRule::None},
+        {84, "向右下角逐渐缩小", &grow_shrink::TO_BOTTOM_RIGHT, ParamRule::None},
+        {85, "从左向右滑入", &slide_door::SLIDE_IN_FROM_LEFT, ParamRule::None},
+        {86, "从右向左滑入", &slide_door::SLIDE_IN_FROM_RIGHT, ParamRule::None},
+        {87, "从上向下滑入", &slide_door::SLIDE_IN_FROM_TOP, ParamRule::None},
+        {88, "从下向上滑入", &slide_door::SLIDE_IN_FROM_BOTTOM, ParamRule::None},
+        {89, "从上移到中间由小变大", &grow_shrink::MOVE_DOWN_AND_GROW, ParamRule::None},
+        {90, "从下移到中间由小变大", &grow_shrink::MOVE_UP_AND_GROW, ParamRule::None},
+        {91, "从左移到中间由小变大", &grow_shrink::MOVE_RIGHT_AND_GROW, ParamRule::None},
+        {92, "从右移到中间由小变大", &grow_shrink::MOVE_LEFT_AND_GROW, ParamRule::None},
+        {95, "左右开门", &slide_door::DOORS_OPEN_SIDEWAYS, ParamRule::None},
+        {96, "上下开门", &slide_door::DOORS_OPEN_UP_AND_DOWN, ParamRule::None},
+        {97, "左右关门", &slide_door::DOORS_CLOSE_SIDEWAYS, ParamRule::None},
+        {98, "上下关门", &slide_door::DOORS_CLOSE_UP_AND_DOWN, ParamRule::None},
+    };
+    return entries;
+}
 
 // Groups of the chooser list, each in display order.
 const std::vector<std::vector<int>> CHOOSER_GROUPS = {
@@ -137,7 +144,7 @@ const std::vector<std::vector<int>> CHOOSER_GROUPS = {
 const std::array<const CatalogueEntry*, 99>& entries_by_code() {
     static const auto table = [] {
         std::array<const CatalogueEntry*, 99> byCode{};
-        for (const CatalogueEntry& entry : CATALOGUE) byCode[static_cast<std::size_t>(entry.code)] = &entry;
+        for (const CatalogueEntry& entry : catalogue()) byCode[static_cast<std::size_t>(entry.code)] = &entry;
         return byCode;
     }();
     return table;
@@ -145,7 +152,7 @@ const std::array<const CatalogueEntry*, 99>& entries_by_code() {
 
 }  // namespace
 
-const std::vector<CatalogueEntry>& animation_catalogue() { return CATALOGUE; }
+const std::vector<CatalogueEntry>& animation_catalogue() { return catalogue(); }
 
 const CatalogueEntry* catalogue_entry(int code) {
     if (code < 0 || code > 98) return nullptr;
@@ -158,7 +165,7 @@ std::string animation_name_of(int code) {
 }
 
 int animation_code_of(std::string_view name) {
-    for (const CatalogueEntry& entry : CATALOGUE) {
+    for (const CatalogueEntry& entry : catalogue()) {
         if (name == entry.name) return entry.code;
     }
     return 99;

@@ -16,15 +16,7 @@ inline constexpr int RANDOM_ANIMATION_FIRST = 0;
 inline constexpr int RANDOM_ANIMATION_LAST = 92;
 inline constexpr const char* CHOOSER_SEPARATOR = "--------------------";
 
-enum class Family {
-    EdgeWipe,            // rectangular wipes
-    ShapedReveal,        // circle, diamond, X and corner reveals
-    ClockSweep,          // pie sweeps and windmill
-    PatternedWipe,       // raster steps, blinds, arrows, diagonals, sweeps
-    GrowShrink,          // pictures growing from and shrinking to corners, sides, centre
-    ZoomRotateFlipFade,  // zooms, rotations, flips and the cross-fade
-    SlideDragDoor,       // slides, drags, flights and doors
-};
+class AnimationGenerator;
 
 // How the extra parameters of a code follow from the video size.
 enum class ParamRule {
@@ -41,11 +33,10 @@ enum class ParamRule {
 struct CatalogueEntry {
     int code;
     const char* name;
-    Family family;
+    const AnimationGenerator* generator;  // the family's animation that draws the code
     ParamRule rule;
-    int constant;
-    double angle;
-    int framesAt400;  // transition frames at 400 x 400
+    int constant = 0;
+    double angle = 0.0;
 };
 
 // The extra parameters handed to a generator.

@@ -42,46 +42,47 @@ int sweep_steps(int span, double c) {
     return static_cast<int>(span / c) + ((span * 1000) % millis != 0 ? 1 : 0);
 }
 
-struct SweepVariant {
-    int code;
+struct SweepRow {
     int span;  // degrees the sweep covers in the end
     std::vector<Slice> (*slices)(int i, double c);
 };
 
-const SweepVariant VARIANTS[] = {
-    {34, 360, [](int i, double c) { return std::vector<Slice>{{180, 180 + i * c}}; }},
-    {35, 360, [](int i, double c) { return std::vector<Slice>{{180 - i * c, 180}}; }},
-    {32, 360, [](int i, double c) { return std::vector<Slice>{{270, 270 + i * c}}; }},
-    {36, 360, [](int i, double c) { return std::vector<Slice>{{270 - i * c, 270}}; }},
-    // Both ways from 12 o'clock; the first step already shows a sliver of a fifth of a step.
-    {33, 180,
-     [](int i, double c) {
-         double half = i == 0 ? 0.2 * c : i * c;
-         return std::vector<Slice>{{270 - half, 270 + half}};
-     }},
-    // Four blades from 12, 3, 6 and 9 o'clock, their ends truncated to whole degrees.
-    {57, 90,
-     [](int i, double c) {
-         std::vector<Slice> blades;
-         for (double b : {270.0, 0.0, 90.0, 180.0}) blades.push_back({b, std::trunc(b + i * c)});
-         return blades;
-     }},
-};
-
-}  // namespace
-
-MagickWandPtr clock_sweep_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    const SweepVariant* variant = variant_of(VARIANTS, call.code);
-    if (!variant) return nullptr;
+AnimationOutcome sweep(const SweepRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
     double c = call.params.angle;
-    int steps = sweep_steps(variant->span, c);
-    if (steps <= 0) return nullptr;
+    int steps = sweep_steps(row.span, c);
+    if (steps <= 0) return refused_steps(call);
     int cx = call.W / 2, cy = call.H / 2;
     // Half the frame's diagonal for even sizes, from int products and halves.
     double R = std::sqrt(static_cast<double>((call.W * (call.W / 2)) / 2 + (call.H * (call.H / 2)) / 2));
     return run_shaped(call, std::move(prev), steps + 1, countOut, ShapeFill::NewPicture, [&](DrawingWand* d, int i) {
-        for (const Slice& slice : variant->slices(i, c)) pie_path(d, cx, cy, R, slice.a0, slice.a1);
+        for (const Slice& slice : row.slices(i, c)) pie_path(d, cx, cy, R, slice.a0, slice.a1);
     });
 }
+
+using Sweep = TableGenerator<SweepRow, sweep>;
+
+}  // namespace
+
+namespace clock_sweep {
+const AnimationGenerator& CLOCKWISE_FROM_9 =
+    Sweep({360, [](int i, double c) { return std::vector<Slice>{{180, 180 + i * c}}; }});
+const AnimationGenerator& ANTICLOCKWISE_FROM_9 =
+    Sweep({360, [](int i, double c) { return std::vector<Slice>{{180 - i * c, 180}}; }});
+const AnimationGenerator& CLOCKWISE_FROM_12 =
+    Sweep({360, [](int i, double c) { return std::vector<Slice>{{270, 270 + i * c}}; }});
+const AnimationGenerator& ANTICLOCKWISE_FROM_12 =
+    Sweep({360, [](int i, double c) { return std::vector<Slice>{{270 - i * c, 270}}; }});
+// Both ways from 12 o'clock; the first step already shows a sliver of a fifth of a step.
+const AnimationGenerator& BOTH_WAYS_FROM_12 = Sweep({180, [](int i, double c) {
+    double half = i == 0 ? 0.2 * c : i * c;
+    return std::vector<Slice>{{270 - half, 270 + half}};
+}});
+// Four blades from 12, 3, 6 and 9 o'clock, their ends truncated to whole degrees.
+const AnimationGenerator& WINDMILL = Sweep({90, [](int i, double c) {
+    std::vector<Slice> blades;
+    for (double b : {270.0, 0.0, 90.0, 180.0}) blades.push_back({b, std::trunc(b + i * c)});
+    return blades;
+}});
+}  // namespace clock_sweep
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 // they share: the old frame, the step sequences, the two frame patterns, the
 // frame encoder, the still frames with the caption fading in, and filling a
 // drawn shape with a picture.
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -21,9 +22,31 @@ using FrameSink = bool (*)(void* handle, const unsigned char* data, std::size_t 
 inline constexpr int RUN_MODE_VIDEO = 1;
 inline constexpr int RUN_MODE_PREVIEW = 2;
 
+// One frame in the form the consumer takes (JPEG, raw video ...).
+struct EncodedFrame {
+    std::vector<unsigned char> bytes;
+    const unsigned char* data() const { return bytes.data(); }
+    std::size_t size() const { return bytes.size(); }
+};
+
+// Turns every distinct frame of a stream into the bytes its consumer takes;
+// called on the producer's thread. A failure ends the stream as failed.
+class FrameEncoder {
+public:
+    virtual ~FrameEncoder() = default;
+    virtual Result<EncodedFrame> encode(MagickWand* frame) = 0;
+};
+
+// JPEG at the image library's default quality, what the encoder's picture pipe and the preview read.
+class JpegFrameEncoder final : public FrameEncoder {
+public:
+    Result<EncodedFrame> encode(MagickWand* frame) override;
+};
+
 // Where the frames of a stream go; set up before the producer starts and
 // read-only while it runs.
 struct FrameOutput {
+    FrameEncoder* encoder = nullptr;      // null: JPEG
     FrameSink newFrameSink = nullptr;     // every distinct frame
     FrameSink repeatFrameSink = nullptr;  // a still frame repeating the last data
     void* sinkHandle = nullptr;
@@ -34,18 +57,54 @@ struct FrameOutput {
     int previewLogoY = 0;
 };
 
-// JPEG bytes of one frame, owned by the image library.
-class EncodedFrame {
+// What writing frames came to: every frame delivered, the consumer gone (it
+// took no more frames: the stream ends as stopped), or a failure with its
+// error (a frame could not be drawn or encoded: the stream ends as failed).
+class [[nodiscard]] Delivery {
 public:
-    EncodedFrame() = default;
-    EncodedFrame(unsigned char* data, std::size_t size) : data_(data), size_(size) {}
-    const unsigned char* data() const { return data_.get(); }
-    std::size_t size() const { return size_; }
-    explicit operator bool() const { return static_cast<bool>(data_); }
+    enum class End { Delivered, ConsumerGone, Failed };
+
+    Delivery() = default;
+    Delivery(Error error) : end_(End::Failed), error_(std::move(error)) {}  // NOLINT: implicit by design
+    static Delivery consumer_gone() { return Delivery(End::ConsumerGone); }
+
+    End end() const { return end_; }
+    bool delivered() const { return end_ == End::Delivered; }
+    explicit operator bool() const { return delivered(); }
+    // Only for a failure.
+    const Error& error() const {
+        assert(end_ == End::Failed && "only a failure has an error");
+        return error_;
+    }
 
 private:
-    MagickMemory<unsigned char> data_;
-    std::size_t size_ = 0;
+    explicit Delivery(End end) : end_(end) {}
+    End end_ = End::Delivered;
+    Error error_;
+};
+
+// How a generator's run ended: done, with the picture's final frame (none in
+// counting mode); or, with no frame, the consumer gone or a failure.
+class [[nodiscard]] AnimationOutcome {
+public:
+    AnimationOutcome(MagickWandPtr finalFrame) : frame_(std::move(finalFrame)) {}  // NOLINT: implicit by design
+    AnimationOutcome(Delivery undelivered) : end_(std::move(undelivered)) {     // NOLINT: implicit by design
+        assert(!end_.delivered() && "a delivered run ends with its final frame");
+    }
+    AnimationOutcome(Error error) : end_(std::move(error)) {}  // NOLINT: implicit by design
+    static AnimationOutcome counted() { return AnimationOutcome(MagickWandPtr()); }
+
+    Delivery::End end() const { return end_.end(); }
+    bool done() const { return end_.delivered(); }
+    const Delivery& delivery() const { return end_; }
+    // Only for a failure.
+    const Error& error() const { return end_.error(); }
+    // The final frame of a finished run; the caller owns it.
+    MagickWandPtr take_frame() { return std::move(frame_); }
+
+private:
+    Delivery end_;
+    MagickWandPtr frame_;
 };
 
 // What the frame stream knows of one picture's animation.
@@ -64,53 +123,80 @@ struct AnimationCall : AnimationRequest {
     ExtraParams params;
 };
 
-// A generator. Counting mode (countOut present): stores transition + still
-// frames and returns null without touching any image. Production: writes the
-// frames through the sinks and returns the picture's final frame (the new
-// picture itself), or null when a sink refused a frame. `prev` is the previous
-// picture's final frame (null for the first picture of a stream) and is
-// consumed on every path.
-using AnimationGenerator = MagickWandPtr (*)(const AnimationCall& call, MagickWandPtr prev, int* countOut);
+// One animation: a row of its family's table with the family's drawing.
+// Counting mode (countOut present): stores transition + still frames and is
+// done without touching any image. Production: writes the frames through the
+// sinks and ends done with the picture's final frame (the new picture
+// itself). `prev` is the previous picture's final frame (null for the first
+// picture of a stream) and is consumed on every path.
+class AnimationGenerator {
+public:
+    virtual AnimationOutcome run(const AnimationCall& call, MagickWandPtr prev, int* countOut) const = 0;
+
+protected:
+    constexpr AnimationGenerator() = default;
+    ~AnimationGenerator() = default;
+};
+
+// A generator drawn by `draw` from one row of a family's table.
+template <typename Row, AnimationOutcome (*draw)(const Row&, const AnimationCall&, MagickWandPtr, int*)>
+class TableGenerator final : public AnimationGenerator {
+public:
+    constexpr explicit TableGenerator(Row row) : row_(row) {}
+    AnimationOutcome run(const AnimationCall& call, MagickWandPtr prev, int* countOut) const override {
+        return draw(row_, call, std::move(prev), countOut);
+    }
+
+private:
+    Row row_;
+};
 
 // A new image of the given size filled with a colour text ("#rrggbb").
-MagickWandPtr new_canvas(int width, int height, const char* colour);
+Result<MagickWandPtr> new_canvas(int width, int height, const char* colour);
+
+// A copy of a whole image.
+Result<MagickWandPtr> copy_of(const MagickWand* image);
 
 // The image an animation leads away from: `prev`, or black when there is none.
-MagickWandPtr old_frame(MagickWandPtr prev, int W, int H);
+Result<MagickWandPtr> old_frame(MagickWandPtr prev, int W, int H);
 
 // x = s, 2s, ... and finally L itself: ceil(L / s) values. Empty when s > L or s <= 0.
 std::vector<int> growing_sequence(int L, int s);
 // e = L - s, L - 2s, ... and finally 0: ceil(L / s) values. Empty when s > L or s <= 0.
 std::vector<int> shrinking_sequence(int L, int s);
 
-// The frame as JPEG (tagged sRGB); in preview mode with a logo, of a copy with the logo on it.
-EncodedFrame encode_frame(MagickWand* frame, const FrameOutput& output);
+// The error of a step sequence refused for the video size.
+Error refused_steps(const AnimationCall& call);
+
+// The frame in the consumer's form (tagged sRGB); in preview mode with a
+// logo, of a copy with the logo on it.
+Result<EncodedFrame> encode_frame(MagickWand* frame, const FrameOutput& output);
 
 // Encodes the frame and writes it through newFrameSink; keeps the data in `kept` when given.
-bool emit_frame(MagickWand* frame, const FrameOutput& output, EncodedFrame* kept = nullptr);
+Delivery emit_frame(MagickWand* frame, const FrameOutput& output, EncodedFrame* kept = nullptr);
 
 // A copy of the frame with the caption laid over it at opacity level + 0.2
 // (an outlined caption keeps its own transparency), encoded.
-EncodedFrame caption_frame(const MagickWand* frame, CaptionOverlay& caption, double level,
-                           const FrameOutput& output);
+Result<EncodedFrame> caption_frame(const MagickWand* frame, CaptionOverlay& caption, double level,
+                                   const FrameOutput& output);
 
 // The still frames after a transition: the first three fade the caption in
 // (0.35, 0.60, 0.85) through newFrameSink, the rest repeat through
 // repeatFrameSink. `data` is the encoded `frame`.
-bool emit_pause_frames(const AnimationCall& call, EncodedFrame data, const MagickWand* frame);
+Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const MagickWand* frame);
 
-// Writes `finalFrame` and the still frames; returns it, or null when a sink refused.
-MagickWandPtr finish_transition(const AnimationCall& call, MagickWandPtr finalFrame);
+// Writes `finalFrame` and the still frames; done with it, or what stopped the writing.
+AnimationOutcome finish_transition(const AnimationCall& call, MagickWandPtr finalFrame);
 
 // Counting-mode helper: stores transitions + still frames when counting.
-// Returns true when the caller is counting (and must return null).
+// Returns true when the caller is counting (and is done).
 bool count_only(const AnimationCall& call, int transitionFrames, int* countOut);
 
 // Accumulating canvas: the frame is the old frame itself, painted on in place.
 // `paint(frame, step)` adds step 0 .. frames-2; the last frame is the new picture.
-using AccumulatingPaint = std::function<void(MagickWand* frame, int step)>;
-MagickWandPtr run_accumulating(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
-                               const AccumulatingPaint& paint);
+using AccumulatingPaint = std::function<Status(MagickWand* frame, int step)>;
+AnimationOutcome run_accumulating(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                                  const AccumulatingPaint& paint);
 
 // What every step of a per-frame transition starts from.
 enum class FrameBase {
@@ -122,43 +208,41 @@ enum class FrameBase {
 // Per-frame transition: every step starts from a new frame made from `base`,
 // onto which `paint(frame, oldFrame, step)` lays step 0 .. frames-2; it may
 // change the old frame (e.g. its opacity). The last frame is the new picture.
-using FramePaint = std::function<void(MagickWand* frame, MagickWand* oldFrame, int step)>;
-MagickWandPtr run_per_frame(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
-                            FrameBase base, const FramePaint& paint);
+using FramePaint = std::function<Status(MagickWand* frame, MagickWand* oldFrame, int step)>;
+AnimationOutcome run_per_frame(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                               FrameBase base, const FramePaint& paint);
 
 // Fresh frame: every step starts from a copy of the new picture, onto which
 // `paint(frame, oldFrame, step)` lays what is still visible of the old frame
 // (which it may change, e.g. crop in place). The last frame is the new picture.
 using FreshPaint = FramePaint;
-MagickWandPtr run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
-                        const FreshPaint& paint);
+AnimationOutcome run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+                           const FreshPaint& paint);
+
+// The image library's last error on `wand` as an error of ours, for `what` failing.
+Error image_error(MagickWand* wand, const char* what);
 
 // Paints onto `target` the pixels of `source` (same size) inside the drawing,
 // anti-aliased; the fill is anchored at the frame origin.
-void draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand* source);
+Status draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand* source);
 
 // A copy of `source` cropped to (w x h) at (x, y), composed onto `target` at (x, y).
-void compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h);
+Status compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h);
 
 // A copy of `source` cropped to (w x h) at (sx, sy), composed onto `target` at (dx, dy).
 // A crop reaching outside the source is cut to it first, as a crop in place would be.
-void place_region(MagickWand* target, const MagickWand* source, int sx, int sy, int w, int h, int dx, int dy);
+Status place_region(MagickWand* target, const MagickWand* source, int sx, int sy, int w, int h, int dx, int dy);
 
 // Composes all of `source` onto `target` with its top-left corner at (x, y).
-void place_image(MagickWand* target, const MagickWand* source, int x, int y);
+Status place_image(MagickWand* target, const MagickWand* source, int x, int y);
 
 // Scales the image in place with the Lanczos filter (blur 1.0), the resize of
-// every family; false, the image unchanged, for an empty size.
-bool resize_lanczos(MagickWand* wand, int width, int height);
+// every family. An empty size leaves the image unchanged and is not an error:
+// `resized` (when given) says whether it was scaled.
+Status resize_lanczos(MagickWand* wand, int width, int height, bool* resized = nullptr);
 
-// The row of a family's variant table that draws `code`, or null.
-template <typename Variant, std::size_t N>
-const Variant* variant_of(const Variant (&variants)[N], int code) {
-    for (const Variant& variant : variants) {
-        if (variant.code == code) return &variant;
-    }
-    return nullptr;
-}
+// Sets the opacity of the whole image (1 opaque), replacing its own.
+Status set_opacity(MagickWand* wand, double opacity);
 
 // Which picture a shaped transition draws into its shapes.
 enum class ShapeFill {
@@ -170,7 +254,7 @@ enum class ShapeFill {
 using ShapeOfStep = std::function<void(DrawingWand* drawing, int step)>;
 
 // A transition whose every step is one drawing filled with a picture; the last frame is the new picture.
-MagickWandPtr run_shaped(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut, ShapeFill fill,
+AnimationOutcome run_shaped(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut, ShapeFill fill,
                          const ShapeOfStep& shape);
 
 struct PathPoint {
@@ -212,6 +296,6 @@ inline FrameGeometry frame_geometry(const AnimationCall& call) {
 }
 
 // The generator of pictures without animation: the old frame is simply cut.
-MagickWandPtr no_animation_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut);
+const AnimationGenerator& no_animation_generator();
 
 }  // namespace corvane

@@ -33,49 +33,27 @@ FrameRect bottom_right_box(int x, const FrameGeometry& g) {
 }
 
 // Accumulating: the new picture inside R(v) is composed onto the old frame, v growing over the extent.
-struct RevealVariant {
-    int code;
+struct RevealRow {
     Extent extent;
     RectOf revealed;
 };
 
-const RevealVariant REVEALS[] = {
-    {21, Extent::Width, left_band},
-    {24, Extent::Width, right_band},
-    {22, Extent::Height, top_band},
-    {23, Extent::Height, bottom_band},
-    {19, Extent::Width, vertical_middle_band},
-    {20, Extent::Height, horizontal_middle_band},
-    {18, Extent::Width, centred_box},
-    {6, Extent::Width, top_left_box},
-    {10, Extent::Width, top_right_box},
-    {8, Extent::Width, bottom_left_box},
-    {12, Extent::Width, bottom_right_box},
-};
+AnimationOutcome wipe_reveal(const RevealRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+    const FrameGeometry g = frame_geometry(call);
+    const std::vector<int> values = growing_sequence(g.extent(row.extent), call.params.step);
+    return run_accumulating(call, std::move(prev), static_cast<int>(values.size()), countOut,
+                            [&](MagickWand* frame, int step) {
+                                const FrameRect r = row.revealed(values[static_cast<size_t>(step)], g);
+                                return compose_region(frame, call.canvas, r.x, r.y, r.w, r.h);
+                            });
+}
 
 // Fresh frame: the old frame stays visible inside the window K(e), e shrinking to 0.
-struct ClosingVariant {
-    int code;
+struct ClosingRow {
     Extent extent;
     bool pixelTail;  // the window narrows to one pixel before it closes
     RectOf window;
 };
-
-const ClosingVariant CLOSINGS[] = {
-    {2, Extent::Width, false, centred_box},
-    {3, Extent::Width, true, vertical_middle_band},
-    {4, Extent::Height, true, horizontal_middle_band},
-};
-
-MagickWandPtr wipe_reveal(const RevealVariant& variant, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    const FrameGeometry g = frame_geometry(call);
-    const std::vector<int> values = growing_sequence(g.extent(variant.extent), call.params.step);
-    return run_accumulating(call, std::move(prev), static_cast<int>(values.size()), countOut,
-                            [&](MagickWand* frame, int step) {
-                                const FrameRect r = variant.revealed(values[static_cast<size_t>(step)], g);
-                                compose_region(frame, call.canvas, r.x, r.y, r.w, r.h);
-                            });
-}
 
 // e = L - s, L - 2s, ... while positive, then 1 and 0: the last two frames show
 // a one-pixel strip of the old frame and then the new picture alone.
@@ -92,29 +70,40 @@ std::vector<int> shrinking_sequence_with_tail(int L, int s) {
     return values;
 }
 
-MagickWandPtr wipe_to_centre(const ClosingVariant& variant, const AnimationCall& call, MagickWandPtr prev,
-                             int* countOut) {
+AnimationOutcome wipe_to_centre(const ClosingRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
     const FrameGeometry g = frame_geometry(call);
-    const int L = g.extent(variant.extent);
+    const int L = g.extent(row.extent);
     const int s = call.params.step;
-    const std::vector<int> values = variant.pixelTail ? shrinking_sequence_with_tail(L, s) : shrinking_sequence(L, s);
+    const std::vector<int> values = row.pixelTail ? shrinking_sequence_with_tail(L, s) : shrinking_sequence(L, s);
     // Cropping a region of the whole old frame gives the same pixels as
     // cropping the old frame smaller in place, frame after frame.
     return run_fresh(call, std::move(prev), static_cast<int>(values.size()), countOut,
                      [&](MagickWand* frame, MagickWand* old, int step) {
-                         const FrameRect k = variant.window(values[static_cast<size_t>(step)], g);
-                         compose_region(frame, old, k.x, k.y, k.w, k.h);
+                         const FrameRect k = row.window(values[static_cast<size_t>(step)], g);
+                         return compose_region(frame, old, k.x, k.y, k.w, k.h);
                      });
 }
 
+using Reveal = TableGenerator<RevealRow, wipe_reveal>;
+using Closing = TableGenerator<ClosingRow, wipe_to_centre>;
+
 }  // namespace
 
-MagickWandPtr edge_wipe_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    if (const RevealVariant* variant = variant_of(REVEALS, call.code))
-        return wipe_reveal(*variant, call, std::move(prev), countOut);
-    if (const ClosingVariant* variant = variant_of(CLOSINGS, call.code))
-        return wipe_to_centre(*variant, call, std::move(prev), countOut);
-    return nullptr;
-}
+namespace edge_wipe {
+const AnimationGenerator& FROM_LEFT = Reveal({Extent::Width, left_band});
+const AnimationGenerator& FROM_RIGHT = Reveal({Extent::Width, right_band});
+const AnimationGenerator& FROM_TOP = Reveal({Extent::Height, top_band});
+const AnimationGenerator& FROM_BOTTOM = Reveal({Extent::Height, bottom_band});
+const AnimationGenerator& MIDDLE_TO_SIDES = Reveal({Extent::Width, vertical_middle_band});
+const AnimationGenerator& MIDDLE_TO_TOP_AND_BOTTOM = Reveal({Extent::Height, horizontal_middle_band});
+const AnimationGenerator& CENTRE_TO_EDGES = Reveal({Extent::Width, centred_box});
+const AnimationGenerator& FROM_TOP_LEFT = Reveal({Extent::Width, top_left_box});
+const AnimationGenerator& FROM_TOP_RIGHT = Reveal({Extent::Width, top_right_box});
+const AnimationGenerator& FROM_BOTTOM_LEFT = Reveal({Extent::Width, bottom_left_box});
+const AnimationGenerator& FROM_BOTTOM_RIGHT = Reveal({Extent::Width, bottom_right_box});
+const AnimationGenerator& EDGES_TO_CENTRE = Closing({Extent::Width, false, centred_box});
+const AnimationGenerator& SIDES_TO_MIDDLE = Closing({Extent::Width, true, vertical_middle_band});
+const AnimationGenerator& TOP_AND_BOTTOM_TO_MIDDLE = Closing({Extent::Height, true, horizontal_middle_band});
+}  // namespace edge_wipe
 
 }  // namespace corvane

@@ -15,9 +15,19 @@ namespace {
 // A value rounded to single precision, where the geometry asks for it.
 double single(double v) { return static_cast<float>(v); }
 
-// Places `image` resized to the rectangle's size at its top-left corner.
-void place_resized(MagickWand* frame, MagickWand* image, const FrameRect& r) {
-    if (resize_lanczos(image, r.w, r.h)) place_image(frame, image, r.x, r.y);
+// Places `image` resized to the rectangle's size at its top-left corner; an
+// empty rectangle places nothing.
+Status place_resized(MagickWand* frame, MagickWand* image, const FrameRect& r) {
+    bool resized = false;
+    if (Status scaled = resize_lanczos(image, r.w, r.h, &resized); !scaled) return scaled;
+    return resized ? place_image(frame, image, r.x, r.y) : Status();
+}
+
+// A copy of the whole new picture resized and placed: quality never degrades from step to step.
+Status place_resized_copy(MagickWand* frame, const MagickWand* picture, const FrameRect& r) {
+    Result<MagickWandPtr> copy = copy_of(picture);
+    if (!copy) return copy.error();
+    return place_resized(frame, copy->get(), r);
 }
 
 // Where the scaled picture goes for the value v (a width or, for the
@@ -93,50 +103,30 @@ enum class Pattern {
     Shrinking,  // fresh frame: the old frame, resized in place, is placed on the new picture
 };
 
-struct ScaleVariant {
-    int code;
+struct ScaleRow {
     Pattern pattern;
     Extent extent;
     SequenceOf sequence;
     PlacementOf placement;
 };
 
-const ScaleVariant SCALES[] = {
-    {5, Pattern::Growing, Extent::Width, growing_sequence, top_left},
-    {7, Pattern::Growing, Extent::Width, growing_sequence, bottom_left},
-    {9, Pattern::Growing, Extent::Width, growing_sequence, top_right},
-    {11, Pattern::Growing, Extent::Width, growing_sequence, bottom_right},
-    {13, Pattern::Growing, Extent::Width, growing_sequence, left_middle},
-    {15, Pattern::Growing, Extent::Width, growing_sequence, right_middle},
-    {14, Pattern::Growing, Extent::Height, growing_sequence, top_middle},
-    {16, Pattern::Growing, Extent::Height, growing_sequence, bottom_middle},
-    {17, Pattern::Growing, Extent::Width, growing_sequence, centre},
-    {66, Pattern::Shrinking, Extent::Width, shrinking_sequence, centre},
-    {67, Pattern::Shrinking, Extent::Width, eased_shrinking_sequence, vertical_band},
-    {68, Pattern::Shrinking, Extent::Height, eased_shrinking_sequence, horizontal_band},
-    // The left corners step the width, the right corners the height.
-    {81, Pattern::Shrinking, Extent::Width, sixteenths_shrinking, top_left},
-    {82, Pattern::Shrinking, Extent::Width, sixteenths_shrinking, bottom_left},
-    {83, Pattern::Shrinking, Extent::Height, sixteenths_shrinking, top_right_by_height},
-    {84, Pattern::Shrinking, Extent::Height, sixteenths_shrinking, bottom_right_by_height},
-};
-
-MagickWandPtr scale_picture(const ScaleVariant& variant, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome scale_picture(const ScaleRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
     const FrameGeometry g = frame_geometry(call);
-    const std::vector<int> values = variant.sequence(g.extent(variant.extent), call.params.step);
+    const std::vector<int> values = row.sequence(g.extent(row.extent), call.params.step);
     const int frames = static_cast<int>(values.size());
-    auto placement = [&](int step) { return variant.placement(values[static_cast<size_t>(step)], g); };
-    if (variant.pattern == Pattern::Growing) {
-        // Each step scales a fresh copy of the full picture, so quality never degrades.
+    auto placement = [&](int step) { return row.placement(values[static_cast<size_t>(step)], g); };
+    if (row.pattern == Pattern::Growing) {
         return run_accumulating(call, std::move(prev), frames, countOut, [&](MagickWand* frame, int step) {
-            MagickWandPtr copy = wand_clone(call.canvas);
-            place_resized(frame, copy.get(), placement(step));
+            return place_resized_copy(frame, call.canvas, placement(step));
         });
     }
     // The old frame shrinks in place: each step reduces the previous reduction.
-    return run_fresh(call, std::move(prev), frames, countOut,
-                     [&](MagickWand* frame, MagickWand* old, int step) { place_resized(frame, old, placement(step)); });
+    return run_fresh(call, std::move(prev), frames, countOut, [&](MagickWand* frame, MagickWand* old, int step) {
+        return place_resized(frame, old, placement(step));
+    });
 }
+
+using Scale = TableGenerator<ScaleRow, scale_picture>;
 
 // A small copy of the new picture moves from an edge five sixths of the way to
 // the centre over six frames on copies of the old frame, then grows, centred,
@@ -170,64 +160,79 @@ struct Point {
 
 using MovePositionOf = Point (*)(int q, const FrameGeometry& g, const MoveGeometry& m);
 
-struct MoveVariant {
-    int code;
-    MovePositionOf position;
-};
-
 int vertical_middle(const FrameGeometry& g, const MoveGeometry& m) { return trunc_int((g.H - single(m.fh)) * 0.5); }
 
-const MoveVariant MOVES[] = {
-    {89,
-     [](int q, const FrameGeometry& g, const MoveGeometry& m) {
-         return Point{(g.W - m.f) / 2, trunc_int(q * double(m.dy))};
-     }},
-    {90,
-     [](int q, const FrameGeometry& g, const MoveGeometry& m) {
-         return Point{(g.W - m.f) / 2, trunc_int(g.H - m.fh - q * double(m.dy))};
-     }},
-    {91,
-     [](int q, const FrameGeometry& g, const MoveGeometry& m) {
-         return Point{trunc_int(q * double(m.dx)), vertical_middle(g, m)};
-     }},
-    {92,
-     [](int q, const FrameGeometry& g, const MoveGeometry& m) {
-         return Point{trunc_int((g.W - m.f) - q * double(m.dx)), vertical_middle(g, m)};
-     }},
-};
-
-MagickWandPtr move_and_grow(const MoveVariant& variant, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome move_and_grow(const MovePositionOf& position, const AnimationCall& call, MagickWandPtr prev,
+                               int* countOut) {
     const FrameGeometry g = frame_geometry(call);
     const MoveGeometry m = move_geometry(g);
-    if (m.count <= 1) return nullptr;
-    if (count_only(call, MOVE_FRAMES + m.count - 1, countOut)) return nullptr;
+    if (m.count <= 1) return refused_steps(call);
+    if (count_only(call, MOVE_FRAMES + m.count - 1, countOut)) return AnimationOutcome::counted();
 
-    MagickWandPtr old = old_frame(std::move(prev), call.W, call.H);
+    Result<MagickWandPtr> old = old_frame(std::move(prev), call.W, call.H);
+    if (!old) return old.error();
     {
-        MagickWandPtr small = wand_clone(call.canvas);
-        const bool shown = resize_lanczos(small.get(), m.f, trunc_int(m.fh));
+        Result<MagickWandPtr> small = copy_of(call.canvas);
+        if (!small) return small.error();
+        bool shown = false;
+        if (Status scaled = resize_lanczos(small->get(), m.f, trunc_int(m.fh), &shown); !scaled)
+            return scaled.error();
         for (int q = 0; q < MOVE_FRAMES; ++q) {
-            MagickWandPtr frame = wand_clone(old.get());
-            const Point at = variant.position(q, g, m);
-            if (shown) place_image(frame.get(), small.get(), at.x, at.y);
-            if (!emit_frame(frame.get(), *call.output)) return nullptr;
+            Result<MagickWandPtr> frame = copy_of(old->get());
+            if (!frame) return frame.error();
+            const Point at = position(q, g, m);
+            if (shown) {
+                if (Status placed = place_image(frame->get(), small->get(), at.x, at.y); !placed)
+                    return placed.error();
+            }
+            if (Delivery written = emit_frame(frame->get(), *call.output); !written) return written;
         }
     }
     // Growth starts at the small picture's own size (i = 2), centred.
-    return run_accumulating(call, std::move(old), m.count - 1, nullptr, [&](MagickWand* frame, int step) {
-        MagickWandPtr copy = wand_clone(call.canvas);
-        place_resized(frame, copy.get(), centre((step + 2) * m.e, g));
+    return run_accumulating(call, std::move(*old), m.count - 1, nullptr, [&](MagickWand* frame, int step) {
+        return place_resized_copy(frame, call.canvas, centre((step + 2) * m.e, g));
     });
 }
 
+using Move = TableGenerator<MovePositionOf, move_and_grow>;
+
 }  // namespace
 
-MagickWandPtr grow_shrink_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    if (const ScaleVariant* variant = variant_of(SCALES, call.code))
-        return scale_picture(*variant, call, std::move(prev), countOut);
-    if (const MoveVariant* variant = variant_of(MOVES, call.code))
-        return move_and_grow(*variant, call, std::move(prev), countOut);
-    return nullptr;
-}
+namespace grow_shrink {
+const AnimationGenerator& FROM_TOP_LEFT = Scale({Pattern::Growing, Extent::Width, growing_sequence, top_left});
+const AnimationGenerator& FROM_BOTTOM_LEFT = Scale({Pattern::Growing, Extent::Width, growing_sequence, bottom_left});
+const AnimationGenerator& FROM_TOP_RIGHT = Scale({Pattern::Growing, Extent::Width, growing_sequence, top_right});
+const AnimationGenerator& FROM_BOTTOM_RIGHT = Scale({Pattern::Growing, Extent::Width, growing_sequence, bottom_right});
+const AnimationGenerator& FROM_LEFT = Scale({Pattern::Growing, Extent::Width, growing_sequence, left_middle});
+const AnimationGenerator& FROM_RIGHT = Scale({Pattern::Growing, Extent::Width, growing_sequence, right_middle});
+const AnimationGenerator& FROM_TOP = Scale({Pattern::Growing, Extent::Height, growing_sequence, top_middle});
+const AnimationGenerator& FROM_BOTTOM = Scale({Pattern::Growing, Extent::Height, growing_sequence, bottom_middle});
+const AnimationGenerator& FROM_CENTRE = Scale({Pattern::Growing, Extent::Width, growing_sequence, centre});
+const AnimationGenerator& TO_CENTRE = Scale({Pattern::Shrinking, Extent::Width, shrinking_sequence, centre});
+const AnimationGenerator& TO_VERTICAL_MIDDLE =
+    Scale({Pattern::Shrinking, Extent::Width, eased_shrinking_sequence, vertical_band});
+const AnimationGenerator& TO_HORIZONTAL_MIDDLE =
+    Scale({Pattern::Shrinking, Extent::Height, eased_shrinking_sequence, horizontal_band});
+// The left corners step the width, the right corners the height.
+const AnimationGenerator& TO_TOP_LEFT = Scale({Pattern::Shrinking, Extent::Width, sixteenths_shrinking, top_left});
+const AnimationGenerator& TO_BOTTOM_LEFT =
+    Scale({Pattern::Shrinking, Extent::Width, sixteenths_shrinking, bottom_left});
+const AnimationGenerator& TO_TOP_RIGHT =
+    Scale({Pattern::Shrinking, Extent::Height, sixteenths_shrinking, top_right_by_height});
+const AnimationGenerator& TO_BOTTOM_RIGHT =
+    Scale({Pattern::Shrinking, Extent::Height, sixteenths_shrinking, bottom_right_by_height});
+const AnimationGenerator& MOVE_DOWN_AND_GROW = Move([](int q, const FrameGeometry& g, const MoveGeometry& m) {
+    return Point{(g.W - m.f) / 2, trunc_int(q * double(m.dy))};
+});
+const AnimationGenerator& MOVE_UP_AND_GROW = Move([](int q, const FrameGeometry& g, const MoveGeometry& m) {
+    return Point{(g.W - m.f) / 2, trunc_int(g.H - m.fh - q * double(m.dy))};
+});
+const AnimationGenerator& MOVE_RIGHT_AND_GROW = Move([](int q, const FrameGeometry& g, const MoveGeometry& m) {
+    return Point{trunc_int(q * double(m.dx)), vertical_middle(g, m)};
+});
+const AnimationGenerator& MOVE_LEFT_AND_GROW = Move([](int q, const FrameGeometry& g, const MoveGeometry& m) {
+    return Point{trunc_int((g.W - m.f) - q * double(m.dx)), vertical_middle(g, m)};
+});
+}  // namespace grow_shrink
 
 }  // namespace corvane

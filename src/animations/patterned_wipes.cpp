@@ -123,75 +123,69 @@ void corner_triangle(DrawingWand* d, double t, PathPoint from, PathPoint to, Pat
 // The scanning triangles advance by a twentieth of the width a step.
 double scan_offset(const Step& s) { return s.i * (s.g.W / 20); }
 
-struct PatternVariant {
-    int code;
+struct PatternRow {
     ShapeFill fill;
     Edge edge;  // where the edge-based patterns start; the corner and scan rows place their own shapes
     int (*frames)(const AnimationCall& call, Edge edge);
     void (*shape)(const Step& step, Edge edge);
 };
 
-constexpr ShapeFill NEW = ShapeFill::NewPicture;
+AnimationOutcome patterned_wipe(const PatternRow& row, const AnimationCall& call, MagickWandPtr prev,
+                                int* countOut) {
+    FrameGeometry g = frame_geometry(call);
+    return run_shaped(call, std::move(prev), row.frames(call, row.edge), countOut, row.fill,
+                      [&](DrawingWand* d, int step) { row.shape(Step{d, g, call.params.step, step + 1}, row.edge); });
+}
 
-const PatternVariant VARIANTS[] = {
-    {41, NEW, Edge::Left, raster_frames, raster},
-    {42, NEW, Edge::Right, raster_frames, raster},
-    {43, NEW, Edge::Top, raster_frames, raster},
-    {44, NEW, Edge::Bottom, raster_frames, raster},
-    {49, NEW, Edge::Left, blinds_frames, blinds},
-    {50, NEW, Edge::Top, blinds_frames, blinds},
-    {73, NEW, Edge::Left, nineteen_steps, arrow},
-    {74, NEW, Edge::Right, nineteen_steps, arrow},
-    {75, NEW, Edge::Top, nineteen_steps, arrow},
-    {76, NEW, Edge::Bottom, nineteen_steps, arrow},
-    {77, NEW, Edge::Bottom, nineteen_steps, fan},
-    {78, NEW, Edge::Top, nineteen_steps, fan},
-    {79, NEW, Edge::Left, nineteen_steps, fan},
-    {80, NEW, Edge::Right, nineteen_steps, fan},
-    {51, NEW, Edge::Left, nineteen_steps,
-     [](const Step& s, Edge) {
-         double t = diagonal_leg(s);
-         corner_triangle(s.drawing, t, {t, 0}, {0, t}, {0, 0}, true);
-     }},
-    {52, NEW, Edge::Left, nineteen_steps,
-     [](const Step& s, Edge) {
-         double t = diagonal_leg(s), H = s.g.H;
-         corner_triangle(s.drawing, t, {0, H - t}, {t, H}, {0, H}, true);
-     }},
-    {53, NEW, Edge::Right, nineteen_steps,
-     [](const Step& s, Edge) {
-         double t = diagonal_leg(s), W = s.g.W;
-         corner_triangle(s.drawing, t, {W - t, 0}, {W, t}, {W, 0}, false);
-     }},
-    {54, NEW, Edge::Right, nineteen_steps,
-     [](const Step& s, Edge) {
-         double t = diagonal_leg(s), W = s.g.W, H = s.g.H;
-         corner_triangle(s.drawing, t, {W - t, H}, {W, H - t}, {W, H}, true);
-     }},
-    // Their long edges sweep in from the left and from the right.
-    {64, NEW, Edge::Left, nineteen_steps,
-     [](const Step& s, Edge) {
-         double t = scan_offset(s), W = s.g.W, H = s.g.H;
-         path_of_polygons(s.drawing, {{{0, 0}, {t, 0}, {0, H}}, {{W, 0}, {W, H}, {W - t, H}}});
-     }},
-    // The old frame in two triangles shrinking toward the left and right edges.
-    {65, ShapeFill::OldFrame, Edge::Left, nineteen_steps,
-     [](const Step& s, Edge) {
-         double t = scan_offset(s), W = s.g.W, H = s.g.H;
-         path_of_polygons(s.drawing, {{{0, 0}, {W - t, 0}, {0, H}}, {{W, 0}, {W, H}, {t, H}}});
-     }},
-};
+using Pattern = TableGenerator<PatternRow, patterned_wipe>;
+constexpr ShapeFill NEW = ShapeFill::NewPicture;
 
 }  // namespace
 
-MagickWandPtr patterned_wipe_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    const PatternVariant* variant = variant_of(VARIANTS, call.code);
-    if (!variant) return nullptr;
-    FrameGeometry g = frame_geometry(call);
-    return run_shaped(call, std::move(prev), variant->frames(call, variant->edge), countOut, variant->fill,
-                      [&](DrawingWand* d, int step) {
-                          variant->shape(Step{d, g, call.params.step, step + 1}, variant->edge);
-                      });
-}
+namespace patterned_wipe {
+const AnimationGenerator& RASTER_FROM_LEFT = Pattern({NEW, Edge::Left, raster_frames, raster});
+const AnimationGenerator& RASTER_FROM_RIGHT = Pattern({NEW, Edge::Right, raster_frames, raster});
+const AnimationGenerator& RASTER_FROM_TOP = Pattern({NEW, Edge::Top, raster_frames, raster});
+const AnimationGenerator& RASTER_FROM_BOTTOM = Pattern({NEW, Edge::Bottom, raster_frames, raster});
+const AnimationGenerator& BLINDS_FROM_LEFT = Pattern({NEW, Edge::Left, blinds_frames, blinds});
+const AnimationGenerator& BLINDS_FROM_TOP = Pattern({NEW, Edge::Top, blinds_frames, blinds});
+const AnimationGenerator& ARROW_FROM_LEFT = Pattern({NEW, Edge::Left, nineteen_steps, arrow});
+const AnimationGenerator& ARROW_FROM_RIGHT = Pattern({NEW, Edge::Right, nineteen_steps, arrow});
+const AnimationGenerator& ARROW_FROM_TOP = Pattern({NEW, Edge::Top, nineteen_steps, arrow});
+const AnimationGenerator& ARROW_FROM_BOTTOM = Pattern({NEW, Edge::Bottom, nineteen_steps, arrow});
+const AnimationGenerator& FAN_FROM_BOTTOM = Pattern({NEW, Edge::Bottom, nineteen_steps, fan});
+const AnimationGenerator& FAN_FROM_TOP = Pattern({NEW, Edge::Top, nineteen_steps, fan});
+const AnimationGenerator& FAN_FROM_LEFT = Pattern({NEW, Edge::Left, nineteen_steps, fan});
+const AnimationGenerator& FAN_FROM_RIGHT = Pattern({NEW, Edge::Right, nineteen_steps, fan});
+const AnimationGenerator& DIAGONAL_FROM_TOP_LEFT = Pattern({NEW, Edge::Left, nineteen_steps, [](const Step& s, Edge) {
+    double t = diagonal_leg(s);
+    corner_triangle(s.drawing, t, {t, 0}, {0, t}, {0, 0}, true);
+}});
+const AnimationGenerator& DIAGONAL_FROM_BOTTOM_LEFT =
+    Pattern({NEW, Edge::Left, nineteen_steps, [](const Step& s, Edge) {
+                 double t = diagonal_leg(s), H = s.g.H;
+                 corner_triangle(s.drawing, t, {0, H - t}, {t, H}, {0, H}, true);
+             }});
+const AnimationGenerator& DIAGONAL_FROM_TOP_RIGHT =
+    Pattern({NEW, Edge::Right, nineteen_steps, [](const Step& s, Edge) {
+                 double t = diagonal_leg(s), W = s.g.W;
+                 corner_triangle(s.drawing, t, {W - t, 0}, {W, t}, {W, 0}, false);
+             }});
+const AnimationGenerator& DIAGONAL_FROM_BOTTOM_RIGHT =
+    Pattern({NEW, Edge::Right, nineteen_steps, [](const Step& s, Edge) {
+                 double t = diagonal_leg(s), W = s.g.W, H = s.g.H;
+                 corner_triangle(s.drawing, t, {W - t, H}, {W, H - t}, {W, H}, true);
+             }});
+// Their long edges sweep in from the left and from the right.
+const AnimationGenerator& SCAN_IN = Pattern({NEW, Edge::Left, nineteen_steps, [](const Step& s, Edge) {
+    double t = scan_offset(s), W = s.g.W, H = s.g.H;
+    path_of_polygons(s.drawing, {{{0, 0}, {t, 0}, {0, H}}, {{W, 0}, {W, H}, {W - t, H}}});
+}});
+// The old frame in two triangles shrinking toward the left and right edges.
+const AnimationGenerator& SCAN_OUT = Pattern({ShapeFill::OldFrame, Edge::Left, nineteen_steps, [](const Step& s, Edge) {
+    double t = scan_offset(s), W = s.g.W, H = s.g.H;
+    path_of_polygons(s.drawing, {{{0, 0}, {W - t, 0}, {0, H}}, {{W, 0}, {W, H}, {t, H}}});
+}});
+}  // namespace patterned_wipe
 
 }  // namespace corvane

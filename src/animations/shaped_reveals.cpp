@@ -106,43 +106,46 @@ void corners(DrawingWand* d, const FrameGeometry& g, int s) {
     DrawRectangle(d, W, H, W - s, H - vs);
 }
 
-struct RevealVariant {
-    int code;
+struct RevealRow {
     ShapeFill fill;
     std::vector<int> (*sizes)(const AnimationCall& call, const FrameGeometry& g);  // per frame
     void (*shape)(DrawingWand* d, const FrameGeometry& g, int size);
 };
 
-const RevealVariant VARIANTS[] = {
-    {25, ShapeFill::NewPicture,
-     [](const AnimationCall& call, const FrameGeometry& g) { return growing_sequence(g.W, call.params.step); },
-     circle},
-    {26, ShapeFill::OldFrame,
-     [](const AnimationCall& call, const FrameGeometry& g) { return shrinking_sequence(g.W, call.params.step); },
-     circle},
-    {55, ShapeFill::NewPicture, [](const AnimationCall&, const FrameGeometry& g) { return diamond_sizes(g, false); },
-     diamond},
-    {56, ShapeFill::OldFrame, [](const AnimationCall&, const FrameGeometry& g) { return diamond_sizes(g, true); },
-     diamond},
-    {58, ShapeFill::OldFrame, [](const AnimationCall& call, const FrameGeometry&) { return x_offsets(call); },
-     x_narrowing_triangles},
-    {59, ShapeFill::NewPicture, [](const AnimationCall& call, const FrameGeometry&) { return x_offsets(call); },
-     x_widening_triangles},
-    {37, ShapeFill::NewPicture,
-     [](const AnimationCall& call, const FrameGeometry&) { return corner_widths(call, false); }, corners},
-    {38, ShapeFill::OldFrame, [](const AnimationCall& call, const FrameGeometry&) { return corner_widths(call, true); },
-     corners},
-};
+AnimationOutcome reveal(const RevealRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+    FrameGeometry g = frame_geometry(call);
+    std::vector<int> sizes = row.sizes(call, g);
+    return run_shaped(call, std::move(prev), static_cast<int>(sizes.size()), countOut, row.fill,
+                      [&](DrawingWand* d, int step) { row.shape(d, g, sizes[static_cast<std::size_t>(step)]); });
+}
+
+using Reveal = TableGenerator<RevealRow, reveal>;
+
+std::vector<int> circle_opening(const AnimationCall& call, const FrameGeometry& g) {
+    return growing_sequence(g.W, call.params.step);
+}
+std::vector<int> circle_closing(const AnimationCall& call, const FrameGeometry& g) {
+    return shrinking_sequence(g.W, call.params.step);
+}
+std::vector<int> diamond_opening(const AnimationCall&, const FrameGeometry& g) { return diamond_sizes(g, false); }
+std::vector<int> diamond_closing(const AnimationCall&, const FrameGeometry& g) { return diamond_sizes(g, true); }
+std::vector<int> x_steps(const AnimationCall& call, const FrameGeometry&) { return x_offsets(call); }
+std::vector<int> corners_growing(const AnimationCall& call, const FrameGeometry&) { return corner_widths(call, false); }
+std::vector<int> corners_shrinking(const AnimationCall& call, const FrameGeometry&) {
+    return corner_widths(call, true);
+}
 
 }  // namespace
 
-MagickWandPtr shaped_reveal_generator(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    const RevealVariant* variant = variant_of(VARIANTS, call.code);
-    if (!variant) return nullptr;
-    FrameGeometry g = frame_geometry(call);
-    std::vector<int> sizes = variant->sizes(call, g);
-    return run_shaped(call, std::move(prev), static_cast<int>(sizes.size()), countOut, variant->fill,
-                      [&](DrawingWand* d, int step) { variant->shape(d, g, sizes[static_cast<std::size_t>(step)]); });
-}
+namespace shaped_reveal {
+const AnimationGenerator& CIRCLE_OPENING = Reveal({ShapeFill::NewPicture, circle_opening, circle});
+const AnimationGenerator& CIRCLE_CLOSING = Reveal({ShapeFill::OldFrame, circle_closing, circle});
+const AnimationGenerator& DIAMOND_OPENING = Reveal({ShapeFill::NewPicture, diamond_opening, diamond});
+const AnimationGenerator& DIAMOND_CLOSING = Reveal({ShapeFill::OldFrame, diamond_closing, diamond});
+const AnimationGenerator& X_OPENING = Reveal({ShapeFill::OldFrame, x_steps, x_narrowing_triangles});
+const AnimationGenerator& X_CLOSING = Reveal({ShapeFill::NewPicture, x_steps, x_widening_triangles});
+const AnimationGenerator& CORNERS_TO_CENTRE = Reveal({ShapeFill::NewPicture, corners_growing, corners});
+const AnimationGenerator& CENTRE_TO_CORNERS = Reveal({ShapeFill::OldFrame, corners_shrinking, corners});
+}  // namespace shaped_reveal
 
 }  // namespace corvane

@@ -19,7 +19,7 @@ void report(const FrameStream& stream, const ImageItem& item, const Error& probl
 // The picture on the video canvas. A picture that can no longer be decoded
 // still gets its frames, on a canvas of the fill colour: the video's length
 // was fixed from the counted frames.
-MagickWandPtr picture_canvas(const FrameStream& stream, const ImageItem& item) {
+Result<MagickWandPtr> picture_canvas(const FrameStream& stream, const ImageItem& item) {
     const ProjectSettings& settings = *stream.settings;
     Result<MagickWandPtr> picture = image_read_picture(item.path, settings.fillColor);
     if (picture) {
@@ -59,8 +59,8 @@ std::optional<CaptionOverlay> picture_caption(const FrameStream& stream, const I
 
 }  // namespace
 
-Result<MagickWandPtr> sequence_picture(const FrameStream& stream, const ImageItem& item, MagickWandPtr prev,
-                                       int* countOut) {
+AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, MagickWandPtr prev,
+                                  int* countOut) {
     const ProjectSettings& settings = *stream.settings;
     AnimationRequest request;
     request.code = item.animationIndex;
@@ -69,9 +69,10 @@ Result<MagickWandPtr> sequence_picture(const FrameStream& stream, const ImageIte
     request.pauseFrames = settings.pauseFrames;
     if (countOut) return animation_run(request, std::move(prev), countOut);
 
-    MagickWandPtr canvas = picture_canvas(stream, item);
+    Result<MagickWandPtr> canvas = picture_canvas(stream, item);
+    if (!canvas) return canvas.error();
     std::optional<CaptionOverlay> caption = picture_caption(stream, item);
-    request.canvas = canvas.get();
+    request.canvas = canvas->get();
     request.caption = caption ? &*caption : nullptr;
     request.output = stream.output;
     return animation_run(request, std::move(prev), nullptr);
@@ -81,8 +82,8 @@ Result<int> picture_frame_count(const ProjectSettings& settings, const ImageItem
     FrameStream counting;
     counting.settings = &settings;
     int count = 0;
-    Result<MagickWandPtr> counted = sequence_picture(counting, item, MagickWandPtr(), &count);
-    if (!counted) return counted.error();
+    AnimationOutcome counted = sequence_picture(counting, item, MagickWandPtr(), &count);
+    if (counted.end() == Delivery::End::Failed) return counted.error();
     return count;
 }
 
@@ -108,10 +109,12 @@ Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<Im
             std::optional<ImageItem> looped;
             if (pass > 1 && i == 0) looped = loop_substitute(pictures[i], stream.settings->loopAnimationIndex);
             const ImageItem& item = looped ? *looped : pictures[i];
-            Result<MagickWandPtr> frame = sequence_picture(stream, item, std::move(prev), nullptr);
-            if (!frame) return frame.error();
-            prev = std::move(*frame);
-            if (!prev) return StreamEnd::SinkRefused;
+            AnimationOutcome made = sequence_picture(stream, item, std::move(prev), nullptr);
+            switch (made.end()) {
+                case Delivery::End::Delivered: prev = made.take_frame(); break;
+                case Delivery::End::ConsumerGone: return StreamEnd::ConsumerGone;
+                case Delivery::End::Failed: return made.error();
+            }
             if (n == control.limit) return StreamEnd::Finished;
             ++n;
         }

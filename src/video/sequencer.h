@@ -29,12 +29,12 @@ struct FrameStream {
 };
 
 // The frames of one picture. Counting (`countOut` given): stores the number
-// of frames the picture adds to the video, decodes nothing, and the value is
-// null. Production: the picture's final frame without caption (the next
-// picture's `prev`), or null when a sink refused a frame. `prev` is consumed
-// on every path. The error says that this build cannot draw the animation.
-Result<MagickWandPtr> sequence_picture(const FrameStream& stream, const ImageItem& item, MagickWandPtr prev,
-                                       int* countOut);
+// of frames the picture adds to the video, decodes nothing, and is done
+// without a frame. Production: done with the picture's final frame without
+// caption (the next picture's `prev`), or the consumer gone, or failed (a
+// frame could not be drawn or encoded). `prev` is consumed on every path.
+AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, MagickWandPtr prev,
+                                  int* countOut);
 
 // The number of frames a picture adds to the video.
 Result<int> picture_frame_count(const ProjectSettings& settings, const ImageItem& item);
@@ -44,9 +44,9 @@ Result<int> picture_frame_count(const ProjectSettings& settings, const ImageItem
 std::optional<ImageItem> loop_substitute(const ImageItem& first, int loopAnimationIndex);
 
 enum class StreamEnd {
-    Finished,     // `limit` pictures made
-    Stopped,      // the stop condition held before a picture
-    SinkRefused,  // the consumer stopped taking frames
+    Finished,      // `limit` pictures made
+    Stopped,       // the stop condition held before a picture
+    ConsumerGone,  // the consumer stopped taking frames
 };
 
 struct StreamControl {
@@ -57,7 +57,8 @@ struct StreamControl {
 
 // Makes the frames of `control.limit` pictures: the list in order, then again
 // from its first picture (which continues from the previous pass's last
-// frame). An empty list or a limit below 1 makes nothing.
+// frame). An empty list or a limit below 1 makes nothing. The error: a frame
+// could not be drawn or encoded, and the stream ended there.
 Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<ImageItem>& pictures,
                                  const StreamControl& control);
 

@@ -160,8 +160,9 @@ class VideoJob::FramePipe {
 public:
     explicit FramePipe(UniqueFd fd) : fd_(std::move(fd)) {}
 
-    FrameOutput output() {
+    FrameOutput output(FrameEncoder* encoder) {
         FrameOutput output;
+        output.encoder = encoder;
         output.newFrameSink = write;
         output.repeatFrameSink = write;
         output.sinkHandle = this;
@@ -362,7 +363,7 @@ VideoJob::Attempt VideoJob::stdin_attempt() {
 
 VideoJob::Attempt VideoJob::stream_frames(EncoderRunner& runner, FramePipe& pipe, FrameInput input) {
     using End = Attempt::End;
-    const FrameOutput output = pipe.output();
+    const FrameOutput output = pipe.output(spec_.frameEncoder);
     FrameStream stream;
     stream.settings = &spec_.album->settings;
     stream.fonts = spec_.fonts;

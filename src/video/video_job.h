@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "animations/composition.h"
 #include "model/album.h"
 #include "model/font_table.h"
 #include "music/music_check.h"
@@ -36,6 +37,8 @@ struct VideoJobSpec {
     int pictureLimit = 0;
     std::string durationText;  // "HH:MM:SS.mmm"
     int mp3SampleRate = NO_SAMPLE_RATE;
+    // Turns every distinct frame into what the encoder reads; null: JPEG. Not owned.
+    FrameEncoder* frameEncoder = nullptr;
 };
 
 // What a front end hears of a job. Every call comes from the job's thread;

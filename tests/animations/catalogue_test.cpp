@@ -9,16 +9,6 @@
 namespace corvane {
 namespace {
 
-int count_at_400(int code) {
-    AnimationRequest request;
-    request.code = code;
-    request.W = request.H = 400;
-    request.pauseFrames = 5;
-    int count = -1;
-    Result<MagickWandPtr> result = animation_run(request, nullptr, &count);
-    return result.ok() ? count : -1;
-}
-
 TEST(Catalogue, NinetySevenNamedCodesWithUniqueNames) {
     const auto& entries = animation_catalogue();
     ASSERT_EQ(entries.size(), 97u);
@@ -78,12 +68,15 @@ TEST(Chooser, OneHundredTwentyTwoRowsInGroupOrder) {
     EXPECT_EQ(codes.size(), 98u);  // the 97 animations and "无动画"
 }
 
-TEST(AnimationRun, EveryCatalogueCodeHasAGeneratorThatCounts) {
+TEST(AnimationRun, EveryCatalogueCodeIsDrawnByAnAnimationOfItsOwn) {
+    std::set<const AnimationGenerator*> generators;
     for (const CatalogueEntry& entry : animation_catalogue()) {
-        ASSERT_NE(generator_of(entry.code), nullptr) << entry.code;
-        EXPECT_NE(generator_of(entry.code), &no_animation_generator) << entry.code;
-        EXPECT_EQ(count_at_400(entry.code), entry.framesAt400 + 5) << entry.code;
+        ASSERT_NE(entry.generator, nullptr) << entry.code;
+        EXPECT_EQ(generator_of(entry.code), entry.generator) << entry.code;
+        EXPECT_NE(entry.generator, &no_animation_generator()) << entry.code;
+        EXPECT_TRUE(generators.insert(entry.generator).second) << entry.code << " draws another code's animation";
     }
+    for (int code : {93, 94, 99, 100, -1}) EXPECT_EQ(generator_of(code), &no_animation_generator()) << code;
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ TEST(ClockSweeps, TransitionFramesDoNotDependOnTheVideoSize) {
         int code, frames;
     } cases[] = {{32, 20}, {34, 20}, {35, 20}, {36, 20}, {33, 18}, {57, 18}};
     for (const auto& c : cases) {
-        EXPECT_EQ(catalogue_entry(c.code)->framesAt400, c.frames) << c.code;
         for (auto [W, H] : {std::pair{400, 400}, {406, 406}, {640, 360}, {1920, 1080}}) {
             EXPECT_EQ(counted_frames(c.code, W, H, 25), c.frames + 25) << c.code << " at " << W << " x " << H;
         }

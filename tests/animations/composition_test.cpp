@@ -107,7 +107,7 @@ TEST(StillFrames, CaptionFadesInOverTheFirstThreeStillFrames) {
     call.caption = &caption;
     call.pauseFrames = 5;
     call.output = &output;
-    ASSERT_TRUE(emit_pause_frames(call, encode_frame(frame.get(), output), frame.get()));
+    ASSERT_TRUE(emit_pause_frames(call, *encode_frame(frame.get(), output), frame.get()));
 
     ASSERT_EQ(recorder.frames.size(), 5u);
     const double levels[] = {0.35, 0.60, 0.85};
@@ -132,7 +132,7 @@ TEST(StillFrames, OutlinedCaptionKeepsItsOwnTransparency) {
     call.caption = &caption;
     call.pauseFrames = 2;  // the fade stops early
     call.output = &output;
-    ASSERT_TRUE(emit_pause_frames(call, encode_frame(frame.get(), output), frame.get()));
+    ASSERT_TRUE(emit_pause_frames(call, *encode_frame(frame.get(), output), frame.get()));
     ASSERT_EQ(recorder.frames.size(), 2u);
     for (const auto& recorded : recorder.frames) {
         EXPECT_FALSE(recorded.repeat);
@@ -152,11 +152,12 @@ TEST(NoAnimation, CaptionShownAtOnceWithoutFade) {
 }
 
 // A four-step accumulating transition painting a growing left strip, on the shared driver.
-MagickWandPtr left_strip_transition(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome left_strip_transition(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
     std::vector<int> widths = growing_sequence(call.W, call.W / 4);
     return run_accumulating(call, std::move(prev), static_cast<int>(widths.size()), countOut,
                             [&](MagickWand* frame, int step) {
-                                compose_region(frame, call.canvas, 0, 0, widths[static_cast<size_t>(step)], call.H);
+                                return compose_region(frame, call.canvas, 0, 0, widths[static_cast<size_t>(step)],
+                                                      call.H);
                             });
 }
 
@@ -174,7 +175,7 @@ TEST(AccumulatingCanvas, FirstPictureStartsFromBlackWhateverTheFillColour) {
     MagickWandPtr canvas = solid_image(40, 20, "#ffffff");
     FrameRecorder recorder;
     FrameOutput output = recorder.output();
-    MagickWandPtr final = left_strip_transition(call_for(canvas.get(), &output, 2), nullptr, nullptr);
+    MagickWandPtr final = left_strip_transition(call_for(canvas.get(), &output, 2), nullptr, nullptr).take_frame();
     ASSERT_TRUE(final);
     ASSERT_EQ(recorder.frames.size(), 6u);  // 4 transition + 2 still
     MagickWandPtr first = decode_frame(recorder.frames[0]);
@@ -186,20 +187,68 @@ TEST(AccumulatingCanvas, FirstPictureStartsFromBlackWhateverTheFillColour) {
 TEST(AccumulatingCanvas, CountingWritesNothingAndReportsTransitionPlusStill) {
     int count = -1;
     AnimationCall call = call_for(nullptr, nullptr, 25);
-    EXPECT_FALSE(left_strip_transition(call, nullptr, &count));
+    AnimationOutcome counted = left_strip_transition(call, nullptr, &count);
+    EXPECT_TRUE(counted.done());
+    EXPECT_FALSE(counted.take_frame());
     EXPECT_EQ(count, 4 + 25);
 }
 
-TEST(AccumulatingCanvas, SinkFailureAtAnyFrameReleasesEverythingAndReturnsNone) {
+// JPEG frames until frame `failAt` (0-based), which fails to encode.
+class FailingEncoder final : public FrameEncoder {
+public:
+    explicit FailingEncoder(int failAt) : failAt_(failAt) {}
+    Result<EncodedFrame> encode(MagickWand* frame) override {
+        if (encoded_++ == failAt_) return Error{-1, "磁盘已满"};
+        return jpeg_.encode(frame);
+    }
+
+private:
+    JpegFrameEncoder jpeg_;
+    int failAt_;
+    int encoded_ = 0;
+};
+
+TEST(AccumulatingCanvas, AStoppedConsumerOrAFailedFrameAtAnyFrameEndsTheTransitionSaysWhich) {
     MagickWandPtr canvas = solid_image(40, 20, "#ff0000");
     for (int failAt = 0; failAt < 6; ++failAt) {
-        FrameRecorder recorder(failAt);
-        FrameOutput output = recorder.output();
-        MagickWandPtr final =
+        SCOPED_TRACE(failAt);
+        FrameRecorder refusing(failAt);
+        FrameOutput output = refusing.output();
+        AnimationOutcome gone =
             left_strip_transition(call_for(canvas.get(), &output, 2), solid_image(40, 20, "#0000ff"), nullptr);
-        EXPECT_FALSE(final) << failAt;
+        EXPECT_EQ(gone.end(), Delivery::End::ConsumerGone);
+        EXPECT_FALSE(gone.take_frame());
+        EXPECT_EQ(static_cast<int>(refusing.frames.size()), failAt);
+        // The still frames repeat the last frame's data: only the four transition frames are encoded.
+        if (failAt >= 4) continue;
+        FrameRecorder recorder;
+        FailingEncoder encoder(failAt);
+        output = recorder.output();
+        output.encoder = &encoder;
+        AnimationOutcome failed =
+            left_strip_transition(call_for(canvas.get(), &output, 2), solid_image(40, 20, "#0000ff"), nullptr);
+        ASSERT_EQ(failed.end(), Delivery::End::Failed);
+        EXPECT_EQ(failed.error().message, "磁盘已满");
+        EXPECT_FALSE(failed.take_frame());
         EXPECT_EQ(static_cast<int>(recorder.frames.size()), failAt);
     }
+}
+
+TEST(AnimationRun, AStepLargerThanTheFrameIsAnErrorNotAnEmptyTransition) {
+    // W/16 is 0 for a frame narrower than 16 pixels: the wipe has no steps.
+    MagickWandPtr canvas = solid_image(12, 12, "#ff0000");
+    FrameRecorder recorder;
+    FrameOutput output = recorder.output();
+    AnimationRequest request;
+    request.code = 21;
+    request.W = request.H = 12;
+    request.canvas = canvas.get();
+    request.output = &output;
+    AnimationOutcome refused = animation_run(request, nullptr, nullptr);
+    EXPECT_EQ(refused.end(), Delivery::End::Failed);
+    EXPECT_TRUE(recorder.frames.empty());
+    int count = -1;
+    EXPECT_EQ(animation_run(request, nullptr, &count).end(), Delivery::End::Failed);
 }
 
 TEST(FreshFrame, OldFrameShrinksOverCopiesOfTheNewPicture) {
@@ -210,8 +259,9 @@ TEST(FreshFrame, OldFrameShrinksOverCopiesOfTheNewPicture) {
     std::vector<int> widths = shrinking_sequence(40, 10);  // 30, 20, 10, 0
     MagickWandPtr final = run_fresh(call, solid_image(40, 20, "#0000ff"), 4, nullptr,
                                     [&](MagickWand* frame, MagickWand* old, int step) {
-                                        compose_region(frame, old, 0, 0, widths[static_cast<size_t>(step)], 20);
-                                    });
+                                        return compose_region(frame, old, 0, 0, widths[static_cast<size_t>(step)], 20);
+                                    })
+                              .take_frame();
     ASSERT_TRUE(final);
     ASSERT_EQ(recorder.frames.size(), 4u);
     MagickWandPtr first = decode_frame(recorder.frames[0]);
@@ -243,7 +293,7 @@ TEST(DrawFilledWith, InsideTakesTheSourceOutsideStaysWithSoftEdges) {
     MagickWandPtr source = solid_image(100, 100, "#ffffff");
     DrawingWandPtr drawing(NewDrawingWand());
     DrawCircle(drawing.get(), 50, 50, 50, 80);  // radius 30
-    draw_filled_with(target.get(), drawing.get(), source.get());
+    ASSERT_TRUE(draw_filled_with(target.get(), drawing.get(), source.get()));
 
     EXPECT_TRUE(near(pixel_at(target.get(), 50, 50), WHITE, 0));
     EXPECT_TRUE(near(pixel_at(target.get(), 50, 21), WHITE, 0));

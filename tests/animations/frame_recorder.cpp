@@ -39,7 +39,9 @@ bool FrameRecorder::record(bool repeat, const unsigned char* data, std::size_t s
     return true;
 }
 
-MagickWandPtr solid_image(int width, int height, const char* colour) { return new_canvas(width, height, colour); }
+MagickWandPtr solid_image(int width, int height, const char* colour) {
+    return std::move(new_canvas(width, height, colour)).value();
+}
 
 MagickWandPtr pixel_image(int width, int height, const std::function<Rgb(int x, int y)>& colour_at) {
     std::vector<unsigned char> pixels;
@@ -51,7 +53,7 @@ MagickWandPtr pixel_image(int width, int height, const std::function<Rgb(int x, 
                                          static_cast<unsigned char>(colour.b)});
         }
     }
-    MagickWandPtr wand = new_canvas(width, height, "#000000");
+    MagickWandPtr wand = solid_image(width, height, "#000000");
     MagickImportImagePixels(wand.get(), 0, 0, width, height, "RGB", CharPixel, pixels.data());
     return wand;
 }
@@ -88,9 +90,7 @@ MagickWandPtr run_code(int code, int W, int H, const MagickWand* canvas, MagickW
     request.caption = caption;
     request.pauseFrames = pauseFrames;
     request.output = &output;
-    Result<MagickWandPtr> result = animation_run(request, std::move(prev), nullptr);
-    if (!result) return nullptr;
-    return std::move(result).value();
+    return animation_run(request, std::move(prev), nullptr).take_frame();
 }
 
 int counted_frames(int code, int W, int H, int pauseFrames) {
@@ -100,8 +100,8 @@ int counted_frames(int code, int W, int H, int pauseFrames) {
     request.H = H;
     request.pauseFrames = pauseFrames;
     int count = -1;
-    Result<MagickWandPtr> result = animation_run(request, nullptr, &count);
-    return result ? count : -1;
+    AnimationOutcome result = animation_run(request, nullptr, &count);
+    return result.done() ? count : -1;
 }
 
 void expect_starts_from_black(int code) {

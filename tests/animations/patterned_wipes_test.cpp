@@ -17,7 +17,6 @@ const int PATTERNED_WIPE_CODES[] = {41, 42, 43, 44, 49, 50, 51, 52, 53, 54, 64, 
 TEST(PatternedWipes, TransitionFramesDoNotDependOnTheVideoSize) {
     for (int code : PATTERNED_WIPE_CODES) {
         int frames = code <= 44 ? 21 : code <= 50 ? 18 : 20;
-        EXPECT_EQ(catalogue_entry(code)->framesAt400, frames) << code;
         for (auto [W, H] : {std::pair{400, 400}, {406, 406}, {640, 360}, {1920, 1080}}) {
             EXPECT_EQ(counted_frames(code, W, H, 25), frames + 25) << code << " at " << W << " x " << H;
         }

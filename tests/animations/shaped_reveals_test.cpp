@@ -33,7 +33,6 @@ TEST(ShapedReveals, TransitionFramesFollowTheShapeSizes) {
     for (const CountCase& c : cases) {
         for (int code : c.codes) {
             EXPECT_EQ(counted_frames(code, 400, 400, 0), c.at400) << code;
-            EXPECT_EQ(catalogue_entry(code)->framesAt400, c.at400) << code;
             EXPECT_EQ(counted_frames(code, 406, 406, 0), c.at406) << code;
             EXPECT_EQ(counted_frames(code, 640, 360, 0), c.at640x360) << code;
             EXPECT_EQ(counted_frames(code, 1920, 1080, 25), c.at1920x1080 + 25) << code;

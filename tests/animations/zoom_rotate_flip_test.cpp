@@ -21,8 +21,10 @@ using testing::solid_image;
 const int TRANSFORM_CODES[] = {0, 1, 31, 45, 46, 47, 48, 60, 61, 62, 63};
 
 TEST(ZoomsRotationsFlips, TransitionFramesDoNotDependOnTheSize) {
-    for (int code : TRANSFORM_CODES) {
-        const int expected = catalogue_entry(code)->framesAt400;
+    // Zooms: 20 steps and the picture; fade: 99 / 6 levels and the picture; spins: 20; flips: 18.
+    const std::pair<int, int> cases[] = {{0, 21},  {1, 21},  {31, 17}, {45, 20}, {46, 20}, {47, 20},
+                                         {48, 20}, {60, 18}, {61, 18}, {62, 18}, {63, 18}};
+    for (const auto& [code, expected] : cases) {
         for (auto [W, H] : {std::pair{400, 400}, {406, 406}, {640, 360}, {1920, 1080}}) {
             EXPECT_EQ(testing::counted_frames(code, W, H, 7), expected + 7) << code << " at " << W << "x" << H;
         }
@@ -88,7 +90,7 @@ TEST(ZoomsRotationsFlips, ZoomsEnlargeAroundTheCentre) {
 TEST(ZoomsRotationsFlips, ZoomCanvasRoundsTheHeightHalfUp) {
     // 1280 x 720 with s = 26 x 20: width + 520, height + 292.5 rounded up to 293.
     MagickWandPtr small = solid_image(100, 50, "#ff0000");
-    MagickWandPtr frame = zoom_canvas(1280, 720, small.get(), 520);
+    MagickWandPtr frame = std::move(zoom_canvas(1280, 720, small.get(), 520)).value();
     // 620 x 343 at ((1280 - 620) / 2, (720 - 343) / 2) = (330, 188).
     EXPECT_TRUE(near(pixel_at(frame.get(), 331, 189), RED, 8));
     EXPECT_TRUE(near(pixel_at(frame.get(), 328, 189), WHITE, 8));

@@ -76,16 +76,15 @@ TEST_F(Sequencer, CodesWithoutAnimationGiveOneNewFrameAndRepeats) {
         SCOPED_TRACE(code);
         recorder.frames.clear();
         int counted = -1;
-        Result<MagickWandPtr> none = sequence_picture(stream, plain_item(path, code), MagickWandPtr(), &counted);
-        ASSERT_TRUE(none.ok());
-        EXPECT_FALSE(*none);
+        AnimationOutcome none = sequence_picture(stream, plain_item(path, code), MagickWandPtr(), &counted);
+        ASSERT_TRUE(none.done());
+        EXPECT_FALSE(none.take_frame());
         EXPECT_EQ(counted, 25);
         EXPECT_TRUE(recorder.frames.empty()) << "counting writes nothing";
 
-        Result<MagickWandPtr> last = sequence_picture(stream, plain_item(path, code), MagickWandPtr(), nullptr);
-        ASSERT_TRUE(last.ok()) << last.message();
-        ASSERT_TRUE(*last);
-        EXPECT_EQ(MagickGetImageWidth(last->get()), static_cast<size_t>(SIZE));
+        MagickWandPtr last = sequence_picture(stream, plain_item(path, code), MagickWandPtr(), nullptr).take_frame();
+        ASSERT_TRUE(last);
+        EXPECT_EQ(MagickGetImageWidth(last.get()), static_cast<size_t>(SIZE));
         ASSERT_EQ(recorder.frames.size(), 25u);
         EXPECT_FALSE(recorder.frames[0].repeat);
         for (std::size_t i = 1; i < 25; ++i) {
@@ -106,9 +105,7 @@ TEST_F(Sequencer, CountingDecodesNothing) {
 TEST_F(Sequencer, UndecodablePictureKeepsItsFramesOnTheFillColourAndIsReported) {
     settings.fillColor = "#000000";
     ImageItem gone = captioned(folder / "gone.jpg", "Caption");
-    Result<MagickWandPtr> last = sequence_picture(stream, gone, MagickWandPtr(), nullptr);
-    ASSERT_TRUE(last.ok());
-    EXPECT_TRUE(*last);
+    EXPECT_TRUE(sequence_picture(stream, gone, MagickWandPtr(), nullptr).take_frame());
     ASSERT_EQ(recorder.frames.size(), 25u);
     EXPECT_TRUE(near(centre(recorder.frames[0]), BLACK));
     ASSERT_EQ(problems.size(), 1u);
@@ -119,13 +116,12 @@ TEST_F(Sequencer, UndecodablePictureKeepsItsFramesOnTheFillColourAndIsReported) 
 TEST_F(Sequencer, CaptionIsDrawnOnlyWithText) {
     if (fonts.empty()) GTEST_SKIP() << "no caption font installed";
     const std::string path = picture("green.jpg", "#00ff00");
-    sequence_picture(stream, plain_item(path), MagickWandPtr(), nullptr);
-    sequence_picture(stream, captioned(path, ""), MagickWandPtr(), nullptr);
-    sequence_picture(stream, captioned(path, "字幕 Caption"), MagickWandPtr(), nullptr);
+    for (const ImageItem& item : {plain_item(path), captioned(path, ""), captioned(path, "字幕 Caption")})
+        ASSERT_TRUE(sequence_picture(stream, item, MagickWandPtr(), nullptr).done());
     // A project from a computer with other fonts: drawn with this computer's first font.
     ImageItem foreignFont = captioned(path, "字幕 Caption");
     foreignFont.caption.fontName = "方正舒体";
-    sequence_picture(stream, foreignFont, MagickWandPtr(), nullptr);
+    ASSERT_TRUE(sequence_picture(stream, foreignFont, MagickWandPtr(), nullptr).done());
     ASSERT_EQ(recorder.frames.size(), 100u);
     EXPECT_EQ(recorder.frames[75].jpeg, recorder.frames[50].jpeg);
     EXPECT_EQ(recorder.frames[25].jpeg, recorder.frames[0].jpeg) << "switched on but empty: no caption";
@@ -143,9 +139,8 @@ TEST_F(Sequencer, CaptionFadesInOverTheFirstThreeStillFrames) {
     int counted = 0;
     ImageItem item = captioned(picture("blue.jpg", "#0000ff"), "字幕字幕字幕");
     item.animationIndex = code;
-    ASSERT_TRUE(sequence_picture(stream, item, MagickWandPtr(), &counted).ok());
-    Result<MagickWandPtr> last = sequence_picture(stream, item, MagickWandPtr(), nullptr);
-    ASSERT_TRUE(last.ok() && *last);
+    ASSERT_TRUE(sequence_picture(stream, item, MagickWandPtr(), &counted).done());
+    ASSERT_TRUE(sequence_picture(stream, item, MagickWandPtr(), nullptr).take_frame());
     ASSERT_EQ(static_cast<int>(recorder.frames.size()), counted);
     const int transition = counted - 25;
     // The transition's frames and the three fading stills are new; the rest repeat the last.
@@ -239,7 +234,7 @@ TEST_F(Sequencer, RefusingSinkEndsTheStream) {
         StreamControl control;
         control.limit = 3;
         control.onPicture = [&](int n) { numbers.push_back(n); };
-        EXPECT_EQ(*sequence_album(stream, pictures, control), StreamEnd::SinkRefused);
+        EXPECT_EQ(*sequence_album(stream, pictures, control), StreamEnd::ConsumerGone);
         EXPECT_EQ(static_cast<int>(numbers.size()), refuseAfter / 25 + 1) << "no picture after the refusal";
         EXPECT_EQ(static_cast<int>(refusing.frames.size()), refuseAfter);
     }
