@@ -54,7 +54,7 @@ Error refused_steps(const AnimationCall& call) {
     char message[160];
     std::snprintf(message, sizeof message, "动画“%s”不能用于 %d x %d 的视频", animation_name_of(call.code).c_str(), call.W,
                   call.H);
-    return Error{-1, message};
+    return Error{ErrorKind::Unsupported, message};
 }
 
 Error image_error(MagickWand* wand, const char* what) {
@@ -63,7 +63,7 @@ Error image_error(MagickWand* wand, const char* what) {
         const std::string cause = wand_error_text(wand);
         if (!cause.empty()) text += "：" + cause;
     }
-    return Error{-1, text};
+    return Error{ErrorKind::Failed, text};
 }
 
 namespace {

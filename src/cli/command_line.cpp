@@ -50,17 +50,17 @@ Result<ParsedArgs> parse_args(std::span<const std::string> args, std::span<const
         std::size_t equals = body.find('=');
         std::string_view name = body.substr(0, equals);
         const OptionSpec* option = find_option(options, name);
-        if (!option) return Error{EXIT_USAGE, "unknown option --" + std::string(name)};
+        if (!option) return Error{ErrorKind::Usage, "unknown option --" + std::string(name)};
         if (!option->takesValue) {
             if (equals != std::string_view::npos)
-                return Error{EXIT_USAGE, "--" + std::string(name) + " takes no value"};
+                return Error{ErrorKind::Usage, "--" + std::string(name) + " takes no value"};
             parsed.add(name, {});
         } else if (equals != std::string_view::npos) {
             parsed.add(name, std::string(body.substr(equals + 1)));
         } else if (i + 1 < args.size()) {
             parsed.add(name, args[++i]);
         } else {
-            return Error{EXIT_USAGE, "--" + std::string(name) + " needs a value"};
+            return Error{ErrorKind::Usage, "--" + std::string(name) + " needs a value"};
         }
     }
     return parsed;
@@ -70,7 +70,7 @@ Result<int> parse_int(std::string_view text, int min, int max, std::string_view 
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-        return Error{EXIT_USAGE, std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
+        return Error{ErrorKind::Usage, std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
                                      std::to_string(max) + ", not \"" + std::string(text) + "\""};
     }
     return value;

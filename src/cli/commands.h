@@ -32,5 +32,7 @@ int run_animations(const ParsedArgs& args);
 
 // Prints "corvane-render: MESSAGE" to stderr and returns `status`.
 int fail(int status, const std::string& message);
+// The same for an error: EXIT_USAGE for a usage error, EXIT_FAILED otherwise.
+int fail(const Error& error);
 
 }  // namespace corvane::cli

@@ -101,6 +101,8 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
+int fail(const Error& error) { return fail(error.kind == ErrorKind::Usage ? EXIT_USAGE : EXIT_FAILED, error.message); }
+
 }  // namespace corvane::cli
 
 int main(int argc, char** argv) {

@@ -31,7 +31,7 @@ int random_animation_after(int previous) {
 Status apply_size(const std::string& text, ProjectSettings& settings) {
     std::optional<VideoSize> size = parse_size_text(text);
     if (!size || !usable_video_size(*size)) {
-        return Error{EXIT_USAGE, "--size must be WIDTHxHEIGHT, even, " + std::to_string(CUSTOM_WIDTH_MIN) + ".." +
+        return Error{ErrorKind::Usage, "--size must be WIDTHxHEIGHT, even, " + std::to_string(CUSTOM_WIDTH_MIN) + ".." +
                                      std::to_string(CUSTOM_WIDTH_MAX) + " x " + std::to_string(CUSTOM_HEIGHT_MIN) +
                                      ".." + std::to_string(CUSTOM_HEIGHT_MAX) + ", not \"" + text + "\""};
     }
@@ -64,7 +64,7 @@ Status apply_pause(const std::string& text, ProjectSettings& settings) {
         }
         listed += (i ? " " : "") + std::string(number);
     }
-    return Error{EXIT_USAGE, "--pause must be one of the pause list's times (" + listed + "), not \"" + text + "\""};
+    return Error{ErrorKind::Usage, "--pause must be one of the pause list's times (" + listed + "), not \"" + text + "\""};
 }
 
 }  // namespace
@@ -84,10 +84,10 @@ int run_new(const ParsedArgs& args) {
     album.settings = preference_settings();
     ProjectSettings& settings = album.settings;
     if (Status size = apply_size(args.value("size", "400x400"), settings); !size)
-        return fail(size.error().code, size.message());
+        return fail(size.error());
     if (args.has("pause")) {
         if (Status pause = apply_pause(args.value("pause"), settings); !pause)
-            return fail(pause.error().code, pause.message());
+            return fail(pause.error());
     }
     std::optional<int> fixedAnimation;
     if (args.has("animation")) {

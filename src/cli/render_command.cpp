@@ -138,13 +138,13 @@ Status apply_overrides(const ParsedArgs& args, ProjectSettings& settings) {
     if (args.has("size")) {
         std::optional<VideoSize> size = parse_size_text(args.value("size"));
         if (!size || !usable_video_size(*size))
-            return Error{EXIT_USAGE, "--size must be an even WIDTHxHEIGHT the size list accepts, not \"" +
+            return Error{ErrorKind::Usage, "--size must be an even WIDTHxHEIGHT the size list accepts, not \"" +
                                          args.value("size") + "\""};
         set_video_size(settings, *size);
     }
     if (args.has("fill")) {
         const std::string fill = args.value("fill");
-        if (fill != "white" && fill != "black") return Error{EXIT_USAGE, "--fill must be white or black"};
+        if (fill != "white" && fill != "black") return Error{ErrorKind::Usage, "--fill must be white or black"};
         settings.fillColor = fill == "white" ? "#ffffff" : "#000000";
     }
     return Status::success();
@@ -152,13 +152,12 @@ Status apply_overrides(const ParsedArgs& args, ProjectSettings& settings) {
 
 // The checks before a video is made, in the generate command's order.
 Status preflight(const Album& album, MusicCheck& music) {
-    if (album.pictures.empty()) return Error{EXIT_FAILED, "the album has no pictures"};
-    if (album.settings.videoSizeIndex == 0) return Error{EXIT_FAILED, NO_VIDEO_SIZE_MESSAGE};
+    if (album.pictures.empty()) return Error{ErrorKind::Usage, "the album has no pictures"};
+    if (album.settings.videoSizeIndex == 0) return Error{ErrorKind::Usage, NO_VIDEO_SIZE_MESSAGE};
     std::optional<PreviewLogo> unused;
-    if (Status logo = logo_check(album.settings, false, unused); !logo) return Error{EXIT_FAILED, logo.message()};
+    if (Status logo = logo_check(album.settings, false, unused); !logo) return logo;
     music = check_music(album.settings.bgsound, album.music);
-    if (!music.passed) return Error{EXIT_FAILED, music.message};
-    return Status::success();
+    return music.status();
 }
 
 }  // namespace
@@ -178,7 +177,7 @@ int run_render(const ParsedArgs& args) {
     Result<Album> album = open_album(albumPath, fonts);
     if (!album) return fail(EXIT_FAILED, one_line(album.message()));
     if (Status applied = apply_overrides(args, album->settings); !applied)
-        return fail(applied.error().code, applied.message());
+        return fail(applied.error());
     MusicCheck music;
     if (Status checked = preflight(*album, music); !checked) return fail(EXIT_FAILED, one_line(checked.message()));
     Result<LoopCount> extent = stream_extent(*album);

@@ -18,14 +18,12 @@ ProjectSettings preference_settings() {
 }
 
 Status picture_admission(const std::string& path) {
-    const char* report = nullptr;
     switch (image_sniff_type(path)) {
-        case PICTURE_UNREADABLE: report = "图片读取失败:\r\n"; break;
-        case PICTURE_ANIMATION: report = "不支持gif动画图片:\r\n"; break;
-        case PICTURE_UNKNOWN: report = "无法识别的图片:\r\n"; break;
+        case PICTURE_UNREADABLE: return Error{ErrorKind::Io, "图片读取失败:\r\n" + path};
+        case PICTURE_ANIMATION: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
+        case PICTURE_UNKNOWN: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + path};
         default: return Status::success();
     }
-    return Error{0, report + path};
 }
 
 namespace {

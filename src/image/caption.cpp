@@ -49,7 +49,7 @@ Result<TextMetrics> caption_measure(const std::string& text, const std::string& 
     // An unreadable font file still yields metrics (all zero), with an error beside them.
     if (!metrics || MagickGetExceptionType(scratch->get()) >= ErrorException) {
         std::string reason = wand_error_text(scratch->get());
-        return Error{0, "cannot measure the caption with font '" + fontPath + "'" + (reason.empty() ? "" : ": ") + reason};
+        return Error{ErrorKind::Failed, "cannot measure the caption with font '" + fontPath + "'" + (reason.empty() ? "" : ": ") + reason};
     }
     const double* values = metrics.get();
     return TextMetrics{values[METRIC_ORIGIN_X], values[METRIC_ASCENT] - values[METRIC_DESCENT]};
@@ -97,7 +97,7 @@ CaptionLayout caption_layout(int width, int height, const TextMetrics& metrics, 
 }
 
 Result<CaptionOverlay> caption_render(int width, int height, const std::string& text, const CaptionStyle& style) {
-    if (text.empty()) return Error{0, "empty caption"};
+    if (text.empty()) return Error{ErrorKind::Usage, "empty caption"};
     auto metrics = caption_measure(text, style.fontPath, style.fontSize);
     if (!metrics) return metrics.error();
     CaptionLayout layout = caption_layout(width, height, *metrics, style);
@@ -115,7 +115,7 @@ Result<CaptionOverlay> caption_render(int width, int height, const std::string& 
     }
     drawn = drawn && draw_text(wand, drawing.get(), style.textColor, layout.textX, layout.textY, text);
     if (drawn && style.boxColor == PINK_BOX) drawn = MagickSharpenImage(wand, 10, 10) != MagickFalse;
-    if (!drawn) return Error{0, wand_error_text(wand)};
+    if (!drawn) return Error{ErrorKind::Failed, wand_error_text(wand)};
     return CaptionOverlay{std::move(box).value(), layout.x, layout.y, layout.outlined ? 1 : 0};
 }
 

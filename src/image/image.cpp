@@ -21,13 +21,13 @@ Error read_error(const std::string& description) {
     char text[1024];
     std::snprintf(text, sizeof text, "MagickReadImage() 发生错误：\n\n%s %s %lu %s", "image", "unknown", 205ul,
                   description.c_str());
-    return Error{0, text};
+    return Error{ErrorKind::Format, text};
 }
 
 Error thumbnail_read_error(const std::string& description) {
     std::string text = "图片读取失败@生成缩略图：\n\n" + description +
                        "\n\n可能当前系统不支持软件在[含有中文的文件夹]中运行！";
-    return Error{0, std::move(text)};
+    return Error{ErrorKind::Format, std::move(text)};
 }
 
 // The format ImageMagick is told to decode, from the file's first bytes:
@@ -59,7 +59,7 @@ Status check_pixel_limits(std::uint64_t width, std::uint64_t height) {
                   static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
                   static_cast<unsigned long long>(max_width), static_cast<unsigned long long>(max_height),
                   static_cast<unsigned long long>(max_area));
-    return Error{0, text};
+    return Error{ErrorKind::Limit, text};
 }
 
 // The sizes the coder finds without decoding pixels, all within the limits.
@@ -83,7 +83,7 @@ Result<DecodedFile> decode_file(const std::string& path, const std::string& jpeg
     auto bytes = read_picture_file(path);
     if (!bytes) return bytes.error();
     std::string format = decode_format_of(*bytes);
-    if (format.empty()) return Error{0, "no decode delegate for this image format '" + path + "'"};
+    if (format.empty()) return Error{ErrorKind::Unsupported, "no decode delegate for this image format '" + path + "'"};
     // The header catches what even a ping refuses without saying why.
     auto header = image_parse_header(PictureBytes(*bytes));
     if (header) {
@@ -191,9 +191,9 @@ Result<MagickWandPtr> image_fit_canvas(int canvas_width, int canvas_height, Magi
     if ((placement.width != width || placement.height != height) &&
         MagickResizeImage(picture, static_cast<size_t>(placement.width), static_cast<size_t>(placement.height),
                           LanczosFilter, 1.0) == MagickFalse)
-        return Error{0, wand_error_text(picture)};
+        return Error{ErrorKind::Failed, wand_error_text(picture)};
     if (MagickCompositeImage(canvas->get(), picture, OverCompositeOp, placement.x, placement.y) == MagickFalse)
-        return Error{0, wand_error_text(canvas->get())};
+        return Error{ErrorKind::Failed, wand_error_text(canvas->get())};
     return canvas;
 }
 
@@ -221,9 +221,9 @@ Result<Thumbnail> image_make_thumbnail(const std::string& path, int width, int h
     if (!decoded) return thumbnail_read_error(decoded.message());
     MagickWand* wand = decoded->wand.get();
     if (MagickGetNumberImages(wand) > 1 && MagickGetImageDelay(wand) != 0)
-        return Error{THUMB_ANIMATION, "animation"};
+        return Error{ErrorKind::Animated, "animation"};
     use_first_image_of_psd(*decoded);
-    if (!ignore_bmp_alpha(*decoded) || !convert_cmyk_to_srgb(wand)) return Error{0, wand_error_text(wand)};
+    if (!ignore_bmp_alpha(*decoded) || !convert_cmyk_to_srgb(wand)) return Error{ErrorKind::Failed, wand_error_text(wand)};
 
     const int box_width = width - 2, box_height = height - 2;
     CanvasPlacement placement = image_thumbnail_geometry(box_width, box_height, decoded->width, decoded->height);
@@ -231,25 +231,25 @@ Result<Thumbnail> image_make_thumbnail(const std::string& path, int width, int h
         static_cast<size_t>(placement.height) != MagickGetImageHeight(wand)) {
         if (MagickThumbnailImage(wand, static_cast<size_t>(placement.width), static_cast<size_t>(placement.height)) ==
             MagickFalse)
-            return Error{0, wand_error_text(wand)};
+            return Error{ErrorKind::Failed, wand_error_text(wand)};
     }
     auto canvas = wand_new_canvas(box_width, box_height, "#FFFFFF");
     if (!canvas) return canvas.error();
     PixelWandPtr border = pixel_wand_of(THUMB_BORDER_COLOR);
     if (MagickCompositeImage(canvas->get(), wand, OverCompositeOp, placement.x, placement.y) == MagickFalse ||
         MagickBorderImage(canvas->get(), border.get(), 1, 1) == MagickFalse)
-        return Error{0, wand_error_text(canvas->get())};
+        return Error{ErrorKind::Failed, wand_error_text(canvas->get())};
 
     Thumbnail thumbnail{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     if (MagickExportImagePixels(canvas->get(), 0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "RGBA",
                                 CharPixel, thumbnail.rgba.data()) == MagickFalse)
-        return Error{0, wand_error_text(canvas->get())};
+        return Error{ErrorKind::Failed, wand_error_text(canvas->get())};
     return thumbnail;
 }
 
 Result<std::string> image_info_text(const std::string& path) {
     auto decoded = decode_file(path);
-    if (!decoded) return Error{0, NOT_A_PICTURE};
+    if (!decoded) return Error{ErrorKind::Format, NOT_A_PICTURE};
     use_first_image_of_psd(*decoded);
     MagickWand* wand = decoded->wand.get();
     return picture_info_text(static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand)),
@@ -269,7 +269,7 @@ Result<MagickWandPtr> image_read_file(const std::string& path) {
 
 Status image_write_file(MagickWand* wand, const std::string& path) {
     const char* format = format_of_extension(path);
-    if (format == nullptr) return Error{0, "no encoder for the extension of '" + path + "'"};
+    if (format == nullptr) return Error{ErrorKind::Unsupported, "no encoder for the extension of '" + path + "'"};
     auto bytes = wand_write_blob(wand, format);
     if (!bytes) return bytes.status();
     const std::vector<std::uint8_t>& data = *bytes;

@@ -17,9 +17,6 @@ inline constexpr int THUMB_WIDTH = 144;  // list icon size, one-pixel border inc
 inline constexpr int THUMB_HEIGHT = 144;
 inline constexpr const char* THUMB_BORDER_COLOR = "#d4d0c8";
 
-// Error code of image_make_thumbnail for an animation.
-inline constexpr int THUMB_ANIMATION = -1;
-
 // Where a picture lands on the canvas: its size after shrinking and its top-left corner.
 struct CanvasPlacement {
     int width = 0;
@@ -53,7 +50,7 @@ Result<MagickWandPtr> image_fit_canvas(int canvas_width, int canvas_height, Magi
 CanvasPlacement image_thumbnail_geometry(int box_width, int box_height, int width, int height);
 
 // The list icon of a picture file, `width` x `height` with a one-pixel border.
-// Error code THUMB_ANIMATION for an animation, 0 for any other failure.
+// Fails with kind Animated for an animation, Format for any other failure.
 Result<Thumbnail> image_make_thumbnail(const std::string& path, int width = THUMB_WIDTH,
                                        int height = THUMB_HEIGHT);
 

@@ -10,14 +10,12 @@
 
 namespace corvane {
 
-// Error codes of logo_choose and logo_check; the message is the text to show.
-inline constexpr int LOGO_UNSUPPORTED = -1;  // neither PNG nor JPEG
-inline constexpr int LOGO_CMYK = -2;         // a CMYK JPEG
-inline constexpr int LOGO_MISSING = -3;      // the file does not exist
-inline constexpr int LOGO_TOO_LARGE = -4;    // wider or taller than the video
+// Refusals of logo_choose and logo_check, by kind; the message is the text to show:
+// Unsupported (neither PNG nor JPEG), Format (a CMYK JPEG), NotFound (the file
+// does not exist), Limit (wider or taller than the video).
 
 // The caption of the message box for a refusal: "错误" or "提示".
-const char* logo_message_caption(int code);
+const char* logo_message_caption(ErrorKind kind);
 
 // The logo decoded for the preview and its top-left corner on the frame.
 struct PreviewLogo {

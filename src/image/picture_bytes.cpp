@@ -11,7 +11,7 @@ namespace corvane {
 namespace {
 
 Error open_error(const std::string& path) {
-    return Error{0, "unable to open image '" + path + "': " + std::strerror(errno)};
+    return Error{errno == ENOENT ? ErrorKind::NotFound : ErrorKind::Io, "unable to open image '" + path + "': " + std::strerror(errno), errno};
 }
 
 // Opens a regular file for reading; a folder or a device is not a picture.
@@ -20,7 +20,7 @@ Result<UniqueFd> open_regular_file(const std::string& path, std::uint64_t& size)
     if (!fd) return open_error(path);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return open_error(path);
-    if (!S_ISREG(info.st_mode)) return Error{0, "unable to open image '" + path + "': not a regular file"};
+    if (!S_ISREG(info.st_mode)) return Error{ErrorKind::Unsupported, "unable to open image '" + path + "': not a regular file"};
     size = static_cast<std::uint64_t>(info.st_size);
     return fd;
 }
@@ -64,10 +64,10 @@ Result<std::vector<std::uint8_t>> read_picture_file(const std::string& path, std
     auto fd = open_regular_file(path, size);
     if (!fd) return fd.error();
     if (size > limit)
-        return Error{0, "picture file '" + path + "' is larger than " + std::to_string(limit >> 20) + " MB"};
+        return Error{ErrorKind::Limit, "picture file '" + path + "' is larger than " + std::to_string(limit >> 20) + " MB"};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (!read_fully(fd->get(), 0, bytes.data(), bytes.size()))
-        return Error{0, "unable to read image '" + path + "'"};
+        return Error{ErrorKind::Io, "unable to read image '" + path + "'"};
     return bytes;
 }
 

@@ -149,7 +149,7 @@ int image_sniff_type(const std::string& path) {
 }
 
 Result<ImageHeader> image_parse_header(const PictureBytes& bytes) {
-    const Error implausible{0, "unrecognised picture header"};
+    const Error implausible{ErrorKind::Format, "unrecognised picture header"};
     int type = picture_type_of_magic(bytes);
     if (type == 0) return implausible;
 

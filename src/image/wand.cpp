@@ -38,16 +38,16 @@ Status check_policy() {
         if (IsRightsAuthorized(CoderPolicyDomain, coder.rights, coder.name) == MagickFalse) {
             std::snprintf(text, sizeof text, "图像库的安全策略禁止%s %s 图片，请检查 ImageMagick 的 policy.xml",
                           coder.rights == ReadPolicyRights ? "读取" : "写入", coder.name);
-            return Error{0, text};
+            return Error{ErrorKind::Unsupported, text};
         }
     }
     if (GetMagickResourceLimit(TimeResource) != MagickResourceInfinity)
-        return Error{0, "图像库的安全策略设置了时间限制，视频生成会被中途终止，请检查 ImageMagick 的 policy.xml"};
+        return Error{ErrorKind::Limit, "图像库的安全策略设置了时间限制，视频生成会被中途终止，请检查 ImageMagick 的 policy.xml"};
     if (GetMagickResourceLimit(WidthResource) < MIN_WIDTH_LIMIT ||
         GetMagickResourceLimit(HeightResource) < MIN_HEIGHT_LIMIT) {
         std::snprintf(text, sizeof text, "图像库的安全策略限制的图片尺寸小于 %d x %d，请检查 ImageMagick 的 policy.xml",
                       static_cast<int>(MIN_WIDTH_LIMIT), static_cast<int>(MIN_HEIGHT_LIMIT));
-        return Error{0, text};
+        return Error{ErrorKind::Limit, text};
     }
     return Status::success();
 }
@@ -59,7 +59,7 @@ std::atomic<bool> library_running{false};
 }  // namespace
 
 Result<ImageLibrary> ImageLibrary::start(const ImageLimits& limits) {
-    if (library_running.exchange(true)) return Error{0, "the image library is already started"};
+    if (library_running.exchange(true)) return Error{ErrorKind::Usage, "the image library is already started"};
     MagickWandGenesis();
     ImageLibrary library;
     library.running_ = true;
@@ -102,7 +102,7 @@ Result<MagickWandPtr> wand_new_canvas(int width, int height, const std::string& 
     if (width <= 0 || height <= 0 ||
         MagickNewImage(wand.get(), static_cast<size_t>(width), static_cast<size_t>(height), fill.get()) ==
             MagickFalse)
-        return Error{0, wand_error_text(wand.get())};
+        return Error{ErrorKind::Failed, wand_error_text(wand.get())};
     return wand;
 }
 
@@ -113,21 +113,21 @@ Result<MagickWandPtr> wand_read_blob(std::span<const std::uint8_t> bytes, const 
     // "FORMAT:" as the file name affirms the coder, so ImageMagick does not
     // look at the content to pick one of its own.
     MagickSetFilename(wand.get(), (format + ":").c_str());
-    if (bytes.empty()) return Error{0, "empty file"};
+    if (bytes.empty()) return Error{ErrorKind::Format, "empty file"};
     if (MagickReadImageBlob(wand.get(), bytes.data(), bytes.size()) == MagickFalse) {
         // Some coders drop their exception together with the half-read image.
         std::string reason = wand_error_text(wand.get());
-        return Error{0, reason.empty() ? "corrupt image or unsupported " + format + " data" : reason};
+        return Error{ErrorKind::Format, reason.empty() ? "corrupt image or unsupported " + format + " data" : reason};
     }
     MagickSetFilename(wand.get(), "");  // else the affirmed format would also choose the encoder later
     return wand;
 }
 
 Result<std::vector<std::uint8_t>> wand_write_blob(MagickWand* wand, const std::string& format) {
-    if (MagickSetImageFormat(wand, format.c_str()) == MagickFalse) return Error{0, wand_error_text(wand)};
+    if (MagickSetImageFormat(wand, format.c_str()) == MagickFalse) return Error{ErrorKind::Failed, wand_error_text(wand)};
     size_t length = 0;
     MagickMemory<unsigned char> data(MagickGetImageBlob(wand, &length));
-    if (!data) return Error{0, wand_error_text(wand)};
+    if (!data) return Error{ErrorKind::Failed, wand_error_text(wand)};
     return std::vector<std::uint8_t>(data.get(), data.get() + length);
 }
 

@@ -245,19 +245,19 @@ bool has_valid_shape(const cJSON& root) {
     return true;
 }
 
-Error format_error() { return Error{0, PROJECT_FORMAT_WRONG}; }
+Error format_error() { return Error{ErrorKind::Format, PROJECT_FORMAT_WRONG}; }
 
 Error write_error(const Error& cause) {
     // Out of room or a failing disk is a failed write; anything else means
     // the file could not be created where it was asked for.
-    switch (cause.code) {
+    switch (cause.sysErrno) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
         case EIO:
-            return Error{0, PROJECT_WRITE_FAILED};
+            return Error{ErrorKind::Io, PROJECT_WRITE_FAILED, cause.sysErrno};
         default:
-            return Error{0, PROJECT_CREATE_FAILED};
+            return Error{ErrorKind::Io, PROJECT_CREATE_FAILED, cause.sysErrno};
     }
 }
 
@@ -345,8 +345,8 @@ Status read_project(std::string_view bytes, Album& album, const ProjectReadConte
 Result<LoadedProject> load_project_file(const std::string& path, const ProjectReadContext& context,
                                         Album start) {
     Result<std::string> bytes = read_file(path);
-    if (!bytes) return Error{0, PROJECT_OPEN_FAILED};
-    if (bytes->empty()) return Error{0, PROJECT_READ_FAILED};
+    if (!bytes) return Error{bytes.kind(), PROJECT_OPEN_FAILED, bytes.error().sysErrno};
+    if (bytes->empty()) return Error{ErrorKind::Format, PROJECT_READ_FAILED};
 
     LoadedProject loaded{std::move(start), {}};
     reset_to_new_project(loaded.album);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/album.h"
+#include "support/result.h"
 
 namespace corvane {
 
@@ -20,6 +21,9 @@ struct MusicCheck {
     int mp3SampleRate = NO_SAMPLE_RATE;  // the rate the video's music track must use
     std::string message;                 // the warning ("提示") when not passed
     int row = -1;                        // the list row to select when not passed
+
+    // The outcome as an error record: NotFound with `message` when not passed.
+    Status status() const { return passed ? Status() : Status(Error{ErrorKind::NotFound, message}); }
 };
 
 // Checks the music the video will use (`bgsound` is the music switch). Files

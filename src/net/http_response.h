@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/result.h"
+
 namespace corvane {
 
 inline constexpr int HTTP_ERROR_REQUEST = 1;  // the request could not be made (bad address, no connection, send failed)
@@ -19,6 +21,13 @@ struct HttpResponse {
     std::string body;    // the body's bytes (bodyLength is body.size())
     int errorCode = 0;   // HTTP_ERROR_REQUEST or HTTP_ERROR_ANSWER when !ok
     std::string errorMessage;
+
+    // The outcome as an error record: Network when the request could not be
+    // made, Format when the answer was unusable; the text is `errorMessage`.
+    Status status() const {
+        if (ok) return {};
+        return Error{errorCode == HTTP_ERROR_REQUEST ? ErrorKind::Network : ErrorKind::Format, errorMessage};
+    }
 };
 
 // One receive: `count` > 0 bytes were stored, 0 the peer closed the

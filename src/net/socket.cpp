@@ -15,7 +15,7 @@ namespace {
 Error connect_error(const char* format, int value = 0) {
     char text[1024];
     std::snprintf(text, sizeof text, format, value);
-    return Error{0, text};
+    return Error{ErrorKind::Network, text};
 }
 
 void free_addresses(addrinfo* list) { freeaddrinfo(list); }
@@ -72,7 +72,7 @@ Result<Socket> connect_address(const addrinfo& address, std::chrono::millisecond
 }  // namespace
 
 Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeouts& timeouts) {
-    if (host.empty()) return Error{0, "域名 = null"};
+    if (host.empty()) return Error{ErrorKind::Usage, "域名 = null"};
 
     std::string name(host);
     std::string service = std::to_string(port);
@@ -82,10 +82,10 @@ Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeo
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     if (getaddrinfo(name.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
-        return Error{0, "无法解析域名: " + name};
+        return Error{ErrorKind::Network, "无法解析域名: " + name};
     AddressList addresses(found);
 
-    Result<Socket> connected = Error{0, "INVALID_SOCKET"};
+    Result<Socket> connected = Error{ErrorKind::Network, "INVALID_SOCKET"};
     for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {
         connected = connect_address(*address, timeouts.connect);
         if (connected) break;

@@ -99,22 +99,22 @@ std::string desktop_dir() {
 
 Status ensure_private_folder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        return Error{errno, "cannot create the temporary folder " + path + ": " + std::strerror(errno)};
+        return Error{ErrorKind::Io, "cannot create the temporary folder " + path + ": " + std::strerror(errno), errno};
     }
     // Opened without following a link, then checked and tightened through the
     // descriptor, so that nothing can be swapped in between.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) {
-        return Error{errno, "the temporary folder " + path +
-                                " is a symbolic link or not a folder; it is not used"};
+        return Error{ErrorKind::Io,
+                     "the temporary folder " + path + " is a symbolic link or not a folder; it is not used", errno};
     }
     struct stat info{};
-    if (::fstat(fd.get(), &info) != 0) return Error{errno, "cannot inspect the temporary folder " + path};
+    if (::fstat(fd.get(), &info) != 0) return Error{ErrorKind::Io, "cannot inspect the temporary folder " + path, errno};
     if (info.st_uid != ::geteuid()) {
-        return Error{EPERM, "the temporary folder " + path + " belongs to another user; it is not used"};
+        return Error{ErrorKind::Io, "the temporary folder " + path + " belongs to another user; it is not used", EPERM};
     }
     if ((info.st_mode & 07777) != 0700 && ::fchmod(fd.get(), 0700) != 0) {
-        return Error{errno, "cannot make the temporary folder " + path + " private"};
+        return Error{ErrorKind::Io, "cannot make the temporary folder " + path + " private", errno};
     }
     return {};
 }
@@ -140,7 +140,7 @@ Result<std::string> find_ffmpeg(const std::string& exe_dir, const char* path_var
         std::string candidate = std::string(*folder) + "/ffmpeg";
         if (is_executable_file(candidate)) return candidate;
     }
-    return Error{-1, FFMPEG_MISSING_MESSAGE};
+    return Error{ErrorKind::NotFound, FFMPEG_MISSING_MESSAGE};
 }
 
 Result<std::string> find_ffmpeg(const std::string& exe_dir) { return find_ffmpeg(exe_dir, std::getenv("PATH")); }

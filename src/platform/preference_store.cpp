@@ -114,7 +114,7 @@ std::vector<std::string_view> split_lines(std::string_view content) {
 std::optional<std::string> load(const std::string& file) {
     auto content = read_file(file);
     if (content) return std::move(content.value());
-    if (content.error().code == ENOENT) return std::string();
+    if (content.error().sysErrno == ENOENT) return std::string();
     return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ using FileActions = SpawnObject<posix_spawn_file_actions_t, posix_spawn_file_act
                                 posix_spawn_file_actions_destroy>;
 using SpawnAttributes = SpawnObject<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
 
-Error spawn_error(const std::string& what, int code) { return Error{code, what + ": " + std::strerror(code)}; }
+Error spawn_error(const std::string& what, int code) { return Error{ErrorKind::Io, what + ": " + std::strerror(code), code}; }
 
 ExitStatus decode_status(int status) {
     if (WIFEXITED(status)) return {WEXITSTATUS(status), 0};
@@ -77,7 +77,7 @@ void ignore_broken_pipe_signal() {
 }
 
 Result<ChildProcess> spawn_process(const SpawnRequest& request) {
-    if (request.argv.empty() || request.argv[0].empty()) return Error{EINVAL, "no program to start"};
+    if (request.argv.empty() || request.argv[0].empty()) return Error{ErrorKind::Usage, "no program to start", EINVAL};
     ignore_broken_pipe_signal();
 
     FileActions plan;
@@ -126,7 +126,7 @@ Result<ChildProcess> spawn_process(const SpawnRequest& request) {
 }
 
 Result<ExitStatus> wait_process(ChildProcess& child) {
-    if (!child.process) return Error{ECHILD, "no process to wait for"};
+    if (!child.process) return Error{ErrorKind::Failed, "no process to wait for", ECHILD};
     int status = 0;
     pid_t reaped;
     while ((reaped = ::waitpid(child.pid(), &status, 0)) < 0 && errno == EINTR) {
@@ -146,7 +146,7 @@ std::optional<ExitStatus> poll_process(ChildProcess& child) {
 }
 
 Status kill_process(const ChildProcess& child, int signal) {
-    if (!child.process) return Error{ESRCH, "the process has already ended"};
+    if (!child.process) return Error{ErrorKind::Failed, "the process has already ended", ESRCH};
     if (::kill(child.pid(), signal) != 0) return spawn_error("kill", errno);
     return {};
 }
@@ -161,7 +161,7 @@ Result<std::string> run_and_capture(const std::vector<std::string>& argv, std::s
     auto status = wait_process(*child);
     if (!output) return output;
     if (!status) return status.error();
-    if (!status->success()) return Error{status->exit_code, argv[0] + " failed"};
+    if (!status->success()) return Error{ErrorKind::Failed, argv[0] + " failed"};
     return output;
 }
 

@@ -81,7 +81,7 @@ Result<std::string> convert_encoding(const char* from, const char* to, std::stri
         std::size_t produced = 0;
         int result = iconvStr(from, to, text.data(), text.size(), out.data(), out.size(), &produced);
         if (result == ICONV_NO_CONVERTER) {
-            return Error{ICONV_NO_CONVERTER,
+            return Error{ErrorKind::Unsupported,
                          std::string("no conversion from ") + from + " to " + to};
         }
         if (result != ICONV_OUTPUT_FULL) {

@@ -20,7 +20,7 @@ void close_dir(DIR* dir) { ::closedir(dir); }
 using UniqueDir = UniqueHandle<DIR*, close_dir>;
 
 Error errno_error(const std::string& what, int code) {
-    return Error{code, what + ": " + std::strerror(code)};
+    return Error{code == ENOENT ? ErrorKind::NotFound : ErrorKind::Io, what + ": " + std::strerror(code), code};
 }
 
 bool is_folder(const std::string& path) {
@@ -101,7 +101,7 @@ std::string_view folder_part(std::string_view path) {
 }
 
 Status make_folders(const std::string& path, unsigned mode) {
-    if (path.empty()) return Error{EINVAL, "empty folder path"};
+    if (path.empty()) return Error{ErrorKind::Usage, "empty folder path", EINVAL};
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         if (!part.empty() && ::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
@@ -117,7 +117,7 @@ Result<std::string> read_file(const std::string& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) return errno_error(path, errno);
     auto content = read_all(fd.get(), static_cast<std::size_t>(-1));
-    if (!content) return errno_error(path, content.error().code);
+    if (!content) return errno_error(path, content.error().sysErrno);
     return content;
 }
 
@@ -132,7 +132,7 @@ Status write_file_atomic(const std::string& path, std::string_view data, unsigne
         ::unlink(temp.c_str());
         return errno_error(path, code);
     };
-    if (Status written = write_all(fd.get(), data); !written) return fail(written.error().code);
+    if (Status written = write_all(fd.get(), data); !written) return fail(written.error().sysErrno);
     if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0) return fail(errno);
     if (::close(fd.release()) != 0) return fail(errno);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);

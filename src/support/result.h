@@ -1,20 +1,37 @@
 #pragma once
 // Error records returned across module boundaries (nothing is thrown).
-// `code` keeps the routine's documented failure value (0 or a negative
-// number); `message` is the text shown to the user.
+// An Error says what kind of failure it is (the thing callers branch on),
+// the text shown to the user, and the system's errno when one caused it.
+// Never recognise an error by its text: branch on `kind`.
+#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace corvane {
 
+enum class ErrorKind {
+    Failed,       // no finer kind applies; the message says what went wrong
+    Usage,        // the caller's request is malformed or out of range
+    NotFound,     // a file, folder, program or entry that does not exist
+    Io,           // reading, writing, creating or removing failed (see sysErrno)
+    Format,       // content that is not what it claims to be (picture, project, answer)
+    Unsupported,  // well-formed but not accepted here (a format, a colour model, an encoding)
+    Animated,     // an animated picture where a still one is wanted
+    Limit,        // larger or more than allowed (size, count, time, memory)
+    Network,      // name resolution, connection or transfer failed
+    ThreadStart,  // a worker thread could not be started
+    Stopped,      // the user or the consumer stopped the work
+};
+
 struct Error {
-    int code = 0;
+    ErrorKind kind = ErrorKind::Failed;
     std::string message;
+    int sysErrno = 0;  // 0 when no system call failed
 };
 
 // Success with nothing to return, or an Error.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Error error) : error_(std::move(error)) {}  // NOLINT: implicit by design
@@ -22,8 +39,13 @@ public:
 
     bool ok() const { return !error_.has_value(); }
     explicit operator bool() const { return ok(); }
-    const Error& error() const { return *error_; }
-    const std::string& message() const { return error_->message; }
+    // Only for a failure.
+    const Error& error() const {
+        assert(error_.has_value() && "a success has no error");
+        return *error_;
+    }
+    ErrorKind kind() const { return error().kind; }
+    const std::string& message() const { return error().message; }
 
 private:
     std::optional<Error> error_;
@@ -31,7 +53,7 @@ private:
 
 // A value, or an Error.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}      // NOLINT: implicit by design
     Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit by design
@@ -39,19 +61,34 @@ public:
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { return *value_; }
-    const T& value() const& { return *value_; }
-    T&& value() && { return std::move(*value_); }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
-    T& operator*() & { return *value_; }
-    const T& operator*() const& { return *value_; }
+    // Only for a success.
+    T& value() & { return checked(); }
+    const T& value() const& { return checked(); }
+    T&& value() && { return std::move(checked()); }
+    T* operator->() { return &checked(); }
+    const T* operator->() const { return &checked(); }
+    T& operator*() & { return checked(); }
+    const T& operator*() const& { return checked(); }
 
-    const Error& error() const { return error_; }
-    const std::string& message() const { return error_.message; }
+    // Only for a failure.
+    const Error& error() const {
+        assert(!value_.has_value() && "a success has no error");
+        return error_;
+    }
+    ErrorKind kind() const { return error().kind; }
+    const std::string& message() const { return error().message; }
     Status status() const { return ok() ? Status() : Status(error_); }
 
 private:
+    T& checked() {
+        assert(value_.has_value() && "a failure has no value");
+        return *value_;
+    }
+    const T& checked() const {
+        assert(value_.has_value() && "a failure has no value");
+        return *value_;
+    }
+
     std::optional<T> value_;
     Error error_;
 };

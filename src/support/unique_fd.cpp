@@ -15,7 +15,7 @@ Status write_all(int fd, std::string_view data) {
         ssize_t written = ::write(fd, data.data(), data.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            return Error{errno, std::strerror(errno)};
+            return Error{ErrorKind::Io, std::strerror(errno), errno};
         }
         data.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -30,7 +30,7 @@ Result<std::string> read_all(int fd, std::size_t keep) {
         if (got == 0) return kept;
         if (got < 0) {
             if (errno == EINTR) continue;
-            return Error{errno, std::strerror(errno)};
+            return Error{ErrorKind::Io, std::strerror(errno), errno};
         }
         std::size_t room = keep - kept.size();
         kept.append(buffer, std::min(room, static_cast<std::size_t>(got)));

@@ -29,7 +29,7 @@ Result<std::unique_ptr<EncoderRunner>> EncoderRunner::start(std::vector<std::str
         runner->watcher_ = std::thread(&EncoderRunner::watch, runner.get(), std::move(errorOutput));
     } catch (const std::system_error& failure) {
         // The runner's destructor kills the encoder.
-        return Error{failure.code().value(), THREAD_START_FAILED_MESSAGE};
+        return Error{ErrorKind::ThreadStart, THREAD_START_FAILED_MESSAGE, failure.code().value()};
     }
     return runner;
 }

@@ -68,7 +68,7 @@ Result<std::string> create_free_name(const std::string& folder, const char* pref
         error = create(folder + "/" + name);
         if (error == 0) return name;
     }
-    return Error{error, std::strerror(error)};
+    return Error{ErrorKind::Io, std::strerror(error), error};
 }
 
 // The extension the logo copy keeps: the file's own when it is plain letters
@@ -87,12 +87,12 @@ int copy_file_to_new(const std::string& from, const std::string& to) {
     UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!source) return errno == EEXIST ? EIO : errno;
     Result<std::string> bytes = read_all(source.get(), static_cast<std::size_t>(-1));
-    if (!bytes) return bytes.error().code;
+    if (!bytes) return bytes.error().sysErrno;
     UniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!target) return errno;
     if (Status written = write_all(target.get(), *bytes); !written) {
         ::unlink(to.c_str());
-        return written.error().code;
+        return written.error().sysErrno;
     }
     return 0;
 }
@@ -134,7 +134,7 @@ struct VideoJob::Inputs {
         Result<std::string> name =
             create_free_name(folder, "temp_", COPY_NUMBER_MIN, COPY_NUMBER_MAX, "." + logo_copy_extension(logoPath),
                              [&](const std::string& path) { return copy_file_to_new(logoPath, path); });
-        if (!name) return Error{name.error().code, LOGO_COPY_FAILED_MESSAGE};
+        if (!name) return Error{ErrorKind::Io, LOGO_COPY_FAILED_MESSAGE, name.error().sysErrno};
         logoName = *name;
         return {};
     }
@@ -148,7 +148,7 @@ struct VideoJob::Inputs {
                 folder, "temp_", COPY_NUMBER_MIN, COPY_NUMBER_MAX, ".mp3", [&](const std::string& link) {
                     return ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : errno;
                 });
-            if (!name) return Error{name.error().code, folder + ": " + name.message()};
+            if (!name) return Error{ErrorKind::Io, folder + ": " + name.message(), name.error().sysErrno};
             musicNames.push_back(*name);
         }
         return {};
@@ -216,7 +216,7 @@ Result<std::unique_ptr<VideoJob>> VideoJob::start(VideoJobSpec spec, VideoJobObs
     try {
         job->thread_ = std::thread(&VideoJob::run, job.get());
     } catch (const std::system_error& failure) {
-        return Error{failure.code().value(), THREAD_START_FAILED_MESSAGE};
+        return Error{ErrorKind::ThreadStart, THREAD_START_FAILED_MESSAGE, failure.code().value()};
     }
     return job;
 }
@@ -298,7 +298,7 @@ VideoJob::Attempt VideoJob::named_pipe_attempt() {
         create_free_name(spec_.tempDir, "v", PIPE_NUMBER_MIN, PIPE_NUMBER_MAX, "", [](const std::string& path) {
             return ::mkfifo(path.c_str(), 0600) == 0 ? 0 : errno;
         });
-    if (!fifoName) return {End::PipeFailed, failure_text("CreateNamedPipe", fifoName.error().code)};
+    if (!fifoName) return {End::PipeFailed, failure_text("CreateNamedPipe", fifoName.error().sysErrno)};
     fifoPath = spec_.tempDir + "/" + *fifoName;
     struct Unlinked {
         const std::string& path;
@@ -309,8 +309,8 @@ VideoJob::Attempt VideoJob::named_pipe_attempt() {
     args.pipePath = fifoPath;
     auto runner = EncoderRunner::start(with_program(spec_.ffmpegPath, encoder_arguments(args)), spec_.tempDir, false);
     if (!runner) {
-        if (runner.message() == THREAD_START_FAILED_MESSAGE) return {End::Failed, runner.message()};
-        return {End::PipeFailed, failure_text("CreateProcess()", runner.error().code)};
+        if (runner.kind() == ErrorKind::ThreadStart) return {End::Failed, runner.message()};
+        return {End::PipeFailed, failure_text("CreateProcess()", runner.error().sysErrno)};
     }
     observer_.encoder_started((*runner)->pid(), FrameInput::NamedPipe);
 
@@ -353,8 +353,8 @@ VideoJob::Attempt VideoJob::stdin_attempt() {
                                                                           FrameInput::StandardInput))),
                                        spec_.tempDir, true);
     if (!runner) {
-        if (runner.message() == THREAD_START_FAILED_MESSAGE) return {Attempt::End::Failed, runner.message()};
-        return {Attempt::End::Failed, failure_text("CreateProcess()", runner.error().code)};
+        if (runner.kind() == ErrorKind::ThreadStart) return {Attempt::End::Failed, runner.message()};
+        return {Attempt::End::Failed, failure_text("CreateProcess()", runner.error().sysErrno)};
     }
     observer_.encoder_started((*runner)->pid(), FrameInput::StandardInput);
     FramePipe pipe((*runner)->take_frame_pipe());

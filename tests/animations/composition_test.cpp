@@ -198,7 +198,7 @@ class FailingEncoder final : public FrameEncoder {
 public:
     explicit FailingEncoder(int failAt) : failAt_(failAt) {}
     Result<EncodedFrame> encode(MagickWand* frame) override {
-        if (encoded_++ == failAt_) return Error{-1, "磁盘已满"};
+        if (encoded_++ == failAt_) return Error{ErrorKind::Io, "磁盘已满"};
         return jpeg_.encode(frame);
     }
 

@@ -226,7 +226,7 @@ TEST(Thumbnail, RefusesAnimationsAndReportsUnreadableFiles) {
     EXPECT_EQ(image_sniff_type(animation), PICTURE_ANIMATION);
     auto thumbnail = image_make_thumbnail(animation);
     ASSERT_FALSE(thumbnail.ok());
-    EXPECT_EQ(thumbnail.error().code, THUMB_ANIMATION);
+    EXPECT_EQ(thumbnail.kind(), ErrorKind::Animated);
 
     // Without a delay the frames are not an animation; the last one is shown.
     MagickResetIterator(frames.get());
@@ -235,7 +235,7 @@ TEST(Thumbnail, RefusesAnimationsAndReportsUnreadableFiles) {
 
     auto broken = image_make_thumbnail(test::write_temp("broken.png", std::vector<std::uint8_t>{0x89, 'P', 'N'}));
     ASSERT_FALSE(broken.ok());
-    EXPECT_EQ(broken.error().code, 0);
+    EXPECT_EQ(broken.kind(), ErrorKind::Format);
     EXPECT_EQ(broken.message().rfind("图片读取失败@生成缩略图：\n\n", 0), 0u);
     EXPECT_NE(broken.message().find("可能当前系统不支持软件在[含有中文的文件夹]中运行！"), std::string::npos);
 }

@@ -39,38 +39,38 @@ TEST_F(Logo, ChoosingAcceptsRgbPngAndJpegOnly) {
     EXPECT_EQ(logo_choose(png_).value(), png_);
     EXPECT_EQ(logo_choose(jpeg).value(), jpeg);
 
-    const std::pair<std::string, int> refused[] = {
-        {gif_, LOGO_UNSUPPORTED}, {test::temp_path("missing.png"), LOGO_UNSUPPORTED}, {cmyk_, LOGO_CMYK}};
-    for (const auto& [path, code] : refused) {
+    const std::pair<std::string, ErrorKind> refused[] = {
+        {gif_, ErrorKind::Unsupported}, {test::temp_path("missing.png"), ErrorKind::Unsupported}, {cmyk_, ErrorKind::Format}};
+    for (const auto& [path, kind] : refused) {
         auto chosen = logo_choose(path);
         ASSERT_FALSE(chosen.ok()) << path;
-        EXPECT_EQ(chosen.error().code, code) << path;
+        EXPECT_EQ(chosen.kind(), kind) << path;
     }
     EXPECT_EQ(logo_choose(gif_).message(), "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。");
     EXPECT_EQ(logo_choose(cmyk_).message(),
               "选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。");
-    EXPECT_STREQ(logo_message_caption(LOGO_UNSUPPORTED), "错误");
-    EXPECT_STREQ(logo_message_caption(LOGO_CMYK), "提示");
+    EXPECT_STREQ(logo_message_caption(ErrorKind::Unsupported), "错误");
+    EXPECT_STREQ(logo_message_caption(ErrorKind::Format), "提示");
 }
 
 TEST_F(Logo, CheckRefusesMissingUnsupportedAndOversizedLogos) {
     std::optional<PreviewLogo> preview;
     struct Case {
         std::string path;
-        int code;
+        ErrorKind kind;
         const char* message;
     };
     const Case cases[] = {
-        {test::temp_path("gone.png"), LOGO_MISSING, "选择的图标文件不存在，请重新选择"},
-        {gif_, LOGO_UNSUPPORTED, "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。"},
-        {test::write_temp("big.png", test::encode_picture("PNG", 500, 300, "#ffffff")), LOGO_TOO_LARGE,
+        {test::temp_path("gone.png"), ErrorKind::NotFound, "选择的图标文件不存在，请重新选择"},
+        {gif_, ErrorKind::Unsupported, "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。"},
+        {test::write_temp("big.png", test::encode_picture("PNG", 500, 300, "#ffffff")), ErrorKind::Limit,
          "选择的图标尺寸过大(500 x 300)，请选择一个不大于 480 x 360 的图标。"},
     };
     for (const Case& c : cases) {
         settings_.logo_path = c.path;
         Status status = logo_check(settings_, false, preview);
         ASSERT_FALSE(status.ok()) << c.path;
-        EXPECT_EQ(status.error().code, c.code);
+        EXPECT_EQ(status.kind(), c.kind);
         EXPECT_EQ(status.message(), c.message);
     }
     settings_.logo_path = png_;

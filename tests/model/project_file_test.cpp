@@ -44,7 +44,7 @@ public:
             animation_name,
             [this](const std::string& path) -> Status {
                 for (const std::string& bad : unreadablePictures)
-                    if (path == bad) return Error{0, "无法读取 " + path};
+                    if (path == bad) return Error{ErrorKind::Io, "无法读取 " + path};
                 return {};
             },
         };

@@ -134,7 +134,7 @@ TEST(Process, AnEncoderThatDiesGivesAWriteErrorNotASignal) {
     EXPECT_EQ(wait_process(*child)->exit_code, 1);
     Status written = write_all(child->stdin_pipe.get(), std::string(1000, 'x'));
     EXPECT_FALSE(written);
-    EXPECT_EQ(written.error().code, EPIPE);
+    EXPECT_EQ(written.error().sysErrno, EPIPE);
 }
 
 TEST(Process, ChildrenGetTheDefaultBrokenPipeAction) {

@@ -39,7 +39,7 @@ public:
     EncoderFailingAtPicture(const Events& events, int failingPicture)
         : events_(events), failingPicture_(failingPicture) {}
     Result<EncodedFrame> encode(MagickWand* frame) override {
-        if (events_.picture.load() >= failingPicture_) return Error{-1, "磁盘已满"};
+        if (events_.picture.load() >= failingPicture_) return Error{ErrorKind::Io, "磁盘已满"};
         return jpeg_.encode(frame);
     }
 
