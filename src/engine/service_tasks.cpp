@@ -43,6 +43,10 @@ StartupEffects apply_startup_reply(const StartupReply& reply, ServiceSettings& s
     return effects;
 }
 
+std::string update_page_address(const std::string& base_url) {
+    return service_address(base_url, SERVICE_UPDATE_PAGE);
+}
+
 bool start_startup_task(std::string base_url, std::string sid, std::function<void(StartupReply)> replied) {
     if (base_url.empty()) return true;
     return start_detached([base_url = std::move(base_url), sid = std::move(sid), replied = std::move(replied)] {

@@ -46,6 +46,9 @@ struct StartupEffects {
 StartupEffects apply_startup_reply(const StartupReply& reply, ServiceSettings& settings,
                                    std::array<float, 5>& current_margins);
 
+// The page a user is sent to for an update; empty without a base address.
+std::string update_page_address(const std::string& base_url);
+
 // Starts the start-up request on its own thread. `replied` is called on that
 // thread with the reply, only when the request succeeded. Nothing happens
 // without a base address. False when the thread could not be started.
