@@ -8,7 +8,6 @@
 #include "cli/commands.h"
 #include "image/wand.h"
 #include "platform/dirs.h"
-#include "support/numbers.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0"
@@ -106,7 +105,6 @@ int fail(const Error& error) { return fail(error.kind == ErrorKind::Usage ? EXIT
 }  // namespace corvane::cli
 
 int main(int argc, char** argv) {
-    corvane::seed_random();
     std::vector<std::string> words(argv + 1, argv + argc);
     return corvane::cli::run(words);
 }

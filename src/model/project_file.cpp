@@ -344,7 +344,7 @@ Status read_project(std::string_view bytes, Album& album, const ProjectReadConte
 
 Result<LoadedProject> load_project_file(const std::string& path, const ProjectReadContext& context,
                                         Album start) {
-    Result<std::string> bytes = read_file(path);
+    Result<std::string> bytes = read_file(path, MAX_PROJECT_FILE_BYTES);
     if (!bytes) return Error{bytes.kind(), PROJECT_OPEN_FAILED, bytes.error().sysErrno};
     if (bytes->empty()) return Error{ErrorKind::Format, PROJECT_READ_FAILED};
 
@@ -372,7 +372,7 @@ bool project_is_modified(const Album& album, const std::string& projectPath, con
         }))
         return false;
     if (projectPath.empty()) return true;
-    Result<std::string> saved = read_file(projectPath);
+    Result<std::string> saved = read_file(projectPath, MAX_PROJECT_FILE_BYTES);
     return !saved || *saved != project_to_json(album);
 }
 

@@ -2,6 +2,7 @@
 // The project file (.dat): one JSON object holding a whole album, GBK on disk
 // (UTF-8 when some text has no GBK form). Building its text, reading it into
 // an album with the rules of Open, writing it safely, and the change test.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ namespace corvane {
 
 inline constexpr const char* PROJECT_OPEN_FAILED = "读取文件时出错, 无法打开文件句柄";
 inline constexpr const char* PROJECT_READ_FAILED = "读取文件时出错";
+
+// Largest project file read; a thousand pictures with long captions take far less.
+inline constexpr std::uint64_t MAX_PROJECT_FILE_BYTES = 64ull << 20;
 inline constexpr const char* PROJECT_FORMAT_WRONG = "文件格式不对！";
 inline constexpr const char* PROJECT_CREATE_FAILED = "写入文件时出错，文件句柄打开出错";
 inline constexpr const char* PROJECT_WRITE_FAILED = "写入文件时出错";

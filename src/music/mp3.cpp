@@ -95,22 +95,36 @@ std::size_t mp3_audio_start(std::string_view bytes) {
 
 float mp3_measure_bytes(std::string_view bytes, int* sampleRate) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto header_at = [&](std::size_t pos) -> std::optional<Mp3FrameInfo> {
+        if (pos > bytes.size() || bytes.size() - pos < 4) return std::nullopt;
+        return mp3_frame_info(read_big_endian(data + pos));
+    };
     float total = 0.f;
+    int lastRate = 0;
+    long long frames = 0;
+    long long chained = 0;  // frames followed by another frame or by the end
     for (std::size_t pos = mp3_audio_start(bytes); pos + ID3V1_TAG_SIZE < bytes.size();) {
-        std::optional<Mp3FrameInfo> frame = mp3_frame_info(read_big_endian(data + pos));
+        std::optional<Mp3FrameInfo> frame = header_at(pos);
         if (!frame) {
             ++pos;
             continue;
         }
         total += frame->duration;
-        if (sampleRate) *sampleRate = frame->sampleRate;
+        lastRate = frame->sampleRate;
+        ++frames;
         pos += static_cast<std::size_t>(frame->length);
+        if (pos + ID3V1_TAG_SIZE >= bytes.size() || header_at(pos)) ++chained;
     }
+    // In an MP3 file the frames follow one another. Frame-like bytes in
+    // other content (a wave file's samples) lead nowhere: such a file is not
+    // measured as music of some made-up length.
+    if (frames == 0 || chained * 2 < frames) return 0.f;
+    if (sampleRate) *sampleRate = lastRate;
     return total;
 }
 
 float mp3_measure(const std::string& path, int* sampleRate) {
-    Result<std::string> bytes = read_file(path);
+    Result<std::string> bytes = read_file(path, MAX_MUSIC_FILE_BYTES);
     return bytes ? mp3_measure_bytes(*bytes, sampleRate) : 0.f;
 }
 

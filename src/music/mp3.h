@@ -32,13 +32,18 @@ std::optional<Mp3FrameInfo> mp3_frame_info(std::uint32_t header);
 std::size_t mp3_audio_start(std::string_view bytes);
 
 // Total duration in milliseconds of the frames found in `bytes`, summed in
-// single precision; 0 when none is found. The last 128 bytes (room for an
-// ID3v1 tag) are never taken as a frame start. `sampleRate`, when given,
+// single precision; 0 when none is found, or when most of them are not
+// followed by another frame (frame-like bytes in content that is not MP3).
+// The last 128 bytes (room for an ID3v1 tag) are never taken as a frame start. `sampleRate`, when given,
 // receives the sample rate of the last frame found and is left alone when
 // there is none.
 float mp3_measure_bytes(std::string_view bytes, int* sampleRate = nullptr);
 
-// mp3_measure_bytes of the file at `path`; 0 when it cannot be read.
+// Largest music file measured; larger ones measure 0.
+inline constexpr std::uint64_t MAX_MUSIC_FILE_BYTES = 512ull << 20;
+
+// mp3_measure_bytes of the file at `path`; 0 when it cannot be read (not a
+// regular file, or larger than MAX_MUSIC_FILE_BYTES).
 float mp3_measure(const std::string& path, int* sampleRate = nullptr);
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "platform/dirs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,9 +12,11 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/process.h"
 #include "support/files.h"
 #include "support/text.h"
 #include "support/unique_fd.h"
+#include "support/unique_handle.h"
 
 namespace corvane {
 namespace {
@@ -128,6 +131,60 @@ Result<std::string> temp_dir() {
     std::string candidate = "/tmp/CorvaneAlbumTemp-" + std::to_string(::geteuid());
     if (Status made = ensure_private_folder(candidate); !made) return made.error();
     return candidate;
+}
+
+namespace {
+
+// A live process's clock read and a file's time stamp can disagree by up
+// to a second (the start time is kept in whole seconds); an entry is only
+// taken for a reused id's when it is clearly older than the process.
+constexpr std::time_t START_TIME_SLACK = 2;
+
+void close_dir(DIR* dir) { ::closedir(dir); }
+using UniqueDir = UniqueHandle<DIR*, close_dir>;
+
+bool maker_has_ended(pid_t maker, const struct stat& info) {
+    if (!process_alive(maker)) return true;
+    const std::optional<std::time_t> started = process_start_time(maker);
+    return started && info.st_mtime + START_TIME_SLACK < *started;
+}
+
+// Removes the recognised entries of `folder`, then the folder; true when it is gone.
+bool remove_folder_of_kind(const std::string& folder, const LeftoverKind& kind) {
+    UniqueDir dir(::opendir(folder.c_str()));
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "/" + std::string(name);
+        struct stat info{};
+        if (::lstat(path.c_str(), &info) == 0 && kind.content && kind.content(name, info) && !S_ISDIR(info.st_mode))
+            ::unlink(path.c_str());
+    }
+    return ::rmdir(folder.c_str()) == 0;
+}
+
+}  // namespace
+
+int remove_leftovers(const std::string& folder, const std::vector<LeftoverKind>& kinds) {
+    UniqueDir dir(::opendir(folder.c_str()));
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "/" + std::string(name);
+        struct stat info{};
+        if (::lstat(path.c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
+        for (const LeftoverKind& kind : kinds) {
+            const std::optional<pid_t> maker = kind.maker(name, info);
+            if (!maker || !maker_has_ended(*maker, info)) continue;
+            const bool gone = S_ISDIR(info.st_mode) ? remove_folder_of_kind(path, kind) : ::unlink(path.c_str()) == 0;
+            removed += gone ? 1 : 0;
+            break;
+        }
+    }
+    return removed;
 }
 
 Result<std::string> find_ffmpeg(const std::string& exe_dir, const char* path_variable) {

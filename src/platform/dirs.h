@@ -1,7 +1,14 @@
 #pragma once
 // The folders the program works in: its own folder, the user's data,
 // configuration, desktop and private temporary folders, and the encoder.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/result.h"
 
@@ -43,6 +50,22 @@ Status ensure_private_folder(const std::string& path);
 // The private temporary folder: $XDG_RUNTIME_DIR/CorvaneAlbumTemp, else
 // /tmp/CorvaneAlbumTemp-<uid>; created and checked by ensure_private_folder.
 Result<std::string> temp_dir();
+
+// A kind of scratch entry the program leaves in a folder while it works.
+struct LeftoverKind {
+    // The id of the process that made an entry of this name and type, or
+    // nothing when the entry is not of this kind.
+    std::function<std::optional<pid_t>(std::string_view name, const struct stat& info)> maker;
+    // For a folder of this kind: the entries inside it that go with it. A
+    // folder holding anything else is left in place.
+    std::function<bool(std::string_view name, const struct stat& info)> content;
+};
+
+// Removes the entries directly inside `folder` of one of `kinds` that belong
+// to this user and whose maker has ended: no process of that id lives, or
+// the one that does started after the entry was last changed (the id was
+// reused). Returns how many were removed.
+int remove_leftovers(const std::string& folder, const std::vector<LeftoverKind>& kinds);
 
 // The encoder: <exe_dir>/tool/ffmpeg when it is executable, else the first
 // executable "ffmpeg" in the absolute folders of `path_variable`. The error

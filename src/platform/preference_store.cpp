@@ -110,9 +110,12 @@ std::vector<std::string_view> split_lines(std::string_view content) {
     return lines;
 }
 
+// A preferences file holds a few dozen short lines.
+constexpr std::uint64_t MAX_PREFERENCE_FILE_BYTES = 1ull << 20;
+
 // The file's content; empty when it does not exist, nothing when it cannot be read.
 std::optional<std::string> load(const std::string& file) {
-    auto content = read_file(file);
+    auto content = read_file(file, MAX_PREFERENCE_FILE_BYTES);
     if (content) return std::move(content.value());
     if (content.error().sysErrno == ENOENT) return std::string();
     return std::nullopt;

@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -149,6 +153,42 @@ Status kill_process(const ChildProcess& child, int signal) {
     if (!child.process) return Error{ErrorKind::Failed, "the process has already ended", ESRCH};
     if (::kill(child.pid(), signal) != 0) return spawn_error("kill", errno);
     return {};
+}
+
+bool process_alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+namespace {
+
+// One line of a /proc text file that starts with `key`, without the key.
+std::optional<std::string> proc_line(const char* file, std::string_view key) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with(key)) return line.substr(key.size());
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::time_t> process_start_time(pid_t pid) {
+    if (pid <= 0) return std::nullopt;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return std::nullopt;
+    // Fields after the command name, which may itself hold spaces and ')'.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    unsigned long long ticksAfterBoot = 0;
+    // The start time is field 22; the state after the name is field 3.
+    for (int number = 3; number <= 22 && (fields >> field); ++number)
+        if (number == 22) ticksAfterBoot = std::strtoull(field.c_str(), nullptr, 10);
+    const std::optional<std::string> boot = proc_line("/proc/stat", "btime ");
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (!boot || ticksAfterBoot == 0 || ticksPerSecond <= 0) return std::nullopt;
+    return static_cast<std::time_t>(std::strtoll(boot->c_str(), nullptr, 10) +
+                                    static_cast<long long>(ticksAfterBoot / static_cast<unsigned long long>(ticksPerSecond)));
 }
 
 Result<std::string> run_and_capture(const std::vector<std::string>& argv, std::size_t keep) {

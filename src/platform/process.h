@@ -5,6 +5,7 @@
 // reaps its process, so no zombie is ever left behind.
 #include <sys/types.h>
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,13 @@ Status kill_process(const ChildProcess& child, int signal);
 // Runs a program to its end and returns its standard output (at most
 // `keep` bytes); standard input and error are /dev/null.
 Result<std::string> run_and_capture(const std::vector<std::string>& argv, std::size_t keep = 65536);
+
+// Whether a process of that id exists (ours to signal or not).
+bool process_alive(pid_t pid);
+
+// When the process of that id started, in whole seconds since the epoch
+// (rounded down), or nothing when there is no such process.
+std::optional<std::time_t> process_start_time(pid_t pid);
 
 // Writing to a pipe whose reader has gone then fails with EPIPE instead of
 // ending the program. Called by spawn_process; children get the default back.

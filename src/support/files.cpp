@@ -23,6 +23,10 @@ Error errno_error(const std::string& what, int code) {
     return Error{code == ENOENT ? ErrorKind::NotFound : ErrorKind::Io, what + ": " + std::strerror(code), code};
 }
 
+Error too_large(const std::string& path, std::uint64_t limit) {
+    return Error{ErrorKind::Limit, path + ": larger than the " + std::to_string(limit) + " bytes allowed"};
+}
+
 bool is_folder(const std::string& path) {
     struct stat info{};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -113,11 +117,31 @@ Status make_folders(const std::string& path, unsigned mode) {
     return {};
 }
 
-Result<std::string> read_file(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<UniqueFd> open_regular_file(const std::string& path, std::uint64_t* size) {
+    // Looked at before it is opened: opening a FIFO would wait for a writer,
+    // and opening a device can have effects of its own.
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return errno_error(path, errno);
+    if (!S_ISREG(info.st_mode)) return Error{ErrorKind::Unsupported, path + ": not a regular file"};
+    // Not blocking, in case it was replaced by a FIFO meanwhile; checked again once open.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd) return errno_error(path, errno);
-    auto content = read_all(fd.get(), static_cast<std::size_t>(-1));
+    if (::fstat(fd.get(), &info) != 0) return errno_error(path, errno);
+    if (!S_ISREG(info.st_mode)) return Error{ErrorKind::Unsupported, path + ": not a regular file"};
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    if (size) *size = static_cast<std::uint64_t>(info.st_size);
+    return fd;
+}
+
+Result<std::string> read_file(const std::string& path, std::uint64_t limit) {
+    std::uint64_t size = 0;
+    Result<UniqueFd> fd = open_regular_file(path, &size);
+    if (!fd) return fd.error();
+    if (size > limit) return too_large(path, limit);
+    // One byte more than allowed is asked for, so that a file that grew meanwhile is seen.
+    Result<std::string> content = read_all(fd->get(), static_cast<std::size_t>(limit) + 1);
     if (!content) return errno_error(path, content.error().sysErrno);
+    if (content->size() > limit) return too_large(path, limit);
     return content;
 }
 

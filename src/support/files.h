@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/result.h"
+#include "support/unique_fd.h"
 
 namespace corvane {
 
@@ -43,8 +44,14 @@ std::string_view folder_part(std::string_view path);
 // Creates `path` and its missing parents with `mode`; fine when it exists as a folder.
 Status make_folders(const std::string& path, unsigned mode = 0755);
 
-// Reads the whole file.
-Result<std::string> read_file(const std::string& path);
+// Opens an existing regular file for reading, and stores its size when asked.
+// Anything else (a folder, a FIFO, a device, a link to one) is refused
+// before it is opened, so that nothing waits for a writer or reads forever.
+Result<UniqueFd> open_regular_file(const std::string& path, std::uint64_t* size = nullptr);
+
+// Reads the whole regular file; a file larger than `limit` bytes is refused
+// (ErrorKind::Limit) without being read.
+Result<std::string> read_file(const std::string& path, std::uint64_t limit);
 
 // Replaces `path` with `data` through a temporary file in the same folder,
 // flushed to disk before it is renamed over `path`: a reader sees either the

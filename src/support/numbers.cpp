@@ -1,7 +1,6 @@
 #include "support/numbers.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <random>
 #include <utility>
 
 namespace corvane {
@@ -13,12 +12,31 @@ long long int_power(long long base, int exponent) {
     return static_cast<long long>(result);
 }
 
-void seed_random() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+namespace {
+
+std::mt19937& thread_generator() {
+    thread_local std::mt19937 generator = [] {
+        std::random_device source;
+        std::seed_seq seed{source(), source(), source(), source()};
+        return std::mt19937(seed);
+    }();
+    return generator;
+}
+
+}  // namespace
 
 int random_between(int a, int b) {
     if (a > b) std::swap(a, b);
-    long long range = static_cast<long long>(b) - a + 1;
-    return static_cast<int>(a + std::rand() % range);
+    return std::uniform_int_distribution<int>(a, b)(thread_generator());
+}
+
+std::string random_token(std::size_t length) {
+    static constexpr char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device source;
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof DIGITS) - 2);
+    std::string token(length, '0');
+    for (char& c : token) c = DIGITS[pick(source)];
+    return token;
 }
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 // Integer helpers and the program's pseudo-random numbers.
+#include <cstddef>
+#include <string>
 
 namespace corvane {
 
@@ -7,10 +9,13 @@ namespace corvane {
 // Results beyond 64 bits wrap around.
 long long int_power(long long base, int exponent);
 
-// Seeds the generator with the current time.
-void seed_random();
-
-// A pseudo-random integer from the smaller to the larger bound, both included.
+// A pseudo-random integer from the smaller to the larger bound, both
+// included. Each thread draws from a generator of its own, seeded once from
+// the system's random source.
 int random_between(int a, int b);
+
+// `length` characters from [0-9a-z] from the system's random source, for
+// names that other processes must not guess or repeat.
+std::string random_token(std::size_t length);
 
 }  // namespace corvane

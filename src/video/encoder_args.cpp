@@ -21,6 +21,26 @@ std::string concat_input(const std::vector<std::string>& names) {
     return input;
 }
 
+// "[1:a][2:a]concat=n=2:v=0:a=1[music]" for the music inputs after the frames (input 0).
+std::string concat_filter(std::size_t count) {
+    std::string filter;
+    for (std::size_t i = 1; i <= count; ++i) filter += "[" + std::to_string(i) + ":a]";
+    return filter + "concat=n=" + std::to_string(count) + ":v=0:a=1[music]";
+}
+
+void add_music(std::vector<std::string>& argv, const EncoderArgs& args) {
+    if (args.musicNames.empty()) return;
+    if (args.musicRatesDiffer) {
+        for (const std::string& name : args.musicNames)
+            argv.insert(argv.end(), {"-f", "mp3", "-protocol_whitelist", "file", "-i", name});
+        argv.insert(argv.end(), {"-filter_complex", concat_filter(args.musicNames.size()), "-map", "0:v", "-map",
+                                 "[music]"});
+    } else {
+        argv.insert(argv.end(), {"-f", "mp3", "-protocol_whitelist", "concat,file", "-i", concat_input(args.musicNames)});
+    }
+    argv.insert(argv.end(), {"-ac", "2", "-ar", std::to_string(args.sampleRate), "-ab", "128k"});
+}
+
 }  // namespace
 
 std::string logo_filter(const std::string& logoName, int logoLocation) {
@@ -51,13 +71,10 @@ std::vector<std::string> encoder_arguments(const EncoderArgs& args) {
         argv.insert(argv.end(),
                     {"-f", "mjpeg", "-r", std::to_string(FRAME_RATE), "-vcodec", "mjpeg", "-i", "pipe:0"});
     }
-    if (!args.musicNames.empty()) {
-        argv.insert(argv.end(), {"-i", concat_input(args.musicNames), "-ac", "2", "-ar",
-                                 std::to_string(args.sampleRate), "-ab", "128k"});
-    }
+    add_music(argv, args);
     argv.insert(argv.end(), {"-s", size_argument(args.width, args.height), "-t", args.durationText});
     if (!args.logoName.empty()) argv.insert(argv.end(), {"-vf", logo_filter(args.logoName, args.logoLocation)});
-    argv.insert(argv.end(), {"-pix_fmt", "yuv420p", "-v", "error", encoder_file_name(args.outputPath)});
+    argv.insert(argv.end(), {"-pix_fmt", "yuv420p", "-v", "error", "-f", "mp4", encoder_file_name(args.outputPath)});
     return argv;
 }
 

@@ -23,6 +23,10 @@ struct EncoderArgs {
     FrameInput input = FrameInput::NamedPipe;
     std::string pipePath;                 // NamedPipe: the FIFO
     std::vector<std::string> musicNames;  // joined in this order; empty: no music track
+    // The files differ in sample rate: each is decoded by itself and the
+    // sounds are joined, since the encoder cannot follow every change of
+    // format inside one joined stream. Otherwise the bytes are joined.
+    bool musicRatesDiffer = false;
     int sampleRate = 44100;
     int width = 0;
     int height = 0;
@@ -36,7 +40,9 @@ struct EncoderArgs {
 std::string logo_filter(const std::string& logoName, int logoLocation);
 
 // The arguments after the program name, in the encoder's order: frame input,
-// music, size, length, logo, pixel format, log level, output.
+// music, size, length, logo, pixel format, log level, output. Every input and
+// the output have a forced format, and the music may only be read from local
+// files, so no file's content can make the encoder read anything else.
 std::vector<std::string> encoder_arguments(const EncoderArgs& args);
 
 // A path the encoder takes as a plain file whatever its first characters.

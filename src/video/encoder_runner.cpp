@@ -22,6 +22,7 @@ Result<std::unique_ptr<EncoderRunner>> EncoderRunner::start(std::vector<std::str
 
     std::unique_ptr<EncoderRunner> runner(new EncoderRunner);
     runner->pid_ = child->pid();
+    runner->killOnExit_ = ExitCleanupEntry::kill_process(runner->pid_);
     runner->framePipe_ = std::move(child->stdin_pipe);
     UniqueFd errorOutput = std::move(child->stderr_pipe);
     runner->child_ = std::move(child).value();
@@ -48,6 +49,7 @@ void EncoderRunner::watch(UniqueFd errorOutput) {
     while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
     }
     std::lock_guard lock(mutex_);
+    killOnExit_.reset();  // before the id can be reused
     Result<ExitStatus> status = wait_process(child_);
     // An exit status that cannot be read counts as a normal end.
     outcome_.status = status ? *status : ExitStatus{0, 0};

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/exit_cleanup.h"
 #include "platform/process.h"
 #include "support/result.h"
 #include "support/unique_fd.h"
@@ -61,6 +62,7 @@ private:
 
     ChildProcess child_;
     pid_t pid_ = -1;
+    ExitCleanupEntry killOnExit_;  // killed should the program end abruptly
     UniqueFd framePipe_;
     mutable std::mutex mutex_;  // guards child_ (reaping vs. killing) and the fields below
     std::condition_variable endedChanged_;

@@ -1,11 +1,11 @@
 #pragma once
-// A video job: the album's frames streamed as JPEG images into an encoder
-// process that adds the music and the logo and writes the MP4 file. Frames go
-// through a named pipe (FIFO) until that way fails once; the job is then made
-// again with the frames on the encoder's standard input, and so is every
-// later job of the run. The encoder writes a hidden file beside the target,
-// renamed over it only when the encoder has finished, so a failed job never
-// leaves a broken video where the user expects one nor destroys an old one.
+// A video job: the album's frames streamed into an encoder process that adds
+// the music and the logo and writes the MP4 file. The inputs are staged
+// (job_staging.h), the frames reach the encoder as frame_transport.h says,
+// and this file runs the attempts. The encoder writes a hidden partial file
+// beside the target, which replaces the target only when the encoder has
+// succeeded and the file is a complete MP4: a failed job never leaves a
+// broken video where the user expects one nor destroys an old one.
 #include <sys/types.h>
 
 #include <atomic>
@@ -20,10 +20,10 @@
 #include "support/result.h"
 #include "video/encoder_args.h"
 #include "video/encoder_runner.h"
+#include "video/frame_transport.h"
+#include "video/job_staging.h"
 
 namespace corvane {
-
-inline constexpr const char* LOGO_COPY_FAILED_MESSAGE = "无法创建图标文件的副本";
 
 // The message shown when the encoder failed; `errorText` is its error output.
 std::string encoder_failure_message(const std::string& errorText);
@@ -60,22 +60,12 @@ public:
     virtual void problem_reported(const std::string& /*tag*/, const std::string& /*text*/) {}
 };
 
-// How frames reach the encoder during one run of the program: the named pipe
-// until it has failed once, standard input from then on.
-class EncoderModeMemory {
-public:
-    bool use_stdin_mode() const { return useStdinMode_.load(); }
-    void switch_to_stdin_mode() { useStdinMode_.store(true); }
-
-private:
-    std::atomic<bool> useStdinMode_{false};
-};
-
 class VideoJob {
 public:
-    // Copies the logo and links the music for the encoder, then starts the
-    // job's thread. Fails with LOGO_COPY_FAILED_MESSAGE when the logo cannot
-    // be read, THREAD_START_FAILED_MESSAGE when no thread can be started.
+    // Checks the output path (a usage error when it names no file), stages
+    // the inputs, then starts the job's thread. Fails with
+    // LOGO_COPY_FAILED_MESSAGE when the logo cannot be read,
+    // THREAD_START_FAILED_MESSAGE when no thread can be started.
     static Result<std::unique_ptr<VideoJob>> start(VideoJobSpec spec, VideoJobObserver& observer,
                                                    EncoderModeMemory& mode);
 
@@ -84,25 +74,28 @@ public:
     VideoJob(const VideoJob&) = delete;
     VideoJob& operator=(const VideoJob&) = delete;
 
-    // The picture being made is finished, no further one is started, and the
-    // encoder finalises what it has. Safe to call from a signal handler.
+    // The picture being made is finished if it can be within a moment (else
+    // the video ends on the last whole frame), no further one is started, and
+    // the encoder finalises what it has. Safe to call from a signal handler.
     void request_stop() noexcept { stop_.store(true); }
 
     // Blocks until the job has ended and its end has been reported.
     void wait();
 
+    // Ends every job at once, from a signal handler: their encoders are
+    // killed and the files they made removed. The program must then end.
+    static void abandon_all() noexcept;
+
 private:
-    struct Inputs;
     struct Attempt;
-    class FramePipe;
 
     VideoJob(VideoJobSpec spec, VideoJobObserver& observer, EncoderModeMemory& mode);
     void run();
     Attempt make_video();
-    Attempt named_pipe_attempt();
-    Attempt stdin_attempt();
-    Attempt stream_frames(EncoderRunner& runner, FramePipe& pipe, FrameInput input);
-    EncoderArgs encoder_args(FrameInput input) const;
+    Attempt attempt(FrameInput input);
+    Attempt stream_frames(EncoderLink& link);
+    Attempt finished_file(const EncoderOutcome& outcome);
+    EncoderArgs encoder_args() const;
     // The encoder's error output, valid UTF-8, naming the user's file instead of the partial one.
     std::string encoder_text(const EncoderOutcome& outcome) const;
     void report_end(const Attempt& attempt);
@@ -110,8 +103,7 @@ private:
     VideoJobSpec spec_;
     VideoJobObserver& observer_;
     EncoderModeMemory& mode_;
-    std::unique_ptr<Inputs> inputs_;
-    std::string partialPath_;
+    std::unique_ptr<JobStaging> staging_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

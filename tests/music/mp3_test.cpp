@@ -174,6 +174,33 @@ TEST_F(Mp3Files, MeasuresEncodedFiles) {
     }
 }
 
+// Sound that is not MP3 can hold frame-like bytes by chance; it is refused
+// instead of being measured as music of a made-up length.
+TEST_F(Mp3Files, OtherContentNamedMp3IsRefused) {
+    auto wave = [&](const std::string& source, const std::string& name) {
+        const std::string path = (dir_ / name).string();
+        const std::string command =
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i '" + source + "' -t 3 -f wav '" + path + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return path;
+    };
+    const std::string refused[] = {
+        wave("anoisesrc=sample_rate=44100:amplitude=1", "noise.mp3"),
+        wave("anoisesrc=sample_rate=48000:color=pink:amplitude=0.8", "pink.mp3"),
+        wave("sine=frequency=997:sample_rate=44100", "tone.mp3"),
+    };
+    for (const std::string& path : refused) {
+        int rate = -1;
+        EXPECT_EQ(mp3_measure(path, &rate), 0.f) << path;
+        EXPECT_EQ(rate, -1) << path;
+    }
+    // Frames that lead nowhere between a few real ones are not enough either.
+    std::string scattered;
+    for (int i = 0; i < 10; ++i)
+        scattered += frames(MPEG1_L3_128K_44100, 1) + std::string(100, '\x55') + header_bytes(0xFFFB9000) + "junk";
+    EXPECT_EQ(mp3_measure_bytes(scattered + ID3V1_ROOM), 0.f);
+}
+
 TEST_F(Mp3Files, SilentWaveAndMissingFilesMeasureZero) {
     int rate = -1;
     EXPECT_EQ(mp3_measure(encode("anullsrc=sample_rate=44100", "silence.wav"), &rate), 0.f);

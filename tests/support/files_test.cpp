@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fcntl.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,48 @@ TEST(Files, AtomicWriteReplacesOrLeavesEverythingAsItWas) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"busy", "prefs"}));
+}
+
+// What the program reads whole: never a FIFO (it would wait for a writer), a
+// device (it would never end) or more than the caller allows.
+TEST(Files, ReadFileTakesOnlyRegularFilesWithinTheirBound) {
+    TempFolder folder;
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should the read wait on the FIFO after all, a writer comes and ends the wait.
+    std::thread rescue([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        UniqueFd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    });
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.dat");
+    std::filesystem::create_symlink("/dev/urandom", folder / "random.mp3");
+    std::filesystem::create_symlink(fifo, folder / "fifo-link.dat");
+    struct Case {
+        std::string path;
+        ErrorKind kind;
+    };
+    const Case refused[] = {
+        {fifo, ErrorKind::Unsupported},
+        {folder / "fifo-link.dat", ErrorKind::Unsupported},
+        {folder / "zero.dat", ErrorKind::Unsupported},
+        {folder / "random.mp3", ErrorKind::Unsupported},
+        {folder.path(), ErrorKind::Unsupported},
+        {folder / "missing", ErrorKind::NotFound},
+        {folder.write("big", std::string(1001, 'x')), ErrorKind::Limit},
+    };
+    const auto started = std::chrono::steady_clock::now();
+    for (const Case& c : refused) {
+        Result<std::string> read = read_file(c.path, 1000);
+        ASSERT_FALSE(read.ok()) << c.path;
+        EXPECT_EQ(read.kind(), c.kind) << c.path << ": " << read.message();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    rescue.join();
+
+    Result<std::string> fits = read_file(folder.write("fits", std::string(1000, 'y')), 1000);
+    ASSERT_TRUE(fits.ok()) << fits.message();
+    EXPECT_EQ(*fits, std::string(1000, 'y'));
+    EXPECT_EQ(*read_file(folder.write("empty", ""), 1000), "");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <climits>
 #include <regex>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "support/numbers.h"
 #include "support/system_info.h"
@@ -24,7 +26,6 @@ TEST(Numbers, IntPower) {
 }
 
 TEST(Numbers, RandomBetweenCoversBothBoundsInEitherOrder) {
-    seed_random();
     std::set<int> seen;
     for (int i = 0; i < 20000; ++i) {
         int value = random_between(92, 0);
@@ -36,6 +37,23 @@ TEST(Numbers, RandomBetweenCoversBothBoundsInEitherOrder) {
     EXPECT_EQ(random_between(5, 5), 5);
     int wide = random_between(INT_MAX, INT_MIN);  // the range size does not overflow
     (void)wide;
+}
+
+// Threads started together draw different numbers: nothing is seeded from the clock.
+TEST(Numbers, ThreadsDrawDifferentNumbersAndTokensDoNotRepeat) {
+    std::vector<int> first(8);
+    std::vector<std::thread> threads;
+    for (int& value : first) threads.emplace_back([&value] { value = random_between(0, 1 << 30); });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_GT(std::set<int>(first.begin(), first.end()).size(), 1u);
+
+    std::set<std::string> tokens;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string token = random_token(6);
+        ASSERT_TRUE(std::regex_match(token, std::regex("[0-9a-z]{6}"))) << token;
+        tokens.insert(token);
+    }
+    EXPECT_EQ(tokens.size(), 1000u);
 }
 
 TEST(SystemInfo, DescribesTheProcessors) {

@@ -20,10 +20,13 @@
 #include "model/font_table.h"
 #include "model/tables.h"
 #include "music/mp3.h"
+#include "music/music_check.h"
 #include "platform/dirs.h"
 #include "platform/process.h"
+#include "support/encoding.h"
 #include "video/encoder_args.h"
 #include "video/encoder_runner.h"
+#include "video/mp4_check.h"
 #include "video/output_name.h"
 #include "video/video_length.h"
 #include "video_fixtures.h"
@@ -44,7 +47,7 @@ TEST(EncoderArguments, FollowTheEncodersOrder) {
     plain.outputPath = "/home/u/My video.mp4";
     const std::vector<std::string> expectedPlain = {
         "-y", "-f",  "image2pipe", "-r", "25",      "-vcodec", "mjpeg", "-i", "/run/t/v5", "-s", "640x480", "-t",
-        "00:00:20.000", "-pix_fmt", "yuv420p", "-v", "error", "/home/u/My video.mp4"};
+        "00:00:20.000", "-pix_fmt", "yuv420p", "-v", "error", "-f", "mp4", "/home/u/My video.mp4"};
     EXPECT_EQ(encoder_arguments(plain), expectedPlain);
 
     EncoderArgs full = plain;
@@ -57,12 +60,24 @@ TEST(EncoderArguments, FollowTheEncodersOrder) {
     full.logoName = "temp_21377.png";
     full.logoLocation = LOGO_TOP_RIGHT;
     const std::vector<std::string> expectedFull = {
-        "-y", "-f", "mjpeg", "-r", "25", "-vcodec", "mjpeg", "-i", "pipe:0", "-i",
-        "concat:temp_10001.mp3|temp_10002.mp3", "-ac", "2", "-ar", "48000", "-ab", "128k", "-s", "1280x720", "-t",
-        "00:01:23.440", "-vf",
+        "-y", "-f", "mjpeg", "-r", "25", "-vcodec", "mjpeg", "-i", "pipe:0", "-f", "mp3", "-protocol_whitelist",
+        "concat,file", "-i", "concat:temp_10001.mp3|temp_10002.mp3", "-ac", "2", "-ar", "48000", "-ab", "128k", "-s",
+        "1280x720", "-t", "00:01:23.440", "-vf",
         "movie='temp_21377.png' [watermark]; [in][watermark] overlay=main_w-overlay_w-0:0 [out]", "-pix_fmt",
-        "yuv420p", "-v", "error", "/home/u/My video.mp4"};
+        "yuv420p", "-v", "error", "-f", "mp4", "/home/u/My video.mp4"};
     EXPECT_EQ(encoder_arguments(full), expectedFull);
+
+    // Files of differing rates are decoded one by one and their sounds joined.
+    EncoderArgs mixed = plain;
+    mixed.musicNames = {"temp_10001.mp3", "temp_10002.mp3"};
+    mixed.musicRatesDiffer = true;
+    const std::vector<std::string> expectedMixed = {
+        "-y", "-f", "image2pipe", "-r", "25", "-vcodec", "mjpeg", "-i", "/run/t/v5", "-f", "mp3",
+        "-protocol_whitelist", "file", "-i", "temp_10001.mp3", "-f", "mp3", "-protocol_whitelist", "file", "-i",
+        "temp_10002.mp3", "-filter_complex", "[1:a][2:a]concat=n=2:v=0:a=1[music]", "-map", "0:v", "-map", "[music]",
+        "-ac", "2", "-ar", "44100", "-ab", "128k", "-s", "640x480", "-t", "00:00:20.000", "-pix_fmt", "yuv420p", "-v",
+        "error", "-f", "mp4", "/home/u/My video.mp4"};
+    EXPECT_EQ(encoder_arguments(mixed), expectedMixed);
 }
 
 TEST(EncoderArguments, LogoCornersAndUnsafeNames) {
@@ -115,13 +130,50 @@ TEST(OutputName, ProposedNameFollowsTheDefaultNameMode) {
     EXPECT_EQ(proposed_video_name(7, pictures, when), "");
 }
 
-TEST(OutputName, PartialFileIsHiddenBesideTheTarget) {
+TEST(OutputName, PartialFileIsHiddenBesideTheTargetAndFitsTheNameLimit) {
+    EXPECT_EQ(partial_video_path("/v/clip.mp4", 4321, "a1b2c3", 255), "/v/.clip.mp4.4321-a1b2c3.part");
+    EXPECT_EQ(partial_video_path("/clip.mp4", 7, "zzzzzz", 255), "/.clip.mp4.7-zzzzzz.part");
+    EXPECT_EQ(partial_video_maker(".clip.mp4.4321-a1b2c3.part"), 4321);
+
+    // A name near the limit is cut, never in the middle of a character.
+    const std::string longName = std::string(240, 'a') + "相册.mp4";  // 250 bytes
+    const std::string partial = partial_video_path("/v/" + longName, 4194304, "a1b2c3", 255);
+    const std::string partialName = std::filesystem::path(partial).filename().string();
+    EXPECT_LE(partialName.size(), 255u);
+    EXPECT_TRUE(partialName.starts_with("." + std::string(240, 'a'))) << partialName;
+    EXPECT_TRUE(partialName.ends_with(".4194304-a1b2c3.part")) << partialName;
+    EXPECT_EQ(valid_utf8(partialName), partialName);
+    EXPECT_EQ(partial_video_maker(partialName), 4194304);
+
+    for (const char* other : {"clip.mp4", ".clip.mp4", ".clip.mp4.12.part", ".clip.mp4.x-abc.part", ".12-abc.part",
+                              ".clip.mp4.12-.part", ".clip.mp4.12-ab!.part", ".clip.mp4.0-abc.part"})
+        EXPECT_FALSE(partial_video_maker(other)) << other;
+}
+
+TEST(OutputName, OutputsThatNameNoFileAreUsageErrors) {
     TempFolder folder;
-    const std::string partial = partial_video_path(folder / "clip.mp4");
-    EXPECT_EQ(std::filesystem::path(partial).parent_path(), folder.path());
-    EXPECT_TRUE(std::filesystem::path(partial).filename().string().starts_with(".clip.mp4."));
-    EXPECT_TRUE(partial.ends_with(".mp4"));
-    EXPECT_FALSE(std::filesystem::exists(partial));
+    std::filesystem::create_directory(folder / "album");
+    std::filesystem::create_directory(folder / "made.mp4");
+    struct Case {
+        std::string chosen;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"", false},
+        {folder / "videos/", false},        // would be the hidden file ".mp4" in that folder
+        {folder.path(), false},             // an existing folder
+        {folder / "made", false},           // "made.mp4" is a folder
+        {folder / std::string(256, 'n'), false},  // longer than a file name may be
+        {folder / "album.mp4", true},
+        {folder / (std::string(246, 'n') + ".mp4"), true},
+        {folder / "missing folder/a.mp4", true},  // the job names the real cause when it creates the file
+    };
+    for (const Case& c : cases) {
+        Status checked = check_video_output(c.chosen);
+        EXPECT_EQ(checked.ok(), c.accepted) << c.chosen;
+        if (!checked) EXPECT_EQ(checked.kind(), ErrorKind::Usage) << c.chosen;
+    }
+    EXPECT_NE(check_video_output(folder / std::string(256, 'n')).message().find("256 bytes"), std::string::npos);
 }
 
 // ------------------------------------------------------------ whole jobs
@@ -284,10 +336,12 @@ struct VideoJobRun : ::testing::Test {
         return extent ? extent->frames : -1;
     }
 
-    // Runs a whole job into `output` and waits for its end.
-    void run_job(JobEvents& events, const std::string& output, int mp3SampleRate = NO_SAMPLE_RATE) {
+    // Starts a job into `output`.
+    Result<std::unique_ptr<VideoJob>> start_job(JobEvents& events, const std::string& output,
+                                                int mp3SampleRate = NO_SAMPLE_RATE) {
         Result<LoopCount> extent = stream_extent(album);
-        ASSERT_TRUE(extent.ok()) << extent.message();
+        EXPECT_TRUE(extent.ok()) << extent.message();
+        if (!extent) return extent.error();
         VideoJobSpec spec;
         spec.album = &album;
         spec.fonts = &fonts;
@@ -298,8 +352,14 @@ struct VideoJobRun : ::testing::Test {
         spec.durationText = format_duration_ms(extent->seconds);
         spec.mp3SampleRate = mp3SampleRate;
         Result<std::unique_ptr<VideoJob>> job = VideoJob::start(std::move(spec), events, mode);
+        if (job) events.job.store(job->get());
+        return job;
+    }
+
+    // Runs a whole job into `output` and waits for its end.
+    void run_job(JobEvents& events, const std::string& output, int mp3SampleRate = NO_SAMPLE_RATE) {
+        Result<std::unique_ptr<VideoJob>> job = start_job(events, output, mp3SampleRate);
         ASSERT_TRUE(job.ok()) << job.message();
-        events.job.store(job->get());
         (*job)->wait();
         EXPECT_EQ(events.ends, 1);
     }
@@ -476,20 +536,224 @@ TEST_F(VideoJobRun, EncoderErrorFloodIsDrainedAndCut) {
     EXPECT_EQ(events.message.find(std::string(ENCODER_ERROR_KEEP + 1, 'x')), std::string::npos);
 }
 
-TEST_F(VideoJobRun, OutputFolderThatCannotBeWrittenGivesTheEncodersMessage) {
+TEST_F(VideoJobRun, OutputFolderThatCannotBeWrittenFailsBeforeTheEncoderStarts) {
     make_album(2);
     JobEvents events;
-    run_job(events, folder / "missing folder/album.mp4");
+    Result<std::unique_ptr<VideoJob>> job = start_job(events, folder / "missing folder/album.mp4");
+
+    ASSERT_FALSE(job.ok());
+    EXPECT_TRUE(job.message().starts_with("生成视频时发生错误：\n\n")) << job.message();
+    // The message names the file the user chose and the real cause.
+    EXPECT_NE(job.message().find(folder / "missing folder/album.mp4: No such file or directory"), std::string::npos)
+        << job.message();
+    EXPECT_NE(job.message().find("解决方案有"), std::string::npos);
+    EXPECT_TRUE(events.inputs.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing folder"));
+    expect_temp_empty();
+}
+
+// An encoder limited to the size of the finished video less its index: it
+// writes the frames, cannot write the end of the file, and still exits 0.
+std::string disk_full_encoder(const TempFolder& tools, const std::string& real, long long bytes) {
+    const std::string path = tools.write(
+        "encoder", "#!/bin/sh\ntrap '' XFSZ\nulimit -f " + std::to_string(bytes / 512) + "\nexec '" + real + "' \"$@\"\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+// Where the index box of a finished MP4 starts.
+long long index_offset(const std::string& path) {
+    const std::string bytes = testing::slurp(path);
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::size_t size = (std::size_t{p[0]} << 24) | (std::size_t{p[1]} << 16) | (std::size_t{p[2]} << 8) | p[3];
+        if (bytes.compare(at + 4, 4, "moov") == 0) return static_cast<long long>(at);
+        if (size < 8) break;
+        at += size;
+    }
+    return -1;
+}
+
+TEST_F(VideoJobRun, DiskFullAtTheEndOfTheFileFailsAndKeepsTheOldVideo) {
+    make_album(3);
+    JobEvents whole;
+    run_job(whole, folder / "whole.mp4");
+    ASSERT_EQ(whole.end, JobEvents::End::Done) << whole.message;
+    const long long indexAt = index_offset(folder / "whole.mp4");
+    const long long size = static_cast<long long>(std::filesystem::file_size(folder / "whole.mp4"));
+    ASSERT_GT(indexAt, 0);
+    const long long limit = (indexAt + 511) / 512 * 512;  // the frames fit, the index does not
+    ASSERT_LT(limit, size);
+
+    TempFolder tools;
+    ffmpegPath = disk_full_encoder(tools, ffmpeg(), limit);
+    const std::string output = folder / "album.mp4";
+    folder.write("album.mp4", "the video made yesterday");
+    JobEvents events;
+    run_job(events, output);
 
     ASSERT_EQ(events.end, JobEvents::End::Failed);
-    EXPECT_TRUE(events.message.starts_with("生成视频时发生错误：\n\n")) << events.message;
-    // The encoder's complaint names the file the user chose, not the partial one.
-    EXPECT_NE(events.message.find(folder / "missing folder/album.mp4: No such file or directory"), std::string::npos)
-        << events.message;
-    EXPECT_NE(events.message.find("解决方案有"), std::string::npos);
-    // The named pipe was blamed first, then standard input failed the same way.
-    EXPECT_EQ(events.inputs, (std::vector<FrameInput>{FrameInput::NamedPipe, FrameInput::StandardInput}));
-    EXPECT_FALSE(std::filesystem::exists(folder / "missing folder"));
+    EXPECT_NE(events.message.find("File too large"), std::string::npos) << events.message;
+    EXPECT_NE(events.message.find(output), std::string::npos) << events.message;
+    EXPECT_EQ(events.inputs.size(), 1u);  // not taken for a failure of the named pipe
+    EXPECT_EQ(testing::slurp(output), "the video made yesterday");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3 + 2);  // no partial file
+    expect_temp_empty();
+}
+
+TEST(Mp4Check, WholeFilesPassAndCutOrForeignOnesFail) {
+    TempFolder folder;
+    const std::string whole = folder / "whole.mp4";
+    output_of({ffmpeg(), "-v", "error", "-y", "-f", "lavfi", "-i", "color=red:s=64x64:d=1", "-pix_fmt", "yuv420p",
+               whole});
+    const std::string bytes = testing::slurp(whole);
+    ASSERT_TRUE(check_mp4_complete(whole).ok()) << check_mp4_complete(whole).message();
+    const long long indexAt = index_offset(whole);
+    ASSERT_GT(indexAt, 0);
+
+    // An index box last with size 0 runs to the end of the file.
+    std::string runsToEnd = bytes;
+    runsToEnd.replace(static_cast<std::size_t>(indexAt), 4, std::string(4, '\0'));
+    EXPECT_TRUE(check_mp4_complete(folder.write("to-end.mp4", runsToEnd)).ok());
+
+    const std::pair<const char*, std::string> broken[] = {
+        {"cut in the index", bytes.substr(0, bytes.size() - 100)},
+        {"no index", bytes.substr(0, static_cast<std::size_t>(indexAt))},
+        {"cut in a box header", bytes.substr(0, static_cast<std::size_t>(indexAt) + 3)},
+        {"trailing bytes", bytes + "xyz"},
+        {"not an MP4", "#EXTM3U\n#EXT-X-ENDLIST\n"},
+        {"empty", ""},
+    };
+    for (const auto& [what, content] : broken) {
+        Status checked = check_mp4_complete(folder.write("broken.mp4", content));
+        EXPECT_FALSE(checked.ok()) << what;
+    }
+    EXPECT_FALSE(check_mp4_complete(folder / "missing.mp4").ok());
+}
+
+TEST_F(VideoJobRun, TwoJobsToOneOutputWriteTwoPartialFilesAndOneCompleteVideo) {
+    make_album(3);
+    const std::string output = folder / "album.mp4";
+    JobEvents first, second;
+    Result<std::unique_ptr<VideoJob>> a = start_job(first, output);
+    Result<std::unique_ptr<VideoJob>> b = start_job(second, output);
+    ASSERT_TRUE(a.ok() && b.ok());
+    // Both partial files exist from the start, under two names.
+    int partials = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        partials += entry.path().filename().string().ends_with(".part");
+    EXPECT_EQ(partials, 2);
+    (*a)->wait();
+    (*b)->wait();
+    EXPECT_EQ(first.end, JobEvents::End::Done) << first.message;
+    EXPECT_EQ(second.end, JobEvents::End::Done) << second.message;
+    EXPECT_EQ(stream_of(output, "video")["nb_read_frames"], std::to_string(expected_frames()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3 + 1);
+    expect_temp_empty();
+}
+
+TEST_F(VideoJobRun, LongValidOutputNameIsWritten) {
+    make_album(1);
+    const std::string output = folder / (std::string(240, 'a') + "相册.mp4");  // 250 bytes
+    JobEvents events;
+    run_job(events, output);
+    ASSERT_EQ(events.end, JobEvents::End::Done) << events.message;
+    EXPECT_EQ(stream_of(output, "video")["nb_read_frames"], std::to_string(expected_frames()));
+}
+
+TEST_F(VideoJobRun, OutputNamingAFolderIsRefusedBeforeAnythingIsMade) {
+    make_album(1);
+    std::filesystem::create_directory(folder / "clip.mp4");
+    JobEvents events;
+    Result<std::unique_ptr<VideoJob>> job = start_job(events, folder / "clip.mp4");
+    ASSERT_FALSE(job.ok());
+    EXPECT_EQ(job.kind(), ErrorKind::Usage);
+    EXPECT_TRUE(events.inputs.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "clip.mp4"));
+    expect_temp_empty();
+}
+
+// The id of a process that has ended.
+pid_t ended_process_id() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(VideoJobRun, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
+    make_album(1);
+    const std::string dead = std::to_string(ended_process_id());
+    const std::string jobFolder = temp / ("job-" + dead + "-k1ll3d");
+    std::filesystem::create_directory(jobFolder);
+    ASSERT_EQ(::mkfifo((jobFolder + "/v17").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "p0.jpg", jobFolder + "/temp_12345.mp3");
+    temp.write("job-" + dead + "-k1ll3d/temp_23456.png", "logo");
+    const std::string partial = folder.write(".album.mp4." + dead + "-k1ll3d.part", "half a video");
+    // Not of the job's making: a picture of a product import, another folder, a user's file.
+    const std::string imported = temp.write("import_1.jpg", "picture");
+    std::filesystem::create_directory(temp / ("job-" + dead + "-other"));
+    const std::string foreign = temp.write("job-" + dead + "-other/notes.txt", "the user's");
+    const std::string usersFile = folder.write(".album.mp4." + dead + ".part", "the user's");
+
+    JobEvents events;
+    run_job(events, folder / "album.mp4");
+    ASSERT_EQ(events.end, JobEvents::End::Done) << events.message;
+    EXPECT_FALSE(std::filesystem::exists(jobFolder));
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_TRUE(std::filesystem::exists(imported));
+    EXPECT_TRUE(std::filesystem::exists(foreign));
+    EXPECT_TRUE(std::filesystem::exists(usersFile));
+}
+
+// An HLS playlist named .mp3 that would pull another file's sound into the video.
+TEST_F(VideoJobRun, PlaylistDisguisedAsMusicIsNotFollowed) {
+    make_album(2);
+    add_tone(album.music, folder / "secret.mp3", 1.0, 44100);
+    album.music.clear();
+    const std::string playlist = folder.write(
+        "song.mp3", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + folder / "secret.mp3" + "\n#EXT-X-ENDLIST\n");
+    EXPECT_EQ(mp3_measure(playlist), 0.f);  // the music list refuses it
+    album.music.add(playlist, 1000.f, 44100);  // a list made before the file was replaced
+    album.settings.bgsound = true;
+    JobEvents events;
+    run_job(events, folder / "album.mp4", 44100);
+    EXPECT_EQ(events.end, JobEvents::End::Failed);
+    EXPECT_FALSE(std::filesystem::exists(folder / "album.mp4"));
+    expect_temp_empty();
+}
+
+// Zero crossings per second of the sound between `from` and `to` seconds: twice its pitch.
+double crossings_per_second(const std::string& video, double from, double to) {
+    const std::string raw = output_of({ffmpeg(), "-v", "error", "-i", video, "-vn", "-ac", "1", "-ar", "8000", "-f",
+                                       "s16le", "-"});
+    const auto* samples = reinterpret_cast<const std::int16_t*>(raw.data());
+    const std::size_t count = raw.size() / 2;
+    const std::size_t first = static_cast<std::size_t>(from * 8000), last = static_cast<std::size_t>(to * 8000);
+    if (last > count) return 0;
+    int crossings = 0;
+    for (std::size_t i = first + 1; i < last; ++i) crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    return crossings / (to - from);
+}
+
+TEST_F(VideoJobRun, LowRateMusicFollowedByA48kHzSongKeepsBothSongs) {
+    make_album(5);  // 5 x 0.2 s
+    set_pause_seconds(album.settings, 0.6f);
+    const std::string low = folder / "low.mp3";
+    output_of({ffmpeg(), "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=300:duration=1.5:sample_rate=8000",
+               "-ac", "1", low});
+    int lowRate = 0;
+    const float lowLength = mp3_measure(low, &lowRate);
+    ASSERT_EQ(lowRate, 8000);  // an MPEG-2.5 file
+    album.music.add(low, lowLength, lowRate);
+    add_tone(album.music, folder / "high.mp3", 1.5, 48000);  // 440 Hz
+    album.settings.bgsound = true;
+    const MusicCheck check = check_music(true, album.music);
+    JobEvents events;
+    run_job(events, folder / "album.mp4", check.mp3SampleRate);
+    ASSERT_EQ(events.end, JobEvents::End::Done) << events.message;
+    EXPECT_NEAR(crossings_per_second(folder / "album.mp4", 0.3, 1.2), 600, 30);
+    EXPECT_NEAR(crossings_per_second(folder / "album.mp4", 2.0, 2.9), 880, 30);
 }
 
 TEST_F(VideoJobRun, StopKeepsAPlayableVideoOfThePicturesMade) {
@@ -509,6 +773,30 @@ TEST_F(VideoJobRun, StopKeepsAPlayableVideoOfThePicturesMade) {
         EXPECT_EQ(events.pictures, (std::vector<int>{1, 2}));
         EXPECT_EQ(stream_of(output, "video")["nb_read_frames"], std::to_string(2 * album.settings.pauseFrames));
     }
+}
+
+// A picture that takes long to make (here a long still at 720p; in use a long
+// transition at 4K) is cut soon after a stop: the video ends on a whole frame.
+TEST_F(VideoJobRun, StopDuringALongPictureEndsSoonOnAWholeFrame) {
+    make_album(1);
+    album.settings.videoWidth = 1280;
+    album.settings.videoHeight = 720;
+    set_pause_seconds(album.settings, 60.f);  // 1500 frames
+    std::chrono::steady_clock::time_point stopped;
+    JobEvents events;
+    events.onPicture = [&stopped](JobEvents& e, int) {
+        stopped = std::chrono::steady_clock::now();
+        e.running_job().request_stop();
+    };
+    run_job(events, folder / "cut.mp4");
+    const auto took = std::chrono::steady_clock::now() - stopped;
+
+    ASSERT_EQ(events.end, JobEvents::End::Stopped) << events.message;
+    EXPECT_TRUE(events.written);
+    EXPECT_LT(took, std::chrono::seconds(3));
+    const int frames = std::stoi(stream_of(folder / "cut.mp4", "video")["nb_read_frames"]);
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, album.settings.pauseFrames);
 }
 
 TEST_F(VideoJobRun, StopBeforeTheFirstFrameWritesNothing) {
