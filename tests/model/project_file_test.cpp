@@ -479,7 +479,7 @@ TEST_F(ProjectFiles, LoadsWhatWasWritten) {
     ProjectReader writer;
     Album album = sample_album(writer.sizes);
     ASSERT_TRUE(project_write(album, path("相册.dat")).ok());
-    EXPECT_EQ(*read_file(path("相册.dat")), project_to_json(album));
+    EXPECT_EQ(*read_file(path("相册.dat"), MAX_PROJECT_FILE_BYTES), project_to_json(album));
 
     ProjectReader reader = reader_measuring(album);
     Album start;

@@ -1,6 +1,7 @@
 // Scratch entries that must not outlive the program: removed on an abrupt end
 // (exit_cleanup.h), or by a later run once their maker has ended (dirs.h).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

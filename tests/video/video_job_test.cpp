@@ -2,6 +2,7 @@
 // names, and whole jobs checked with ffprobe and by sampling decoded frames.
 #include "video/video_job.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "support/encoding.h"
 #include "video/encoder_args.h"
 #include "video/encoder_runner.h"
+#include "video/frame_transport.h"
 #include "video/mp4_check.h"
 #include "video/output_name.h"
 #include "video/video_length.h"
@@ -136,11 +138,12 @@ TEST(OutputName, PartialFileIsHiddenBesideTheTargetAndFitsTheNameLimit) {
     EXPECT_EQ(partial_video_maker(".clip.mp4.4321-a1b2c3.part"), 4321);
 
     // A name near the limit is cut, never in the middle of a character.
-    const std::string longName = std::string(240, 'a') + "相册.mp4";  // 250 bytes
+    const std::string longName = std::string(230, 'a') + "相册相册相册.mp4";  // 252 bytes
     const std::string partial = partial_video_path("/v/" + longName, 4194304, "a1b2c3", 255);
     const std::string partialName = std::filesystem::path(partial).filename().string();
     EXPECT_LE(partialName.size(), 255u);
-    EXPECT_TRUE(partialName.starts_with("." + std::string(240, 'a'))) << partialName;
+    // 234 bytes are left for the name, which would end inside the second character.
+    EXPECT_EQ(partialName, "." + std::string(230, 'a') + "相.4194304-a1b2c3.part");
     EXPECT_TRUE(partialName.ends_with(".4194304-a1b2c3.part")) << partialName;
     EXPECT_EQ(valid_utf8(partialName), partialName);
     EXPECT_EQ(partial_video_maker(partialName), 4194304);
@@ -163,7 +166,7 @@ TEST(OutputName, OutputsThatNameNoFileAreUsageErrors) {
         {folder / "videos/", false},        // would be the hidden file ".mp4" in that folder
         {folder.path(), false},             // an existing folder
         {folder / "made", false},           // "made.mp4" is a folder
-        {folder / std::string(256, 'n'), false},  // longer than a file name may be
+        {folder / (std::string(252, 'n') + ".mp4"), false},  // longer than a file name may be
         {folder / "album.mp4", true},
         {folder / (std::string(246, 'n') + ".mp4"), true},
         {folder / "missing folder/a.mp4", true},  // the job names the real cause when it creates the file
@@ -171,9 +174,11 @@ TEST(OutputName, OutputsThatNameNoFileAreUsageErrors) {
     for (const Case& c : cases) {
         Status checked = check_video_output(c.chosen);
         EXPECT_EQ(checked.ok(), c.accepted) << c.chosen;
-        if (!checked) EXPECT_EQ(checked.kind(), ErrorKind::Usage) << c.chosen;
+        if (!checked) {
+            EXPECT_EQ(checked.kind(), ErrorKind::Usage) << c.chosen;
+        }
     }
-    EXPECT_NE(check_video_output(folder / std::string(256, 'n')).message().find("256 bytes"), std::string::npos);
+    EXPECT_NE(check_video_output(folder / std::string(252, 'n')).message().find("256 bytes"), std::string::npos);
 }
 
 // ------------------------------------------------------------ whole jobs
@@ -601,6 +606,23 @@ TEST_F(VideoJobRun, DiskFullAtTheEndOfTheFileFailsAndKeepsTheOldVideo) {
     expect_temp_empty();
 }
 
+TEST(FrameWriter, RefusesFramesOnceAStopHasLastedItsGrace) {
+    std::atomic<bool> stop{false};
+    FrameWriter writer(UniqueFd(::open("/dev/null", O_WRONLY | O_CLOEXEC)), stop, std::chrono::milliseconds(100));
+    const FrameOutput output = writer.output();
+    const unsigned char frame[16] = {};
+    EXPECT_TRUE(output.newFrameSink(output.sinkHandle, frame, sizeof frame));
+    stop.store(true);
+    const auto stopped = std::chrono::steady_clock::now();
+    while (output.repeatFrameSink(output.sinkHandle, frame, sizeof frame)) {
+        ASSERT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(1));
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(100));
+    EXPECT_TRUE(writer.cut_by_stop());
+    EXPECT_GT(writer.frames(), 1);
+    EXPECT_FALSE(output.newFrameSink(output.sinkHandle, frame, sizeof frame));
+}
+
 TEST(Mp4Check, WholeFilesPassAndCutOrForeignOnesFail) {
     TempFolder folder;
     const std::string whole = folder / "whole.mp4";
@@ -777,23 +799,18 @@ TEST_F(VideoJobRun, StopKeepsAPlayableVideoOfThePicturesMade) {
 
 // A picture that takes long to make (here a long still at 720p; in use a long
 // transition at 4K) is cut soon after a stop: the video ends on a whole frame.
+// (How soon is the frame writer's test.)
 TEST_F(VideoJobRun, StopDuringALongPictureEndsSoonOnAWholeFrame) {
     make_album(1);
     album.settings.videoWidth = 1280;
     album.settings.videoHeight = 720;
     set_pause_seconds(album.settings, 60.f);  // 1500 frames
-    std::chrono::steady_clock::time_point stopped;
     JobEvents events;
-    events.onPicture = [&stopped](JobEvents& e, int) {
-        stopped = std::chrono::steady_clock::now();
-        e.running_job().request_stop();
-    };
+    events.onPicture = [](JobEvents& e, int) { e.running_job().request_stop(); };
     run_job(events, folder / "cut.mp4");
-    const auto took = std::chrono::steady_clock::now() - stopped;
 
     ASSERT_EQ(events.end, JobEvents::End::Stopped) << events.message;
     EXPECT_TRUE(events.written);
-    EXPECT_LT(took, std::chrono::seconds(3));
     const int frames = std::stoi(stream_of(folder / "cut.mp4", "video")["nb_read_frames"]);
     EXPECT_GT(frames, 0);
     EXPECT_LT(frames, album.settings.pauseFrames);
