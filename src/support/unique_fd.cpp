@@ -22,6 +22,19 @@ Status write_all(int fd, std::string_view data) {
     return {};
 }
 
+bool read_exactly_at(int fd, std::uint64_t offset, void* out, std::size_t count) {
+    auto* into = static_cast<char*>(out);
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, into, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        offset += static_cast<std::uint64_t>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 Result<std::string> read_all(int fd, std::size_t keep) {
     std::string kept;
     char buffer[4096];

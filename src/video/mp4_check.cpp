@@ -1,8 +1,5 @@
 #include "video/mp4_check.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -21,18 +18,6 @@ std::uint64_t big_endian(const unsigned char* bytes, int count) {
     return value;
 }
 
-bool read_at(int fd, std::uint64_t offset, unsigned char* out, std::size_t count) {
-    while (count > 0) {
-        const ssize_t got = ::pread(fd, out, count, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        offset += static_cast<std::uint64_t>(got);
-        count -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 Error incomplete(const std::string& path, const char* what) {
     return Error{ErrorKind::Format, path + ": the video file is incomplete (" + what + ")"};
 }
@@ -46,12 +31,12 @@ Status check_mp4_complete(const std::string& path) {
     bool sawIndex = false;
     for (std::uint64_t offset = 0; offset < size;) {
         unsigned char header[LARGE_BOX_HEADER];
-        if (size - offset < BOX_HEADER || !read_at(fd->get(), offset, header, BOX_HEADER))
+        if (size - offset < BOX_HEADER || !read_exactly_at(fd->get(), offset, header, BOX_HEADER))
             return incomplete(path, "a box is cut short");
         std::uint64_t boxSize = big_endian(header, 4);
         std::uint64_t headerSize = BOX_HEADER;
         if (boxSize == 1) {
-            if (size - offset < LARGE_BOX_HEADER || !read_at(fd->get(), offset + BOX_HEADER, header + BOX_HEADER, 8))
+            if (size - offset < LARGE_BOX_HEADER || !read_exactly_at(fd->get(), offset + BOX_HEADER, header + BOX_HEADER, 8))
                 return incomplete(path, "a box is cut short");
             boxSize = big_endian(header + BOX_HEADER, 8);
             headerSize = LARGE_BOX_HEADER;
