@@ -31,7 +31,7 @@ TEST(Result, CarriesTheValueOrTheErrorWithItsKind) {
 }
 
 TEST(Result, SystemFailuresKeepTheirErrno) {
-    Result<std::string> missing = read_file("/nonexistent/corvane/file");
+    Result<std::string> missing = read_file("/nonexistent/corvane/file", 1024);
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.kind(), ErrorKind::NotFound);
     EXPECT_EQ(missing.error().sysErrno, ENOENT);

@@ -609,7 +609,7 @@ TEST_F(VideoJobRun, DiskFullAtTheEndOfTheFileFailsAndKeepsTheOldVideo) {
 TEST(FrameWriter, RefusesFramesOnceAStopHasLastedItsGrace) {
     std::atomic<bool> stop{false};
     FrameWriter writer(UniqueFd(::open("/dev/null", O_WRONLY | O_CLOEXEC)), stop, std::chrono::milliseconds(100));
-    const FrameOutput output = writer.output();
+    const FrameOutput output = writer.output(nullptr);
     const unsigned char frame[16] = {};
     EXPECT_TRUE(output.newFrameSink(output.sinkHandle, frame, sizeof frame));
     stop.store(true);
