@@ -1,10 +1,3 @@
-#include <QApplication>
+#include "ui/desktop_app.h"
 
-#include "ui/main_window.h"
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    corvane::ui::MainWindow window;
-    window.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return corvane::ui::run_desktop(argc, argv); }

@@ -1,10 +1,17 @@
 #include "ui/main_window.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+
+#include <algorithm>
+#include <QMimeData>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
-#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -16,6 +23,7 @@ namespace corvane::ui {
 namespace {
 
 constexpr int TOOL_ICON_SIZE = 32;
+constexpr int TOOL_BUTTON_MARGIN = 14;  // room beside the text, and for a drop-down mark
 
 struct ToolEntry {
     QAction* ToolActions::*action;  // null: a separator
@@ -73,10 +81,20 @@ MainWindow::MainWindow(const ScreenFacts& screen, QWidget* parent)
     setObjectName(QStringLiteral("CodeBlocksWindowsApp"));
     setWindowIcon(tool_icon(ToolIcon::Program));
     setAcceptDrops(true);
-    client_ = new QWidget(this);
+    // The client area: the fixed panel of the controls over the status bar.
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    client_ = new QWidget(central);
     client_->setObjectName(QStringLiteral("client"));
     client_->setFixedSize(CLIENT_WIDTH, CLIENT_BASE_HEIGHT + 2 * musicExtra_);
-    setCentralWidget(client_);
+    column->addWidget(client_);
+    statusRow_ = new QWidget(central);
+    statusRow_->setObjectName(QStringLiteral("status_bar"));
+    statusRow_->setAccessibleName(QStringLiteral("状态栏"));
+    column->addWidget(statusRow_);
+    setCentralWidget(central);
     build_toolbar();
     build_groups();
     build_status_bar();
@@ -106,6 +124,9 @@ void MainWindow::build_toolbar() {
         tools_.*entry.action = action;
         QWidget* button = toolbar_->widgetForAction(action);
         button->setAccessibleName(action->text());
+        // As wide as the text under the icon, so that every button fits the window.
+        button->setFixedWidth(std::max(TOOL_ICON_SIZE, button->fontMetrics().horizontalAdvance(action->text())) +
+                              TOOL_BUTTON_MARGIN);
         if (!entry.tip) button->installEventFilter(silent);
     }
 
@@ -158,26 +179,44 @@ void MainWindow::set_picture_strip(QWidget* strip) {
 }
 
 void MainWindow::build_status_bar() {
-    QStatusBar* bar = statusBar();
-    bar->setSizeGripEnabled(false);
-    bar->setMinimumHeight(STATUS_MIN_HEIGHT);
+    // The parts sit edge to edge from the window's left edge.
+    statusRow_->setMinimumHeight(STATUS_MIN_HEIGHT);
+    auto* row = new QHBoxLayout(statusRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     const char* startTexts[] = {"0 张图片", "", "音频长度: 00:00:00", "视频长度: 00:00:00"};
     int left = 0;
     for (int part = 0; part < 4; ++part) {
-        auto* label = new QLabel(QString::fromUtf8(startTexts[part]), bar);
+        auto* label = new QLabel(QString::fromUtf8(startTexts[part]), statusRow_);
         label->setObjectName(QStringLiteral("status_part_%1").arg(part));
         label->setAccessibleName(QStringLiteral("状态栏 %1").arg(part + 1));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
+        label->setMinimumHeight(STATUS_MIN_HEIGHT);
         if (part < 3) {
             label->setFixedWidth(STATUS_PART_RIGHTS[part] - left);
             left = STATUS_PART_RIGHTS[part];
-            bar->addWidget(label);
-        } else {
-            bar->addWidget(label, 1);
         }
+        row->addWidget(label, part < 3 ? 0 : 1);
         statusParts_[part] = label;
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    emit close_requested();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    event->acceptProposedAction();
+    if (!paths.isEmpty()) emit files_dropped(paths);
 }
 
 void MainWindow::set_status(int part, const QString& text) { statusParts_[part]->setText(text); }

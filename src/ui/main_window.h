@@ -77,6 +77,7 @@ public:
     OutputGroup* outputGroup() const { return output_; }
     // Status bar parts: 0 picture count, 1 transient status, 2 music length, 3 video length.
     QLabel* statusPart(int index) const { return statusParts_[index]; }
+    QWidget* statusRow() const { return statusRow_; }
     void set_status(int part, const QString& text);
 
     // Places the picture strip at its fixed place; the window owns it from then on.
@@ -89,6 +90,15 @@ signals:
     // Emitted just before a toolbar menu opens, so its entries can be set.
     void project_menu_opening();
     void settings_menu_opening();
+    // The close button was pressed; the window stays until someone acts.
+    void close_requested();
+    // Picture files were dropped on the window.
+    void files_dropped(const QStringList& paths);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void build_toolbar();
@@ -108,6 +118,7 @@ private:
     LogoGroup* logo_ = nullptr;
     BgsoundGroup* bgsound_ = nullptr;
     OutputGroup* output_ = nullptr;
+    QWidget* statusRow_ = nullptr;
     std::array<QLabel*, 4> statusParts_{};
 };
 

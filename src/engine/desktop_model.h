@@ -1,0 +1,20 @@
+#pragma once
+// The parts of the model the desktop program's windows show and edit: the
+// album with its tables, the fonts, the project file and the preferences.
+#include "model/album.h"
+#include "model/font_table.h"
+#include "model/gbk_json.h"
+#include "model/preferences.h"
+#include "model/project_file.h"
+#include "model/tables.h"
+#include "platform/browser.h"
+#include "platform/dirs.h"
+#include "platform/preference_store.h"
+#include "image/sniff.h"
+#include "image/image.h"
+#include "video/output_name.h"
+#include "video/video_length.h"
+#include "image/logo.h"
+#include "model/durations.h"
+#include "music/music_check.h"
+#include "video/video_job.h"

@@ -1,0 +1,18 @@
+#pragma once
+// The checks a desktop start makes before it shows a window: the encoder is
+// there, and the image library decodes the two pictures the program carries.
+#include <string>
+
+#include "support/result.h"
+
+namespace corvane {
+
+// The image library, started, decodes an 8 x 8 PNG and a small JPEG held in
+// the program. A failure means its coders are missing or broken.
+Status image_library_self_test();
+
+// The text shown when the self-test fails.
+inline constexpr const char* IMAGE_LIBRARY_BROKEN =
+    "图片处理组件无法正常工作，软件无法启动。\n\n请重新安装软件后再试。";
+
+}  // namespace corvane

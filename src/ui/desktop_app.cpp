@@ -1,0 +1,196 @@
+#include "ui/desktop_app.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include "engine/installation_check.h"
+#include "engine/service_tasks.h"
+#include "image/wand.h"
+#include "ui/generate_command.h"
+#include "ui/key_rules.h"
+#include "ui/message_box.h"
+#include "ui/project_commands.h"
+#include "ui/startup.h"
+#include "ui/tray_icon.h"
+#include "ui/window_commands.h"
+#include "ui/window_groups.h"
+
+namespace corvane::ui {
+
+namespace {
+
+inline constexpr const char* SERVICE_BASE_URL = "service_base_url";
+inline constexpr const char* UNPACK_PAGE = "unzip.html";
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// A save dialog that remembers the chosen folder in `folder`. A name chosen
+// without ".suffix" gets it before anything is written, and when a file of
+// the completed name exists the user is asked first: no file is replaced unasked.
+std::optional<std::string> ask_save_path(QWidget* owner, const QString& title, const QString& filter,
+                                         const QString& suffix, const QString& proposed, std::string& folder) {
+    QFileDialog dialog(owner, title, qs(folder), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!proposed.isEmpty()) dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    QString chosen = dialog.selectedFiles().front();
+    folder = QFileInfo(chosen).absolutePath().toStdString();
+    const QString ending = QLatin1Char('.') + suffix;
+    if (!chosen.endsWith(ending, Qt::CaseInsensitive)) {
+        chosen += ending;
+        if (QFileInfo::exists(chosen) &&
+            ask_yes_no(owner, title, QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(chosen).fileName()),
+                       QMessageBox::Warning) != Answer::Yes)
+            return std::nullopt;
+    }
+    return chosen.toStdString();
+}
+
+std::optional<std::string> ask_open_path(QWidget* owner, const QString& title, const QString& filter,
+                                         std::string& folder) {
+    const QString chosen = QFileDialog::getOpenFileName(owner, title, qs(folder), filter);
+    if (chosen.isEmpty()) return std::nullopt;
+    folder = QFileInfo(chosen).absolutePath().toStdString();
+    return chosen.toStdString();
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(DesktopState& state, const ScreenFacts& screen, int chooserRows)
+    : state_(state), chooserRows_(chooserRows), window_(std::make_unique<MainWindow>(screen)) {
+    MainWindow& window = *window_;
+    commands_ = new WindowCommands(window, state);
+    project_ = new ProjectCommands(window, state, *commands_);
+    generate_ = new GenerateCommand(window, state);
+    keys_ = new KeyRules(&window);
+    tray_ = new TrayIcon(this);
+    commands_->fill_lists();
+    wire_file_dialogs();
+
+    connect(&window, &MainWindow::close_requested, this, &DesktopApp::close_requested);
+    connect(tray_, &TrayIcon::show_window_requested, this, &DesktopApp::restore_window);
+    connect(tray_, &TrayIcon::quit_requested, project_, &ProjectCommands::exit_application);
+    project_->restoreWindow = [this] {
+        if (window_->isHidden()) restore_window();
+    };
+    connect(project_, &ProjectCommands::exit_confirmed, this, [] { QApplication::exit(0); });
+
+    BgsoundGroup* music = window.bgsoundGroup();
+    keys_->isMusicList = [music](const QWidget* widget) { return widget == music->list; };
+    keys_->musicRowSelected = [music] { return !music->list->selectedItems().isEmpty(); };
+    keys_->keepsFocusAway = [&window](const QWidget* widget) {
+        return widget == window.client() || widget == window.outputGroup()->panel();
+    };
+    connect(keys_, &KeyRules::remove_music, music->remove, &QPushButton::click);
+}
+
+DesktopApp::~DesktopApp() = default;
+
+void DesktopApp::wire_file_dialogs() {
+    DialogFolders& folders = state_.preferences.folders;
+    MainWindow* window = window_.get();
+    project_->askOpenPath = [window, &folders] {
+        return ask_open_path(window, QStringLiteral("打开项目"), QStringLiteral("项目文件 (*.dat)"), folders.projectDir);
+    };
+    project_->askSavePath = [window, &folders] {
+        return ask_save_path(window, QStringLiteral("项目保存到"), QStringLiteral("项目文件 (*.dat)"),
+                             QStringLiteral("dat"), QString(), folders.projectDir);
+    };
+    generate_->askVideoPath = [window, &folders](const QString& proposed) {
+        return ask_save_path(window, QStringLiteral("视频保存到"), QStringLiteral("mp4视频 (*.mp4)"),
+                             QStringLiteral("mp4"), proposed, folders.videoDir);
+    };
+    commands_->askLogoFile = [window, &folders] {
+        return ask_open_path(window, QStringLiteral("选择图片"),
+                             QStringLiteral("PNG图片 (*.PNG *.png);;JPG图片 (*.JPG *.jpg *.jpeg *.JPEG)"),
+                             folders.logoDir);
+    };
+}
+
+void DesktopApp::show_centred() {
+    window_->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize frame = window_->frameGeometry().size();
+        window_->move(available.x() + (available.width() - frame.width()) / 2,
+                      available.y() + (available.height() - frame.height()) / 2);
+    }
+    window_->show();
+}
+
+void DesktopApp::close_requested() {
+    if (state_.preferences.closeButtonHides == 0) {
+        project_->exit_application();
+        return;
+    }
+    if (TrayIcon::available()) {
+        window_->hide();
+        tray_->show();
+    } else {
+        // Without a notification area a hidden window could not be found
+        // again: the window goes to the task bar instead.
+        window_->showMinimized();
+    }
+}
+
+void DesktopApp::restore_window() {
+    tray_->hide();
+    window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+}
+
+int run_desktop(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("CorvaneAlbum"));
+    QApplication::setFont(interface_font());
+    const int chooserRows = animation_chooser_rows(screen_height());
+
+    DesktopState state;
+    const PreferenceSources sources = user_preference_sources();
+    (void)create_user_data_folders(sources.dataDir);
+    state.preferences = read_preferences(sources, state.album.settings);
+    state.preferencesFile = sources.file;
+    state.dataDir = sources.dataDir;
+    state.serviceBaseUrl = registry_read_string(sources.file, SERVICE_BASE_URL).value_or("");
+
+    auto refuse_start = [&](const std::string& message) {
+        show_message(nullptr, {QStringLiteral("提示"), qs(message), QMessageBox::Critical, QMessageBox::Ok});
+        if (!state.serviceBaseUrl.empty()) (void)open_in_browser(state.serviceBaseUrl + "/" + UNPACK_PAGE);
+        return -1;
+    };
+    Result<std::string> ffmpeg = find_ffmpeg(exe_dir());
+    if (!ffmpeg) return refuse_start(ffmpeg.message());
+    state.ffmpegPath = *ffmpeg;
+    Result<std::string> tempDir = temp_dir();
+    if (!tempDir) return refuse_start(tempDir.message());
+    state.tempDir = *tempDir;
+
+    (void)check_imagemagick_environment(exe_dir());
+    Result<ImageLibrary> images = ImageLibrary::start();
+    Status selfTest = images ? image_library_self_test() : Status(images.error());
+    if (!selfTest) {
+        show_warning(nullptr, QString::fromUtf8(IMAGE_LIBRARY_BROKEN));
+        return 1;
+    }
+    state.fonts = build_font_table();
+
+    DesktopApp desktop(state, screen_facts(), chooserRows);
+    desktop.show_centred();
+    desktop.commands().pause_chosen(state.album.settings.pause_time);
+
+    (void)start_startup_task(state.serviceBaseUrl, std::string(), [](StartupReply) {});
+    (void)start_music_library_task(state.serviceBaseUrl, state.preferences.folders.musicDir);
+
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) desktop.project().open_project_file(arguments.at(1).toStdString());
+    return QApplication::exec();
+}
+
+}  // namespace corvane::ui

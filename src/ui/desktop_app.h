@@ -1,0 +1,60 @@
+#pragma once
+// The desktop program put together: the main window with its commands, the
+// keyboard rules, the notification-area icon and the close button's
+// behaviour, over one DesktopState.
+#include <memory>
+
+#include <QObject>
+
+#include "ui/desktop_state.h"
+#include "ui/main_window.h"
+
+namespace corvane::ui {
+
+class GenerateCommand;
+class KeyRules;
+class ProjectCommands;
+class TrayIcon;
+class WindowCommands;
+
+class DesktopApp : public QObject {
+    Q_OBJECT
+public:
+    DesktopApp(DesktopState& state, const ScreenFacts& screen, int chooserRows);
+    ~DesktopApp() override;
+
+    MainWindow& window() { return *window_; }
+    WindowCommands& commands() { return *commands_; }
+    ProjectCommands& project() { return *project_; }
+    GenerateCommand& generator() { return *generate_; }
+    KeyRules& keys() { return *keys_; }
+    TrayIcon& tray() { return *tray_; }
+    int chooserRows() const { return chooserRows_; }
+
+    // Shows the window centred on the screen with the start-up pause chosen.
+    void show_centred();
+
+public slots:
+    // The close button: hide to the notification area, or quit.
+    void close_requested();
+    void restore_window();
+
+private:
+    void wire_file_dialogs();
+
+    DesktopState& state_;
+    int chooserRows_;
+    std::unique_ptr<MainWindow> window_;
+    WindowCommands* commands_ = nullptr;
+    ProjectCommands* project_ = nullptr;
+    GenerateCommand* generate_ = nullptr;
+    KeyRules* keys_ = nullptr;
+    TrayIcon* tray_ = nullptr;
+};
+
+// The program's start: preferences, folders, the installation checks, the
+// image library's self-test, the main window, the start-up service tasks, and
+// `projectPath` opened when given. Returns the exit code.
+int run_desktop(int argc, char** argv);
+
+}  // namespace corvane::ui

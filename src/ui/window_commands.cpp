@@ -1,0 +1,454 @@
+#include "ui/window_commands.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include "ui/desktop_shortcut.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/window_groups.h"
+
+namespace corvane::ui {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+template <std::size_t N>
+QStringList labels_of(const std::array<std::string_view, N>& table) {
+    QStringList labels;
+    for (std::string_view label : table) labels << qs(label);
+    return labels;
+}
+
+unsigned rgb_of(int windowsColor) {
+    const auto c = static_cast<unsigned>(windowsColor);
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// Sets a control's state without running its handler.
+template <typename Control, typename Apply>
+void quietly(Control* control, Apply apply) {
+    const bool blocked = control->blockSignals(true);
+    apply(control);
+    control->blockSignals(blocked);
+}
+
+}  // namespace
+
+WindowCommands::WindowCommands(MainWindow& window, DesktopState& state)
+    : QObject(&window), window_(window), state_(state) {
+    CaptionGroup* caption = window.captionGroup();
+    LogoGroup* logo = window.logoGroup();
+    BgsoundGroup* music = window.bgsoundGroup();
+    OutputGroup* output = window.outputGroup();
+    connect(caption->enable, &QCheckBox::toggled, this, &WindowCommands::caption_switch_toggled);
+    connect(caption->position, &QComboBox::currentIndexChanged, this, &WindowCommands::caption_position_chosen);
+    connect(caption->font, &QComboBox::currentIndexChanged, this, &WindowCommands::caption_font_chosen);
+    connect(caption->color, &QComboBox::currentIndexChanged, this, &WindowCommands::caption_color_chosen);
+    connect(caption->text, &QLineEdit::textChanged, this, &WindowCommands::caption_text_edited);
+    connect(caption->help, &QPushButton::clicked, this,
+            [this] { show_notice(&window_, QString::fromUtf8(CAPTION_HELP)); });
+    connect(caption->size, &QComboBox::currentIndexChanged, this,
+            [this](int index) { state_.album.settings.text_watermark_font_size = index; });
+    connect(logo->enable, &QCheckBox::toggled, this, &WindowCommands::logo_switch_toggled);
+    connect(logo->choose, &QPushButton::clicked, this, &WindowCommands::choose_logo);
+    connect(logo->help, &QPushButton::clicked, this, [this] {
+        show_message(&window_, {QStringLiteral("关于图标"), QString::fromUtf8(LOGO_HELP), QMessageBox::Information,
+                                QMessageBox::Ok});
+    });
+    connect(logo->position, &QComboBox::currentIndexChanged, this,
+            [this](int index) { state_.album.settings.logo_location = index; });
+    connect(music->enable, &QCheckBox::toggled, this, &WindowCommands::music_switch_toggled);
+    connect(music->fitPause, &QCheckBox::toggled, this, &WindowCommands::fit_pause_toggled);
+    connect(music->loopPictures, &QCheckBox::toggled, this, &WindowCommands::loop_pictures_toggled);
+    connect(music->list, &QListWidget::itemSelectionChanged, music, &BgsoundGroup::apply_enabling);
+    connect(output->size, &QComboBox::currentIndexChanged, this, &WindowCommands::video_size_chosen);
+    connect(output->pause, &QComboBox::currentIndexChanged, this, &WindowCommands::pause_chosen);
+
+    const ToolActions& tools = window.tools();
+    connect(tools.about, &QAction::triggered, this, &WindowCommands::show_about);
+    connect(tools.website, &QAction::triggered, this, &WindowCommands::open_website);
+    connect(tools.shortcut, &QAction::triggered, this, &WindowCommands::create_desktop_shortcut);
+    connect(&window, &MainWindow::settings_menu_opening, this, &WindowCommands::rebuild_settings_menu);
+}
+
+void WindowCommands::fill_lists() {
+    CaptionGroup* caption = window_.captionGroup();
+    fill_drop_down_list(caption->position, labels_of(CAPTION_POSITION_LABELS), NEW_CAPTION_POSITION);
+    QStringList fonts;
+    for (const FontEntry& entry : state_.fonts.entries) fonts << qs(entry.displayName);
+    fill_drop_down_list(caption->font, fonts, 0);
+    if (!fonts.isEmpty()) caption->set_sample_font(fonts.front());
+    QStringList sizes;
+    for (int size : CAPTION_FONT_SIZES) sizes << QString::number(size);
+    fill_drop_down_list(caption->size, sizes, state_.album.settings.text_watermark_font_size);
+    QStringList schemes;
+    for (const CaptionColorScheme& scheme : CAPTION_COLOR_SCHEMES) schemes << qs(scheme.label);
+    fill_drop_down_list(caption->color, schemes, state_.album.settings.text_watermark_color);
+    // The caption box holds what the project file can store, whole characters only.
+    caption->text->setMaxLength(CAPTION_TEXT_WIDTH);
+
+    fill_drop_down_list(window_.logoGroup()->position, labels_of(LOGO_POSITION_LABELS),
+                        state_.album.settings.logo_location);
+
+    QStringList videoSizes;
+    for (const VideoSizeList::Entry& entry : state_.videoSizes.entries()) videoSizes << qs(entry.label);
+    fill_drop_down_list(window_.outputGroup()->size, videoSizes, 0);
+    QStringList pauses;
+    for (const PauseTime& pause : PAUSE_TIMES) pauses << qs(pause.label);
+    fill_drop_down_list(window_.outputGroup()->pause, pauses, state_.album.settings.pause_time);
+    show_album_settings();
+}
+
+void WindowCommands::show_album_settings() {
+    const ProjectSettings& settings = state_.album.settings;
+    CaptionGroup* caption = window_.captionGroup();
+    quietly(caption->enable, [&](QCheckBox* box) { box->setChecked(settings.text_watermark); });
+    quietly(caption->font, [&](QComboBox* list) { list->setCurrentIndex(state_.fonts.empty() ? -1 : settings.text_watermark_font); });
+    quietly(caption->size, [&](QComboBox* list) { list->setCurrentIndex(settings.text_watermark_font_size); });
+    quietly(caption->color, [&](QComboBox* list) { list->setCurrentIndex(settings.text_watermark_color); });
+    if (caption->font->currentIndex() >= 0) caption->set_sample_font(caption->font->currentText());
+    caption->apply_enabling();
+    repaint_caption_sample();
+
+    LogoGroup* logo = window_.logoGroup();
+    quietly(logo->enable, [&](QCheckBox* box) { box->setChecked(settings.logo); });
+    quietly(logo->position, [&](QComboBox* list) { list->setCurrentIndex(settings.logo_location); });
+    logo->path->setText(qs(settings.logo_path));
+    logo->apply_enabling();
+
+    BgsoundGroup* music = window_.bgsoundGroup();
+    quietly(music->enable, [&](QCheckBox* box) { box->setChecked(settings.bgsound); });
+    quietly(music->fitPause, [&](QCheckBox* box) { box->setChecked(settings.bgsound_auto_set_pause_time); });
+    quietly(music->loopPictures, [&](QCheckBox* box) { box->setChecked(settings.bgsound_auto_set_image_loop_play); });
+    music->apply_enabling();
+
+    OutputGroup* output = window_.outputGroup();
+    // A size read from a project may have joined the run's list.
+    if (output->size->count() != state_.videoSizes.count()) {
+        QStringList videoSizes;
+        for (const VideoSizeList::Entry& entry : state_.videoSizes.entries()) videoSizes << qs(entry.label);
+        fill_drop_down_list(output->size, videoSizes, settings.videoSizeIndex);
+    }
+    quietly(output->size, [&](QComboBox* list) { list->setCurrentIndex(settings.videoSizeIndex); });
+    shownSizeIndex_ = settings.videoSizeIndex;
+    quietly(output->pause, [&](QComboBox* list) { list->setCurrentIndex(settings.pause_time); });
+    output->show_fitted_pause(false);
+    fit_pause_if_asked();
+    refresh_audio_length();
+    refresh_video_length();
+}
+
+// ------------------------------------------------------------------ refreshes
+
+void WindowCommands::refresh_selection() {
+    const std::vector<int> selected = strip.selectedPictures();
+    CaptionGroup* caption = window_.captionGroup();
+    caption->set_single_picture_selected(selected.size() == 1);
+    Result<SelectionStatus> status = selection_status(state_.album, selected);
+    window_.set_status(1, status ? qs(status->text) : QString());
+    if (selected.size() != 1) return;
+    captionEditSilent = false;
+    const ImageItem& item = state_.album.pictures[static_cast<std::size_t>(selected.front())];
+    quietly(caption->position, [&](QComboBox* list) { list->setCurrentIndex(item.caption.watermark_location); });
+    // Written with the box's own signal blocked, so the text is not copied back.
+    quietly(caption->text, [&](QLineEdit* box) { box->setText(qs(item.caption.watermark_text)); });
+}
+
+void WindowCommands::refresh_video_length() {
+    Result<std::string> text = video_length_text(state_.album);
+    window_.set_status(3, text ? qs(*text) : QStringLiteral("视频长度: 00:00:00"));
+}
+
+void WindowCommands::refresh_audio_length() { window_.set_status(2, qs(audio_length_text(state_.album.music))); }
+
+void WindowCommands::fit_pause_if_asked() {
+    BgsoundGroup* music = window_.bgsoundGroup();
+    if (!music->enable->isChecked() || !music->fitPause->isChecked() || state_.album.music.size() == 0) return;
+    Result<std::optional<PauseFit>> fit = fit_pause_to_music(state_.album);
+    if (!fit || !fit->has_value()) return;
+    OutputGroup* output = window_.outputGroup();
+    output->fittedPause->setText(qs((*fit)->pauseText));
+    output->show_fitted_pause(true);
+    refresh_selection();
+    refresh_video_length();
+}
+
+// ------------------------------------------------------------------ caption
+
+void WindowCommands::caption_switch_toggled() {
+    CaptionGroup* caption = window_.captionGroup();
+    if (caption->enable->isChecked() && state_.fonts.empty()) {
+        if (ask_yes_no(&window_, QStringLiteral("注意"), QString::fromUtf8(NO_CAPTION_FONT_QUESTION)) == Answer::Yes)
+            open_service_page("font.asp");
+        quietly(caption->enable, [](QCheckBox* box) { box->setChecked(false); });
+        return;
+    }
+    const bool on = caption->enable->isChecked();
+    state_.album.settings.text_watermark = on;
+    for (ImageItem& item : state_.album.pictures) item.caption.enabled = on;
+    caption->apply_enabling();
+    strip.refreshBadges();
+    repaint_caption_sample();
+    refresh_selection();
+}
+
+void WindowCommands::caption_position_chosen(int index) {
+    std::optional<int> current = strip.currentPicture();
+    if (!current || index < 0) return;
+    state_.album.pictures[static_cast<std::size_t>(*current)].caption.watermark_location = index;
+    strip.refreshBadges();
+}
+
+void WindowCommands::caption_font_chosen(int index) {
+    if (index < 0) return;
+    state_.album.settings.text_watermark_font = index;
+    const std::string name = cut_to_gbk_width(window_.captionGroup()->font->currentText().toStdString(), FONT_NAME_WIDTH);
+    for (ImageItem& item : state_.album.pictures) item.caption.fontName = name;
+    window_.captionGroup()->set_sample_font(window_.captionGroup()->font->currentText());
+}
+
+void WindowCommands::caption_color_chosen(int index) {
+    if (index < 0) return;
+    state_.album.settings.text_watermark_color = index;
+    const CaptionColorScheme& scheme = caption_color_scheme(index);
+    for (ImageItem& item : state_.album.pictures) {
+        item.caption.backgroundColor = scheme.boxColor;
+        item.caption.textColor = scheme.textColor;
+    }
+    repaint_caption_sample();
+}
+
+void WindowCommands::repaint_caption_sample() {
+    const CaptionColorScheme& scheme = caption_color_scheme(state_.album.settings.text_watermark_color);
+    window_.captionGroup()->show_sample(rgb_of(scheme.textColor), rgb_of(scheme.boxColor), is_outlined(scheme));
+}
+
+void WindowCommands::caption_text_edited(const QString& text) {
+    CaptionGroup* caption = window_.captionGroup();
+    // Keep the box to what the project file stores: whole characters that fit its width.
+    const std::string fitting = cut_to_gbk_width(text.toStdString(), CAPTION_TEXT_WIDTH);
+    if (fitting.size() != text.toUtf8().size()) {
+        const int cursor = caption->text->cursorPosition();
+        quietly(caption->text, [&](QLineEdit* box) { box->setText(qs(fitting)); });
+        caption->text->setCursorPosition(std::min<qsizetype>(cursor, caption->text->text().size()));
+    }
+    if (!caption->enable->isEnabled() || !caption->enable->isChecked() || !caption->text->hasFocus() ||
+        captionEditSilent)
+        return;
+    std::optional<int> current = strip.currentPicture();
+    if (!current) return;
+    state_.album.pictures[static_cast<std::size_t>(*current)].caption.watermark_text =
+        caption->text->text().trimmed().toStdString();
+    strip.refreshBadges();
+}
+
+// ------------------------------------------------------------------ logo
+
+void WindowCommands::logo_switch_toggled() {
+    state_.album.settings.logo = window_.logoGroup()->enable->isChecked();
+    window_.logoGroup()->apply_enabling();
+}
+
+void WindowCommands::choose_logo() {
+    if (!askLogoFile) return;
+    std::optional<std::string> path = askLogoFile();
+    if (!path) return;
+    LogoGroup* logo = window_.logoGroup();
+    const int type = image_sniff_type(*path);
+    const char* warning = nullptr;
+    if (type != PICTURE_PNG && type != PICTURE_JPEG) {
+        show_message(&window_, {QStringLiteral("错误"), QString::fromUtf8(LOGO_FORMAT_UNSUPPORTED),
+                                QMessageBox::Warning, QMessageBox::Ok});
+        warning = LOGO_FORMAT_UNSUPPORTED;
+    } else if (type == PICTURE_JPEG && image_is_cmyk(*path)) {
+        show_warning(&window_, QString::fromUtf8(LOGO_CMYK));
+        warning = LOGO_CMYK;
+    }
+    if (warning) {
+        logo->path->clear();
+        state_.album.settings.logo_path.clear();
+        logo->choose->setFocus();
+        return;
+    }
+    logo->path->setText(qs(*path));
+    state_.album.settings.logo_path = *path;
+}
+
+// ------------------------------------------------------------------ music
+
+void WindowCommands::reapply_pause_list() {
+    window_.outputGroup()->show_fitted_pause(false);
+    pause_chosen(window_.outputGroup()->pause->currentIndex());
+}
+
+void WindowCommands::music_switch_toggled() {
+    BgsoundGroup* music = window_.bgsoundGroup();
+    state_.album.settings.bgsound = music->enable->isChecked();
+    music->apply_enabling();
+    if (music->enable->isChecked() && music->fitPause->isChecked() && state_.album.music.size() > 0) {
+        fit_pause_if_asked();
+        return;
+    }
+    reapply_pause_list();
+}
+
+void WindowCommands::fit_pause_toggled() {
+    BgsoundGroup* music = window_.bgsoundGroup();
+    state_.album.settings.bgsound_auto_set_pause_time = music->fitPause->isChecked();
+    if (!music->fitPause->isChecked()) {
+        reapply_pause_list();
+        return;
+    }
+    // The two options exclude each other.
+    if (music->loopPictures->isChecked()) {
+        quietly(music->loopPictures, [](QCheckBox* box) { box->setChecked(false); });
+        state_.album.settings.bgsound_auto_set_image_loop_play = false;
+    }
+    fit_pause_if_asked();
+    refresh_video_length();
+}
+
+void WindowCommands::loop_pictures_toggled() {
+    BgsoundGroup* music = window_.bgsoundGroup();
+    state_.album.settings.bgsound_auto_set_image_loop_play = music->loopPictures->isChecked();
+    if (music->loopPictures->isChecked() && music->fitPause->isChecked()) {
+        quietly(music->fitPause, [](QCheckBox* box) { box->setChecked(false); });
+        state_.album.settings.bgsound_auto_set_pause_time = false;
+        reapply_pause_list();
+        return;
+    }
+    refresh_video_length();
+}
+
+// ------------------------------------------------------------------ output
+
+void WindowCommands::video_size_chosen(int index) {
+    QComboBox* list = window_.outputGroup()->size;
+    ProjectSettings& settings = state_.album.settings;
+    if (index == state_.videoSizes.custom_index()) {
+        std::optional<VideoSize> custom = askCustomSize();
+        if (!custom) {
+            quietly(list, [&](QComboBox* l) { l->setCurrentIndex(shownSizeIndex_); });
+            return;
+        }
+        const int before = state_.videoSizes.count();
+        index = state_.videoSizes.add_custom(*custom);
+        if (state_.videoSizes.count() != before)
+            quietly(list, [&](QComboBox* l) { l->insertItem(index, qs(state_.videoSizes.entries()[index].label)); });
+        quietly(list, [&](QComboBox* l) { l->setCurrentIndex(index); });
+    }
+    const VideoSize size = index > 0 ? state_.videoSizes.size_at(index).value_or(UNCHOSEN_VIDEO_SIZE)
+                                     : UNCHOSEN_VIDEO_SIZE;
+    settings.videoSizeIndex = std::max(index, 0);
+    settings.videoWidth = size.width;
+    settings.videoHeight = size.height;
+    shownSizeIndex_ = settings.videoSizeIndex;
+    refresh_selection();
+    refresh_video_length();
+    fit_pause_if_asked();
+}
+
+void WindowCommands::pause_chosen(int index) {
+    OutputGroup* output = window_.outputGroup();
+    ProjectSettings& settings = state_.album.settings;
+    if (output->shows_fitted_pause()) {
+        set_pause_seconds(settings, pause_seconds_of_text(output->fittedPause->text().toStdString()));
+    } else if (index >= 0 && index < static_cast<int>(PAUSE_TIMES.size())) {
+        settings.pause_time = index;
+        set_pause_seconds(settings, PAUSE_TIMES[static_cast<std::size_t>(index)].seconds);
+    }
+    refresh_selection();
+    refresh_video_length();
+}
+
+// ------------------------------------------------------------------ menus and boxes
+
+void WindowCommands::write_preference(const char* name, std::uint32_t value) {
+    if (!state_.preferencesFile.empty()) (void)registry_write_dword(state_.preferencesFile, name, value);
+}
+
+void WindowCommands::rebuild_settings_menu() {
+    QMenu* menu = window_.settingsMenu();
+    menu->clear();
+    ProjectSettings& settings = state_.album.settings;
+    auto choice = [&](QMenu* submenu, const QString& text, bool checked, auto apply) {
+        QAction* action = submenu->addAction(text, this, apply);
+        action->setCheckable(true);
+        action->setChecked(checked);
+    };
+    QMenu* fill = menu->addMenu(QStringLiteral("视频背景填充色"));
+    const bool black = settings.fillColor == FILL_COLORS[1].colorText;
+    for (int i = 0; i < 2; ++i)
+        choice(fill, qs(FILL_COLORS[i].label), black == (i == 1), [this, i] {
+            state_.album.settings.fillColor = std::string(FILL_COLORS[i].colorText);
+            write_preference(PREF_FILL_COLOR, i);
+        });
+    QMenu* names = menu->addMenu(QStringLiteral("生成视频的默认文件名"));
+    const char* nameModes[] = {"空白", "当前时间", "第一张图片的文件名"};
+    const int mode = settings.defaultNameMode == 1 || settings.defaultNameMode == 2 ? settings.defaultNameMode : 0;
+    for (int i = 0; i < 3; ++i)
+        choice(names, QString::fromUtf8(nameModes[i]), mode == i, [this, i] {
+            state_.album.settings.defaultNameMode = i;
+            write_preference(PREF_DEFAULT_NAME, i);
+        });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("【加文字】边距设置..."), this, &WindowCommands::caption_margins_requested);
+    menu->addAction(QStringLiteral("图片循环播放设置..."), this, &WindowCommands::loop_play_requested);
+    menu->addSeparator();
+    QMenu* close = menu->addMenu(QStringLiteral("关闭窗口时"));
+    const char* closeChoices[] = {"退出程序", "窗口隐藏到系统托盘中"};
+    for (int i = 0; i < 2; ++i)
+        choice(close, QString::fromUtf8(closeChoices[i]), (state_.preferences.closeButtonHides != 0) == (i == 1),
+               [this, i] {
+                   state_.preferences.closeButtonHides = i;
+                   write_preference(PREF_CLOSE_BUTTON, i);
+               });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("使用指南"), this, &WindowCommands::open_help_page);
+    for (QAction* action : menu->actions())
+        if (QMenu* submenu = action->menu()) submenu->setAccessibleName(action->text());
+}
+
+void WindowCommands::show_about() {
+    const QString text =
+        QStringLiteral("%1 V%2\n\n\n制作由多张图片(最多%3张)组成带多种播放特效的视频，输出视频格式：MP4。\n\n"
+                       "支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。\n\n\n官网：%4")
+            .arg(QString::fromUtf8(PRODUCT_NAME), QString::number(PRODUCT_VERSION, 'f', 1))
+            .arg(MAX_PICTURES)
+            .arg(qs(state_.serviceBaseUrl));
+    show_message(&window_, {QStringLiteral("关于"), text, QMessageBox::Information, QMessageBox::Ok});
+}
+
+void WindowCommands::open_service_page(const char* page, const std::string& query) {
+    if (state_.serviceBaseUrl.empty()) {
+        show_notice(&window_, QString::fromUtf8(NO_SERVICE_ADDRESS));
+        return;
+    }
+    std::string address = state_.serviceBaseUrl;
+    if (address.back() != '/') address += '/';
+    address += page;
+    if (!query.empty()) address += "?" + query;
+    (void)open_in_browser(address);
+}
+
+void WindowCommands::open_website() { open_service_page(""); }
+
+void WindowCommands::open_help_page() { open_service_page("help.html"); }
+
+void WindowCommands::create_desktop_shortcut() {
+    Status made = write_desktop_shortcut(desktop_dir());
+    if (made)
+        show_notice(&window_, QStringLiteral("在桌面上成功创建了一个快捷方式"));
+    else
+        show_message(&window_, {QStringLiteral("提示"), QStringLiteral("在桌面上创建快捷方式失败"),
+                                QMessageBox::Critical, QMessageBox::Ok});
+}
+
+}  // namespace corvane::ui

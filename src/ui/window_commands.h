@@ -1,0 +1,107 @@
+#pragma once
+// The main window's setting commands: the caption, logo, music and output
+// groups, the settings menu, the help and about boxes, the web pages and the
+// desktop shortcut. Each handler writes its setting into the album at once
+// and refreshes what depends on it.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+
+#include "ui/desktop_state.h"
+
+namespace corvane::ui {
+
+class MainWindow;
+
+// Texts of the boxes and messages of these commands.
+inline constexpr const char* NO_CAPTION_FONT_QUESTION =
+    "在您的电脑中没有找到必需的 [黑体] 和 [楷体] 字体，目前无法在视频中添加文字。\n\n是否要下载该字体？";
+inline constexpr const char* CAPTION_HELP =
+    "文字的字体、字号、颜色是统一设置的，可以设置每一张图片文字显示的位置和内容，也可以在图片上点右键选择自动设"
+    "置文字的位置。\n\n在加文字的情况下，图片停顿时间最好大于1.3秒。";
+inline constexpr const char* LOGO_HELP =
+    "PNG、JPG格式的图片都可以做为图标，但是建议您使用 [透明背景的PNG图片] 做图标。\n\n\n注意：图标的尺寸不能大于视频"
+    "的尺寸。";
+inline constexpr const char* LOGO_FORMAT_UNSUPPORTED = "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。";
+inline constexpr const char* LOGO_CMYK =
+    "选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。";
+inline constexpr const char* PRODUCT_NAME = "Corvane电子相册制作工具";
+inline constexpr double PRODUCT_VERSION = 6.5;
+inline constexpr const char* NO_SERVICE_ADDRESS =
+    "没有设置网站地址（首选项 service_base_url），无法打开该网页。";
+
+// What the commands need from the picture strip; set once the strip exists.
+struct StripAccess {
+    // The single selected picture, else the focused one, else none.
+    std::function<std::optional<int>()> currentPicture = [] { return std::nullopt; };
+    std::function<std::vector<int>()> selectedPictures = [] { return std::vector<int>{}; };
+    // The caption badges follow the album's captions again.
+    std::function<void()> refreshBadges = [] {};
+};
+
+class WindowCommands : public QObject {
+    Q_OBJECT
+public:
+    WindowCommands(MainWindow& window, DesktopState& state);
+
+    StripAccess strip;
+    // Asks for a size of the user's own; none when the dialog was cancelled.
+    std::function<std::optional<VideoSize>()> askCustomSize = [] { return std::nullopt; };
+    // Asks for a logo file; none when the dialog was cancelled.
+    std::function<std::optional<std::string>()> askLogoFile;
+
+    // Fills the groups' lists from the tables and selects their start entries.
+    void fill_lists();
+    // Shows the album's values in the groups' controls (after New and Open).
+    void show_album_settings();
+
+    // While set, edits of the caption text box are not copied into the album;
+    // cleared the first time a single picture is selected.
+    bool captionEditSilent = true;
+
+public slots:
+    // The selection changed: the status text, the caption controls of the
+    // current picture and the enabled commands follow.
+    void refresh_selection();
+    void refresh_video_length();
+    void refresh_audio_length();
+    // Fits the pause to the music when the switches ask for it.
+    void fit_pause_if_asked();
+
+    void caption_switch_toggled();
+    void caption_position_chosen(int index);
+    void caption_font_chosen(int index);
+    void caption_color_chosen(int index);
+    void caption_text_edited(const QString& text);
+    void logo_switch_toggled();
+    void choose_logo();
+    void music_switch_toggled();
+    void fit_pause_toggled();
+    void loop_pictures_toggled();
+    void video_size_chosen(int index);
+    void pause_chosen(int index);
+    void rebuild_settings_menu();
+    void show_about();
+    void open_website();
+    void open_help_page();
+    void create_desktop_shortcut();
+
+signals:
+    // The settings menu's two dialogs, opened by whoever owns them.
+    void caption_margins_requested();
+    void loop_play_requested();
+
+private:
+    void repaint_caption_sample();
+    void reapply_pause_list();
+    void open_service_page(const char* page, const std::string& query = {});
+    void write_preference(const char* name, std::uint32_t value);
+
+    MainWindow& window_;
+    DesktopState& state_;
+    int shownSizeIndex_ = 0;
+};
+
+}  // namespace corvane::ui

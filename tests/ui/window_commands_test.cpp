@@ -1,0 +1,190 @@
+// The setting commands of the main window, driven through the real controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ui/desktop_shortcut.h"
+#include "ui/window_commands.h"
+#include "ui/window_groups.h"
+#include "ui_test_support.h"
+
+namespace corvane::ui {
+namespace {
+
+using test::BoxRecorder;
+using test::DesktopTest;
+using test::find_named;
+
+using WindowCommandsTest = DesktopTest;
+
+TEST_F(WindowCommandsTest, CustomVideoSizeCancelRestoresTheEntryAndTheSameSizeIsAddedOnce) {
+    auto* sizes = find_named<QComboBox>(window().client(), QStringLiteral("视频尺寸"));
+    ASSERT_NE(sizes, nullptr);
+    const int custom = sizes->count() - 1;
+    ASSERT_EQ(sizes->itemText(custom), QStringLiteral("自定义..."));
+    sizes->setCurrentIndex(3);
+    const ProjectSettings chosen = state.album.settings;
+    ASSERT_EQ(chosen.videoSizeIndex, 3);
+
+    app->commands().askCustomSize = [] { return std::nullopt; };
+    sizes->setCurrentIndex(custom);
+    EXPECT_EQ(sizes->currentIndex(), 3);
+    EXPECT_EQ(state.album.settings.videoWidth, chosen.videoWidth);
+    EXPECT_EQ(state.album.settings.videoHeight, chosen.videoHeight);
+
+    app->commands().askCustomSize = [] { return VideoSize{1000, 500}; };
+    const int before = sizes->count();
+    sizes->setCurrentIndex(custom);
+    EXPECT_EQ(sizes->count(), before + 1);
+    EXPECT_EQ(sizes->currentText(), QStringLiteral("1000x500"));
+    EXPECT_EQ(sizes->itemText(sizes->count() - 1), QStringLiteral("自定义..."));
+    sizes->setCurrentIndex(0);
+    sizes->setCurrentIndex(sizes->count() - 1);
+    EXPECT_EQ(sizes->count(), before + 1);
+    EXPECT_EQ(sizes->currentText(), QStringLiteral("1000x500"));
+    EXPECT_EQ(state.album.settings.videoWidth, 1000);
+    EXPECT_EQ(state.album.settings.videoHeight, 500);
+    EXPECT_EQ(state.videoSizes.count(), sizes->count());
+}
+
+TEST_F(WindowCommandsTest, CaptionTypingChangesOnlyTheCurrentPictureOnceOneWasSelected) {
+    state.album.pictures = {picture("/p/a.jpg"), picture("/p/b.jpg")};
+    std::vector<int> selected;
+    app->commands().strip.selectedPictures = [&] { return selected; };
+    app->commands().strip.currentPicture = [&]() -> std::optional<int> {
+        if (selected.size() == 1) return selected.front();
+        return std::nullopt;
+    };
+    auto* captions = find_named<QCheckBox>(window().client(), QStringLiteral("加文字"));
+    captions->setChecked(true);
+    auto* text = find_named<QLineEdit>(window().client(), QStringLiteral("文字"));
+    ASSERT_TRUE(text->isEnabled());
+    text->setFocus();
+    QApplication::processEvents();
+
+    // No picture was ever selected: typing changes nothing.
+    QTest::keyClicks(text, QStringLiteral("hello"));
+    for (const ImageItem& item : state.album.pictures) EXPECT_TRUE(item.caption.watermark_text.empty());
+
+    selected = {1};
+    app->commands().refresh_selection();
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral(" hi "));
+    text->insert(QStringLiteral("你好 "));  // as an input method enters text
+    EXPECT_EQ(state.album.pictures[1].caption.watermark_text, "hi 你好");
+    EXPECT_TRUE(state.album.pictures[0].caption.watermark_text.empty());
+}
+
+TEST_F(WindowCommandsTest, CaptionBoxKeepsWholeCharactersThatFitTheStoredWidth) {
+    state.album.pictures = {picture("/p/a.jpg")};
+    app->commands().strip.selectedPictures = [] { return std::vector<int>{0}; };
+    app->commands().strip.currentPicture = [] { return std::optional<int>(0); };
+    find_named<QCheckBox>(window().client(), QStringLiteral("加文字"))->setChecked(true);
+    app->commands().refresh_selection();
+    auto* text = find_named<QLineEdit>(window().client(), QStringLiteral("文字"));
+    text->setFocus();
+    // 196 bytes hold 195 of text: 97 two-byte characters, then one ASCII letter fits, a third byte does not.
+    text->setText(QString(97, QChar(0x5B57)) + QStringLiteral("ab"));
+    EXPECT_EQ(text->text(), QString(97, QChar(0x5B57)) + QStringLiteral("a"));
+    text->setText(QString(120, QChar(0x5B57)));
+    EXPECT_EQ(text->text(), QString(97, QChar(0x5B57)));
+    EXPECT_EQ(state.album.pictures[0].caption.watermark_text, QString(97, QChar(0x5B57)).toStdString());
+}
+
+TEST_F(WindowCommandsTest, CaptionSwitchWithoutFontsAsksAndStaysOff) {
+    state.fonts.entries.clear();
+    BoxRecorder boxes({Answer::No});
+    auto* captions = find_named<QCheckBox>(window().client(), QStringLiteral("加文字"));
+    captions->setChecked(true);
+    EXPECT_FALSE(captions->isChecked());
+    EXPECT_FALSE(state.album.settings.text_watermark);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("注意"));
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(NO_CAPTION_FONT_QUESTION));
+}
+
+TEST_F(WindowCommandsTest, TheTwoMusicOptionsExcludeEachOther) {
+    auto* fit = find_named<QCheckBox>(window().client(), QStringLiteral("根据背景音乐自动调整图片停顿时间"));
+    auto* loop = find_named<QCheckBox>(window().client(), QStringLiteral("当音频长度 > 视频长度时, 图片循环播放"));
+    ASSERT_TRUE(fit && loop);
+    loop->setChecked(true);
+    fit->setChecked(true);
+    EXPECT_TRUE(fit->isChecked());
+    EXPECT_FALSE(loop->isChecked());
+    EXPECT_TRUE(state.album.settings.bgsound_auto_set_pause_time);
+    EXPECT_FALSE(state.album.settings.bgsound_auto_set_image_loop_play);
+    loop->setChecked(true);
+    EXPECT_FALSE(fit->isChecked());
+    EXPECT_TRUE(state.album.settings.bgsound_auto_set_image_loop_play);
+    EXPECT_FALSE(state.album.settings.bgsound_auto_set_pause_time);
+    EXPECT_FALSE(window().outputGroup()->shows_fitted_pause());
+
+    // The music switch takes the options, the list and its buttons with it.
+    auto* music = find_named<QCheckBox>(window().client(), QStringLiteral("加背景音乐"));
+    music->setChecked(false);
+    EXPECT_FALSE(fit->isEnabled());
+    EXPECT_FALSE(find_named<QPushButton>(window().client(), QStringLiteral("添加"))->isEnabled());
+    music->setChecked(true);
+    EXPECT_TRUE(loop->isEnabled());
+}
+
+TEST_F(WindowCommandsTest, PauseListSetsThePauseFrames) {
+    auto* pause = find_named<QComboBox>(window().client(), QStringLiteral("图片停顿"));
+    EXPECT_EQ(pause->currentText(), QStringLiteral("2.0秒"));
+    pause->setCurrentIndex(1);  // "0.12秒" holds 0.13 s
+    EXPECT_EQ(state.album.settings.pauseFrames, 3);
+    EXPECT_EQ(state.album.settings.pause_time, 1);
+}
+
+TEST_F(WindowCommandsTest, SettingsMenuChecksTheCurrentChoicesAndStoresNewOnes) {
+    state.album.settings.defaultNameMode = 7;  // anything else counts as "空白"
+    QMenu* menu = window().settingsMenu();
+    app->commands().rebuild_settings_menu();
+    auto checked = [&](const QString& submenu) {
+        for (QAction* action : menu->actions())
+            if (action->menu() && action->text() == submenu)
+                for (QAction* entry : action->menu()->actions())
+                    if (entry->isChecked()) return entry->text();
+        return QString();
+    };
+    EXPECT_EQ(checked(QStringLiteral("视频背景填充色")), QStringLiteral("白色"));
+    EXPECT_EQ(checked(QStringLiteral("生成视频的默认文件名")), QStringLiteral("空白"));
+    EXPECT_EQ(checked(QStringLiteral("关闭窗口时")), QStringLiteral("退出程序"));
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->text() == QStringLiteral("视频背景填充色"))
+            action->menu()->actions().at(1)->trigger();
+    EXPECT_EQ(state.album.settings.fillColor, "#000000");
+    EXPECT_EQ(registry_read_dword(state.preferencesFile, PREF_FILL_COLOR), 1u);
+    app->commands().rebuild_settings_menu();
+    EXPECT_EQ(checked(QStringLiteral("视频背景填充色")), QStringLiteral("黑色"));
+}
+
+TEST_F(WindowCommandsTest, WebPagesWithoutAnAddressSaySo) {
+    BoxRecorder boxes;
+    window().tools().website->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(NO_SERVICE_ADDRESS));
+    window().tools().about->trigger();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("关于"));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Corvane电子相册制作工具 V6.5\n\n\n制作由多张图片(最多1000张)")));
+}
+
+TEST(DesktopShortcut, ExecLineQuotesTheProgramPath) {
+    const QString text =
+        desktop_entry_text(QStringLiteral("/opt/my apps/$x\"q\\/corvane"), QStringLiteral("/icons/c.png"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Name=Corvane电子相册\n")));
+    // Inside the quotes $, " and \ are escaped for the launcher, then the
+    // backslashes once more for the file's value syntax.
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"/opt/my apps/\\\\$x\\\\\"q\\\\\\\\/corvane\"\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Path=/opt/my apps/$x\"q\\\\\n")));
+}
+
+}  // namespace
+}  // namespace corvane::ui
