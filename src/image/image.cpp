@@ -84,6 +84,9 @@ Result<DecodedFile> decode_file(const std::string& path, const std::string& jpeg
     if (!bytes) return bytes.error();
     std::string format = decode_format_of(*bytes);
     if (format.empty()) return Error{ErrorKind::Unsupported, "no decode delegate for this image format '" + path + "'"};
+    // A JPEG cut short decodes with its lost part grey, and no coder says so.
+    if (format == "JPEG" && !jpeg_reaches_its_end(PictureBytes(*bytes)))
+        return Error{ErrorKind::Format, "premature end of JPEG file '" + path + "'"};
     // The header catches what even a ping refuses without saying why.
     auto header = image_parse_header(PictureBytes(*bytes));
     if (header) {

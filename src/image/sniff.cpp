@@ -1,5 +1,6 @@
 #include "image/sniff.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -116,6 +117,41 @@ bool jpeg_size(const PictureBytes& bytes, int& width, int& height) {
 }
 
 }  // namespace
+
+bool jpeg_reaches_its_end(const PictureBytes& bytes) {
+    // The segments before the picture's data carry their lengths (an embedded
+    // thumbnail, with its own end marker, hides inside one of them).
+    std::uint64_t offset = 2;
+    for (;;) {
+        std::uint8_t prefix = 0, marker = 0;
+        if (!bytes.read_at(offset, &prefix, 1) || prefix != 0xFF) return false;
+        if (!bytes.read_at(offset + 1, &marker, 1)) return false;
+        if (marker == 0xFF) {  // fill byte
+            ++offset;
+            continue;
+        }
+        std::uint8_t field[2];
+        if (!bytes.read_at(offset + 2, field, 2)) return false;
+        const int length = be16(field);
+        if (length < 2) return false;
+        offset += 2 + static_cast<std::uint64_t>(length);
+        if (marker == 0xDA) break;  // start of scan: the entropy-coded data follows
+    }
+    // In the data a 0xFF byte is followed by 0x00 or by a marker; the end marker
+    // 0xFF 0xD9 therefore means what it says.
+    std::uint8_t chunk[65536];
+    bool afterFF = false;
+    while (offset < bytes.size()) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, bytes.size() - offset));
+        if (!bytes.read_at(offset, chunk, count)) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (afterFF && chunk[i] == 0xD9) return true;
+            afterFF = chunk[i] == 0xFF;
+        }
+        offset += count;
+    }
+    return false;
+}
 
 int picture_type_of_magic(const PictureBytes& bytes) {
     std::uint8_t magic[2];

@@ -22,6 +22,10 @@ inline constexpr int PICTURE_UNREADABLE = 0;  // the file cannot be opened
 // or 0. The extension plays no part.
 int picture_type_of_magic(const PictureBytes& bytes);
 
+// Whether a JPEG's data runs up to its end marker; a file cut short decodes
+// with its missing part grey, and is to be treated as damaged.
+bool jpeg_reaches_its_end(const PictureBytes& bytes);
+
 // The ImageMagick format name of a picture type ("JPEG", ...), or "".
 const char* picture_format_name(int type);
 
