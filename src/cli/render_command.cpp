@@ -167,6 +167,7 @@ int run_render(const ParsedArgs& args) {
     std::optional<std::string> output = output_argument(args, albumPath);
     if (albumPath.empty()) return fail(EXIT_USAGE, "render needs one ALBUM.dat");
     if (!output || output->empty()) return fail(EXIT_USAGE, "render needs -o OUT.mp4");
+    if (Status usable = check_video_output(*output); !usable) return fail(usable.error());
 
     Result<std::string> ffmpeg = find_ffmpeg(exe_dir());
     if (!ffmpeg) return fail(EXIT_FAILED, one_line(ffmpeg.message()));
@@ -197,7 +198,7 @@ int run_render(const ParsedArgs& args) {
 
     RenderReport report;
     Result<std::unique_ptr<VideoJob>> job = VideoJob::start(std::move(spec), report, mode);
-    if (!job) return fail(EXIT_FAILED, job.message());
+    if (!job) return fail(job.error());
     {
         InterruptStopsJob interrupts(**job);
         (*job)->wait();

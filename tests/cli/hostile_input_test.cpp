@@ -1,0 +1,121 @@
+// corvane-render against what a hostile or careless user hands it: files that
+// are no files, outputs that name no file, two renders at once, signals.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/process.h"
+#include "program_run.h"
+#include "../video/video_fixtures.h"
+
+namespace corvane {
+namespace {
+
+using testing::ProgramRun;
+using testing::run_program;
+
+class HostileInput : public testing::ProgramTest {
+protected:
+    // An album of `count` red and blue pictures with the given pause, made by "new".
+    std::string album(int count, const std::string& pause = "0.2") {
+        std::vector<std::string> args = {"new", home / "album.dat"};
+        for (int i = 0; i < count; ++i) {
+            const std::string picture = home / ("p" + std::to_string(i) + ".jpg");
+            testing::write_solid_jpeg(picture, 64, 32, i % 2 ? "#0000ff" : "#ff0000");
+            args.push_back(picture);
+        }
+        args.insert(args.end(), {"--size", "256x256", "--pause", pause, "--animation", "99"});
+        ProgramRun made = run_program(args);
+        EXPECT_EQ(made.status, 0) << made.err;
+        return home / "album.dat";
+    }
+
+    // Entries of a folder, by name.
+    static std::vector<std::string> names_in(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(HostileInput, ProjectsThatAreNoFilesAreRefusedAtOnce) {
+    const std::string fifo = home / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", home / "zero.dat");
+    std::filesystem::create_symlink("/dev/urandom", home / "random.dat");
+    for (const std::string& project : {fifo, home / "zero.dat", home / "random.dat"}) {
+        const auto started = std::chrono::steady_clock::now();
+        ProgramRun run = run_program({"render", project, "-o", home / "out.mp4"});
+        EXPECT_EQ(run.status, 1) << project;
+        EXPECT_NE(run.err.find("读取文件时出错, 无法打开文件句柄"), std::string::npos) << run.err;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "out.mp4"));
+}
+
+TEST_F(HostileInput, PicturesAndMusicThatAreNoFilesAreLeftOut) {
+    const std::string fifo = home / "fifo.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((home / "fifo.mp3").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", home / "zero.mp3");
+    testing::write_solid_jpeg(home / "p.jpg", 64, 32, "#ff0000");
+    ProgramRun made = run_program({"new", home / "a.dat", home / "p.jpg", fifo, "--size", "256x256", "--pause", "0.2",
+                                   "--music", home / "fifo.mp3", "--music", home / "zero.mp3"});
+    EXPECT_NE(made.err.find(fifo), std::string::npos) << made.err;  // reported, not waited on
+    if (made.status == 0) {
+        ProgramRun run = run_program({"render", home / "a.dat", "-o", home / "out.mp4"});
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+TEST_F(HostileInput, OutputsThatNameNoFileAreUsageErrorsBeforeAnyFrame) {
+    const std::string path = album(2);
+    std::filesystem::create_directory(home / "videos");
+    std::filesystem::create_directory(home / "taken.mp4");
+    for (const std::string& output : {home / "videos/", home / "videos", home / "taken", home / "taken.mp4"}) {
+        ProgramRun run = run_program({"render", path, "-o", output});
+        EXPECT_EQ(run.status, 2) << output << ": " << run.err;
+        EXPECT_EQ(run.err.find("正在处理第"), std::string::npos) << run.err;  // no picture was made
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(home / "videos"));
+    EXPECT_TRUE(std::filesystem::is_empty(home / "taken.mp4"));
+}
+
+TEST_F(HostileInput, LongValidOutputNameIsWritten) {
+    const std::string path = album(1);
+    const std::string output = home / (std::string(246, 'v') + ".mp4");  // 250 bytes
+    ProgramRun run = run_program({"render", path, "-o", output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(output));
+    ProgramRun tooLong = run_program({"render", path, "-o", home / (std::string(252, 'v') + ".mp4")});
+    EXPECT_EQ(tooLong.status, 2);
+    EXPECT_NE(tooLong.err.find("256 bytes"), std::string::npos) << tooLong.err;
+}
+
+TEST_F(HostileInput, TwoRendersToOneOutputBothWriteAWholeVideo) {
+    const std::string path = album(3, "0.4");
+    ProgramRun runs[2];
+    std::thread second([&] { runs[1] = run_program({"render", path, "-o", home / "same.mp4"}); });
+    runs[0] = run_program({"render", path, "-o", home / "same.mp4"});
+    second.join();
+    for (const ProgramRun& run : runs) EXPECT_EQ(run.status, 0) << run.err;
+    Result<std::string> frames = run_and_capture({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                                  "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                                  home / "same.mp4"});
+    ASSERT_TRUE(frames.ok());
+    EXPECT_EQ(*frames, "30\n");
+    for (const std::string& name : names_in(home.path())) EXPECT_FALSE(name.ends_with(".part")) << name;
+}
+
+}  // namespace
+}  // namespace corvane
