@@ -18,8 +18,8 @@ Status picture_admission(const std::string& path) {
 
 Status open_project_file(const std::string& path, Album& album, VideoSizeList& sizes, const FontTable& fonts,
                          ProjectOpening& opening) {
-    Result<std::string> bytes = read_file(path);
-    if (!bytes) return Error{ErrorKind::Io, PROJECT_OPEN_FAILED};
+    Result<std::string> bytes = read_file(path, MAX_PROJECT_FILE_BYTES);
+    if (!bytes) return Error{bytes.kind(), PROJECT_OPEN_FAILED, bytes.error().sysErrno};
     if (bytes->empty()) return Error{ErrorKind::Io, PROJECT_READ_FAILED};
 
     int admitted = 0;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "image/picture_bytes.h"
 #include "support/files.h"
 #include "support/text.h"
 #include "support/unique_fd.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Copies `from` into a new file `to`; never replaces an existing file.
 Status copy_new_file(const std::string& from, const std::string& to) {
-    Result<std::string> bytes = read_file(from);
+    Result<std::string> bytes = read_file(from, MAX_PICTURE_FILE_BYTES);
     if (!bytes) return bytes.status();
     UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) return Error{ErrorKind::Io, "无法创建文件: " + to, errno};
