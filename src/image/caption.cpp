@@ -116,7 +116,9 @@ Result<CaptionOverlay> caption_render(int width, int height, const std::string& 
     drawn = drawn && draw_text(wand, drawing.get(), style.textColor, layout.textX, layout.textY, text);
     if (drawn && style.boxColor == PINK_BOX) drawn = MagickSharpenImage(wand, 10, 10) != MagickFalse;
     if (!drawn) return Error{ErrorKind::Failed, wand_error_text(wand)};
-    return CaptionOverlay{std::move(box).value(), layout.x, layout.y, layout.outlined ? 1 : 0};
+    auto frame = frame_from_wand(wand);
+    if (!frame) return frame.error();
+    return CaptionOverlay{std::move(frame).value(), std::move(box).value(), layout.x, layout.y, layout.outlined ? 1 : 0};
 }
 
 }  // namespace corvane

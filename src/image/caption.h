@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "image/frame.h"
 #include "image/wand.h"
 #include "support/result.h"
 
@@ -11,7 +12,8 @@ namespace corvane {
 
 // A rendered caption, owned by the frame stream for the duration of one picture.
 struct CaptionOverlay {
-    MagickWandPtr image;  // the caption box, its only image
+    Frame frame;          // the caption box, premultiplied: opaque for a solid box
+    MagickWandPtr image;  // the same box for composition still done by the image library
     double x = 0;         // top-left corner on the video canvas, pixels
     double y = 0;
     int outlined = 0;     // 1: outlined text on transparency; 0: text on a solid box

@@ -44,7 +44,7 @@ int hex_digit(char c) {
     return -1;
 }
 
-Error frame_error(std::string message) { return Error{.message = std::move(message)}; }
+Error frame_error(std::string message) { return Error{ErrorKind::Failed, std::move(message)}; }
 
 }  // namespace
 

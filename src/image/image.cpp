@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
+#include "image/jpeg_decode.h"
 #include "image/picture_bytes.h"
 #include "image/sniff.h"
 #include "support/files.h"
@@ -76,10 +78,16 @@ Status check_pinged_size(std::span<const std::uint8_t> bytes, const std::string&
     return Status::success();
 }
 
-// Reads the file, recognises it and decodes it with that format's coder only.
-// With `jpeg_size`, a JPEG may be decoded at a reduced scale covering that
-// size. The error message is a description for the caller's own failure text.
-Result<DecodedFile> decode_file(const std::string& path, const std::string& jpeg_size = "") {
+// A picture file read into memory and recognised, its size within the limits.
+struct CheckedFile {
+    std::vector<std::uint8_t> bytes;
+    std::string format;
+    std::optional<ImageHeader> header;  // when the header reader knows the format
+};
+
+// Reads the file and checks what can be checked before any pixel is decoded.
+// The error message is a description for the caller's own failure text.
+Result<CheckedFile> read_checked_file(const std::string& path) {
     auto bytes = read_picture_file(path);
     if (!bytes) return bytes.error();
     std::string format = decode_format_of(*bytes);
@@ -87,26 +95,40 @@ Result<DecodedFile> decode_file(const std::string& path, const std::string& jpeg
     // A JPEG cut short decodes with its lost part grey, and no coder says so.
     if (format == "JPEG" && !jpeg_reaches_its_end(PictureBytes(*bytes)))
         return Error{ErrorKind::Format, "premature end of JPEG file '" + path + "'"};
+    CheckedFile file{std::move(bytes).value(), std::move(format), std::nullopt};
     // The header catches what even a ping refuses without saying why.
-    auto header = image_parse_header(PictureBytes(*bytes));
+    auto header = image_parse_header(PictureBytes(file.bytes));
     if (header) {
         Status status = check_pixel_limits(static_cast<std::uint64_t>(header->width),
                                            static_cast<std::uint64_t>(header->height));
         if (!status) return status.error();
+        file.header = *header;
     }
-    if (Status status = check_pinged_size(*bytes, format); !status) return status.error();
+    if (Status status = check_pinged_size(file.bytes, file.format); !status) return status.error();
+    return file;
+}
 
-    const bool reduced = format == "JPEG" && !jpeg_size.empty();
-    auto wand = wand_read_blob(*bytes, format, reduced ? jpeg_size : "");
+// Decodes a checked file with its format's coder only. With `jpeg_size`, a
+// JPEG may be decoded at a reduced scale covering that size.
+Result<DecodedFile> decode_checked(const CheckedFile& file, const std::string& jpeg_size = "") {
+    const bool reduced = file.format == "JPEG" && !jpeg_size.empty();
+    auto wand = wand_read_blob(file.bytes, file.format, reduced ? jpeg_size : "");
     if (!wand) return wand.error();
-    DecodedFile decoded{std::move(wand).value(), format, bytes->size()};
+    DecodedFile decoded{std::move(wand).value(), file.format, file.bytes.size()};
     decoded.width = static_cast<int>(MagickGetImageWidth(decoded.wand.get()));
     decoded.height = static_cast<int>(MagickGetImageHeight(decoded.wand.get()));
-    if (reduced && header) {
-        decoded.width = header->width;
-        decoded.height = header->height;
+    if (reduced && file.header) {
+        decoded.width = file.header->width;
+        decoded.height = file.header->height;
     }
     return decoded;
+}
+
+// Reads the file, recognises it and decodes it with that format's coder only.
+Result<DecodedFile> decode_file(const std::string& path, const std::string& jpeg_size = "") {
+    auto file = read_checked_file(path);
+    if (!file) return file.error();
+    return decode_checked(*file, jpeg_size);
 }
 
 // A PSD's first image is its merged picture; the others are its layers.
@@ -151,17 +173,61 @@ const char* format_of_extension(const std::string& path) {
     return nullptr;
 }
 
+// Everything of the video's decode after reading: the first image of a PSD,
+// no profiles, transparency flattened onto the fill colour, CMYK as sRGB.
+Result<MagickWandPtr> prepare_for_video(DecodedFile decoded, const std::string& fill_color) {
+    use_first_image_of_psd(decoded);
+    MagickWand* wand = decoded.wand.get();
+    MagickStripImage(wand);
+    if (!flatten_alpha(decoded, fill_color) || !convert_cmyk_to_srgb(wand)) return read_error(wand_error_text(wand));
+    return std::move(decoded.wand);
+}
+
+// A JPEG through the fast decoder, at the scale that still covers its place
+// on the canvas, then fitted with the same Lanczos; none when the decoder
+// refuses it.
+std::optional<Frame> fit_jpeg(const CheckedFile& file, int canvas_width, int canvas_height, Rgba fill) {
+    if (file.format != "JPEG" || !file.header) return std::nullopt;
+    const CanvasPlacement wanted =
+        image_fit_geometry(canvas_width, canvas_height, file.header->width, file.header->height);
+    auto decoded = jpeg_decode_covering(file.bytes, wanted.width, wanted.height);
+    if (!decoded) return std::nullopt;
+    const CanvasPlacement placement = image_fit_geometry(canvas_width, canvas_height, decoded->width, decoded->height);
+    Frame canvas(canvas_width, canvas_height, fill);
+    if (placement.width == decoded->frame.width() && placement.height == decoded->frame.height()) {
+        frame_place(canvas, placement.x, placement.y, decoded->frame);
+        return canvas;
+    }
+    auto fitted = frame_resize(decoded->frame, placement.width, placement.height);
+    if (!fitted) return std::nullopt;
+    frame_place(canvas, placement.x, placement.y, *fitted);
+    return canvas;
+}
+
 }  // namespace
 
 Result<MagickWandPtr> image_read_picture(const std::string& path, const std::string& fill_color) {
     auto decoded = decode_file(path);
     if (!decoded) return read_error(decoded.message());
-    use_first_image_of_psd(*decoded);
-    MagickWand* wand = decoded->wand.get();
-    MagickStripImage(wand);
-    if (!flatten_alpha(*decoded, fill_color) || !convert_cmyk_to_srgb(wand))
-        return read_error(wand_error_text(wand));
-    return std::move(decoded->wand);
+    return prepare_for_video(std::move(decoded).value(), fill_color);
+}
+
+Result<Frame> image_fit_picture(const std::string& path, int canvas_width, int canvas_height,
+                                const std::string& fill_color) {
+    auto file = read_checked_file(path);
+    if (!file) return read_error(file.message());
+    if (std::optional<Frame> fast = fit_jpeg(*file, canvas_width, canvas_height, rgba_from_text(fill_color)))
+        return std::move(*fast);
+
+    auto decoded = decode_checked(*file);
+    if (!decoded) return read_error(decoded.message());
+    auto picture = prepare_for_video(std::move(decoded).value(), fill_color);
+    if (!picture) return picture.error();
+    // The image library fits it (one resize of a picture it already holds),
+    // and the canvas crosses over once.
+    auto canvas = image_fit_canvas(canvas_width, canvas_height, picture->get(), fill_color);
+    if (!canvas) return canvas.error();
+    return frame_from_wand(canvas->get());
 }
 
 CanvasPlacement image_fit_geometry(int canvas_width, int canvas_height, int width, int height) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image/frame.h"
 #include "image/wand.h"
 #include "support/result.h"
 
@@ -36,6 +37,14 @@ struct Thumbnail {
 // onto `fill_color` (a BMP's alpha is ignored instead), the first image of a
 // PSD, CMYK converted to sRGB. The error message is the read-failure text.
 Result<MagickWandPtr> image_read_picture(const std::string& path, const std::string& fill_color);
+
+// The picture decoded for the video and fitted onto a canvas_width x
+// canvas_height frame of `fill_color`, as image_read_picture and
+// image_fit_canvas make it. A JPEG is decoded at a reduced scale that still
+// covers its place on the canvas when the fast decoder takes it. The error
+// message is the read-failure text.
+Result<Frame> image_fit_picture(const std::string& path, int canvas_width, int canvas_height,
+                                const std::string& fill_color);
 
 // A w x h picture on a W x H canvas: shrunk to fit keeping its aspect ratio,
 // never enlarged, centred.

@@ -29,6 +29,7 @@ void apply_limits(const ImageLimits& limits) {
     SetMagickResourceLimit(MapResource, limits.map);
     SetMagickResourceLimit(DiskResource, limits.disk);
     SetMagickResourceLimit(ListLengthResource, limits.list_length);
+    SetMagickResourceLimit(ThreadResource, limits.threads);
     SetMagickResourceLimit(TimeResource, MagickResourceInfinity);
 }
 

@@ -31,6 +31,8 @@ struct ImageLimits {
     std::uint64_t map = 512ull << 20;         // bytes of memory-mapped pixel cache
     std::uint64_t disk = 1ull << 30;          // bytes of pixel cache on disk
     std::uint64_t list_length = 4096;         // images in one file
+    // Worker threads of one operation: the cores are left to the video encoder.
+    std::uint64_t threads = 1;
 };
 
 // Starts ImageMagick for the process and stops it when destroyed. One at a

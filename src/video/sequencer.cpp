@@ -19,18 +19,12 @@ void report(const FrameStream& stream, const ImageItem& item, const Error& probl
 // The picture on the video canvas. A picture that can no longer be decoded
 // still gets its frames, on a canvas of the fill colour: the video's length
 // was fixed from the counted frames.
-Result<MagickWandPtr> picture_canvas(const FrameStream& stream, const ImageItem& item) {
+Frame picture_canvas(const FrameStream& stream, const ImageItem& item) {
     const ProjectSettings& settings = *stream.settings;
-    Result<MagickWandPtr> picture = image_read_picture(item.path, settings.fillColor);
-    if (picture) {
-        Result<MagickWandPtr> canvas =
-            image_fit_canvas(settings.videoWidth, settings.videoHeight, picture->get(), settings.fillColor);
-        if (canvas) return std::move(*canvas);
-        report(stream, item, canvas.error());
-    } else {
-        report(stream, item, picture.error());
-    }
-    return new_canvas(settings.videoWidth, settings.videoHeight, settings.fillColor.c_str());
+    Result<Frame> canvas = image_fit_picture(item.path, settings.videoWidth, settings.videoHeight, settings.fillColor);
+    if (canvas) return std::move(*canvas);
+    report(stream, item, canvas.error());
+    return Frame(settings.videoWidth, settings.videoHeight, rgba_from_text(settings.fillColor));
 }
 
 // The picture's caption, or none when it has none or it cannot be drawn.
@@ -69,10 +63,12 @@ AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& it
     request.pauseFrames = settings.pauseFrames;
     if (countOut) return animation_run(request, std::move(prev), countOut);
 
-    Result<MagickWandPtr> canvas = picture_canvas(stream, item);
-    if (!canvas) return canvas.error();
+    const Frame canvas = picture_canvas(stream, item);
+    // The animations compose with the image library: the canvas crosses over once.
+    Result<MagickWandPtr> canvas_wand = frame_to_wand(canvas);
+    if (!canvas_wand) return canvas_wand.error();
     std::optional<CaptionOverlay> caption = picture_caption(stream, item);
-    request.canvas = canvas->get();
+    request.canvas = canvas_wand->get();
     request.caption = caption ? &*caption : nullptr;
     request.output = stream.output;
     return animation_run(request, std::move(prev), nullptr);

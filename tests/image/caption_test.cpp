@@ -105,20 +105,19 @@ TEST_F(CaptionRender, SolidBoxFollowsTheMetricsOfACjkFont) {
     auto overlay = caption_render(400, 400, text, solid);
     ASSERT_TRUE(overlay.ok()) << overlay.message();
     CaptionLayout layout = caption_layout(400, 400, *metrics, solid);
-    MagickWand* box = overlay->image.get();
-    ASSERT_EQ(MagickGetNumberImages(box), 1u);
-    EXPECT_EQ(static_cast<int>(MagickGetImageWidth(box)), layout.boxWidth);
-    EXPECT_EQ(static_cast<int>(MagickGetImageHeight(box)), layout.boxHeight);
+    const Frame& box = overlay->frame;
+    EXPECT_EQ(box.width(), layout.boxWidth);
+    EXPECT_EQ(box.height(), layout.boxHeight);
     EXPECT_EQ(layout.boxWidth, static_cast<int>(metrics->advance + 1) + 13);
     EXPECT_DOUBLE_EQ(overlay->x, 200 / 1 - layout.boxWidth / 2);
     EXPECT_DOUBLE_EQ(overlay->y, 400 - layout.boxHeight - 60);
     EXPECT_EQ(overlay->outlined, 0);
 
     // Black padding all round, white strokes in the middle.
-    EXPECT_EQ(pixel_at(box, 2, 2), (std::array<int, 4>{0, 0, 0, 255}));
-    EXPECT_EQ(pixel_at(box, layout.boxWidth - 3, layout.boxHeight - 3), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(box.pixel(2, 2), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(box.pixel(layout.boxWidth - 3, layout.boxHeight - 3), (Rgba{0, 0, 0, 255}));
     int white = 0;
-    for (int x = 0; x < layout.boxWidth; ++x) white += pixel_at(box, x, layout.boxHeight / 2)[0] > 200;
+    for (int x = 0; x < layout.boxWidth; ++x) white += box.pixel(x, layout.boxHeight / 2).r > 200;
     EXPECT_GT(white, 5);
 
     // A project's font that this computer lacks is drawn with the first entry.
@@ -133,17 +132,16 @@ TEST_F(CaptionRender, OneColourSchemesDrawOutlinedTextOnTransparency) {
     for (const auto& [color, outline] : schemes) {
         auto overlay = caption_render(400, 400, "白色", style(color, color, 4));
         ASSERT_TRUE(overlay.ok()) << overlay.message();
-        MagickWand* box = overlay->image.get();
+        const Frame& box = overlay->frame;
         EXPECT_EQ(overlay->outlined, 1);
-        EXPECT_EQ(pixel_at(box, 0, 0)[3], 0);
-        int width = static_cast<int>(MagickGetImageWidth(box)), height = static_cast<int>(MagickGetImageHeight(box));
+        EXPECT_EQ(box.pixel(0, 0).a, 0);
         int outline_pixels = 0, text_pixels = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                auto [r, g, b, a] = pixel_at(box, x, y);
-                if (a < 250) continue;
-                outline_pixels += r == outline;
-                text_pixels += r == 255 - outline;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x) {
+                const Rgba p = box.pixel(x, y);
+                if (p.a < 250) continue;
+                outline_pixels += p.r == outline;
+                text_pixels += p.r == 255 - outline;
             }
         EXPECT_GT(outline_pixels, 20) << color;
         EXPECT_GT(text_pixels, 20) << color;

@@ -62,4 +62,35 @@ std::array<int, 4> pixel_at(MagickWand* wand, int x, int y) {
             scale(PixelGetAlpha(pixel.get()))};
 }
 
+Frame detailed_frame(int width, int height, int cell) {
+    Frame frame(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = frame.row(y);
+        for (int x = 0; x < width; ++x, p += 4) {
+            const bool checker = ((x / cell) + (y / cell)) % 2 == 0;
+            p[0] = static_cast<std::uint8_t>(x * 255 / (width - 1));
+            p[1] = static_cast<std::uint8_t>(x < width / 2 ? 40 : 220);
+            p[2] = static_cast<std::uint8_t>(y < height / 2 ? (checker ? 255 : 0) : y * 255 / (height - 1));
+            p[3] = 255;
+        }
+    }
+    return frame;
+}
+
+int max_channel_difference(const Frame& a, const Frame& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int i = 0; i < a.width() * 4; ++i) worst = std::max(worst, std::abs(a.row(y)[i] - b.row(y)[i]));
+    }
+    return worst;
+}
+
+double mean_channel_difference(const Frame& a, const Frame& b) {
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int i = 0; i < a.width() * 4; ++i) total += std::abs(a.row(y)[i] - b.row(y)[i]);
+    }
+    return total / (4.0 * a.width() * a.height());
+}
+
 }  // namespace corvane::test

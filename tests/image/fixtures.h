@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "image/frame.h"
 #include "image/wand.h"
 
 namespace corvane::test {
@@ -25,5 +26,15 @@ std::string temp_path(const std::string& name);
 
 // The pixel at (x, y) as 0..255 red, green, blue, alpha.
 std::array<int, 4> pixel_at(MagickWand* wand, int x, int y);
+
+// An opaque picture with detail in every channel: a blue ramp, a green edge
+// down the middle, a red checkerboard of `cell`-pixel squares in the top half
+// and a red ramp below, so that a filter or a codec shows its character.
+Frame detailed_frame(int width, int height, int cell);
+
+// The largest difference of one channel between two frames of one size.
+int max_channel_difference(const Frame& a, const Frame& b);
+// The mean difference per channel.
+double mean_channel_difference(const Frame& a, const Frame& b);
 
 }  // namespace corvane::test

@@ -10,31 +10,6 @@
 namespace corvane {
 namespace {
 
-// A picture with detail in every channel: gradients, a sharp edge and a
-// checkerboard, so that a resize filter shows its character.
-Frame detailed_frame(int width, int height) {
-    Frame frame(width, height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* p = frame.row(y);
-        for (int x = 0; x < width; ++x, p += 4) {
-            const bool checker = ((x / 3) + (y / 3)) % 2 == 0;
-            p[0] = static_cast<std::uint8_t>(x * 255 / (width - 1));                    // blue ramp
-            p[1] = static_cast<std::uint8_t>(x < width / 2 ? 40 : 220);                // green edge
-            p[2] = static_cast<std::uint8_t>(y < height / 2 ? (checker ? 255 : 0) : y);  // red checker
-            p[3] = 255;
-        }
-    }
-    return frame;
-}
-
-int max_channel_difference(const Frame& a, const Frame& b) {
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int i = 0; i < a.width() * 4; ++i) worst = std::max(worst, std::abs(a.row(y)[i] - b.row(y)[i]));
-    }
-    return worst;
-}
-
 TEST(Frame, OwnsAnAlignedBufferAndMovesIt) {
     Frame frame(101, 3, Rgba{10, 20, 30});
     EXPECT_EQ(frame.stride() % Frame::ROW_ALIGNMENT, 0);
@@ -99,7 +74,7 @@ TEST(FramePlace, ClipsToBothFramesWhateverTheOffsets) {
     frame_place(target, 100, 100, source);
     frame_place(target, -4, 0, source);
     frame_place(target, 0, 0, source, {4, 0, 3, 3});
-    EXPECT_EQ(max_channel_difference(target, untouched), 0);
+    EXPECT_EQ(test::max_channel_difference(target, untouched), 0);
 }
 
 TEST(FramePlace, BlendsByAlphaAndOpacity) {
@@ -131,7 +106,7 @@ TEST(FramePlace, BlendsByAlphaAndOpacity) {
 }
 
 TEST(FrameCrop, CopiesTheAreaInsideTheSource) {
-    Frame source = detailed_frame(20, 10);
+    Frame source = test::detailed_frame(20, 10, 3);
     Frame cut = frame_crop(source, {15, 5, 10, 10});
     ASSERT_EQ(cut.width(), 5);
     ASSERT_EQ(cut.height(), 5);
@@ -143,7 +118,7 @@ TEST(FrameCrop, CopiesTheAreaInsideTheSource) {
 // The image library's Lanczos is the reference: zooms and the canvas fit
 // must look as they always did.
 TEST(FrameResize, MatchesTheImageLibrarysLanczos) {
-    const Frame source = detailed_frame(300, 200);
+    const Frame source = test::detailed_frame(300, 200, 3);
     auto wand = frame_to_wand(source);
     ASSERT_TRUE(wand.ok()) << wand.message();
     const std::pair<int, int> sizes[] = {{157, 113}, {640, 427}, {300, 100}, {31, 17}};
@@ -155,18 +130,8 @@ TEST(FrameResize, MatchesTheImageLibrarysLanczos) {
         ASSERT_TRUE(got.ok()) << got.message();
         ASSERT_EQ(got->width(), width);
         ASSERT_EQ(got->height(), height);
-        long total = 0;
-        int worst = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int i = 0; i < width * 4; ++i) {
-                const int d = std::abs(got->row(y)[i] - expected->row(y)[i]);
-                total += d;
-                worst = std::max(worst, d);
-            }
-        }
-        const double mean = static_cast<double>(total) / (width * height * 4);
-        EXPECT_LE(mean, 0.25) << width << "x" << height;
-        EXPECT_LE(worst, 2) << width << "x" << height;
+        EXPECT_LE(test::mean_channel_difference(*got, *expected), 0.25) << width << "x" << height;
+        EXPECT_LE(test::max_channel_difference(*got, *expected), 2) << width << "x" << height;
     }
     EXPECT_FALSE(frame_resize(Frame(), 10, 10).ok());
     EXPECT_FALSE(frame_resize(source, 0, 10).ok());
@@ -186,7 +151,7 @@ TEST(FrameWand, RoundTripsThroughTheImageLibrary) {
 
     auto back = frame_from_wand(wand->get());
     ASSERT_TRUE(back.ok());
-    EXPECT_EQ(max_channel_difference(*back, frame), 0);
+    EXPECT_EQ(test::max_channel_difference(*back, frame), 0);
 
     auto opaque = frame_to_wand(Frame(2, 2, Rgba{1, 2, 3}));
     ASSERT_TRUE(opaque.ok());
@@ -195,7 +160,7 @@ TEST(FrameWand, RoundTripsThroughTheImageLibrary) {
 }
 
 TEST(FrameJpeg, EncodesBaseline420AtTheGivenQuality) {
-    const Frame frame = detailed_frame(64, 48);
+    const Frame frame = test::detailed_frame(64, 48, 3);
     auto jpeg = frame_encode_jpeg(frame);
     ASSERT_TRUE(jpeg.ok()) << jpeg.message();
     ASSERT_GT(jpeg->size(), 2u);

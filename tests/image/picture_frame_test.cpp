@@ -1,0 +1,130 @@
+// Decoding pictures for the video straight into frames: the fast JPEG path
+// and the image library's path must give the picture users know.
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "image/image.h"
+#include "image/jpeg_decode.h"
+
+namespace corvane {
+namespace {
+
+std::vector<std::uint8_t> jpeg_of(const Frame& frame, int quality = 95) {
+    auto wand = frame_to_wand(frame);
+    EXPECT_TRUE(wand.ok());
+    MagickSetImageCompressionQuality(wand->get(), quality);
+    return test::encode(wand->get(), "JPEG");
+}
+
+// The picture as the image library decodes and fits it.
+Frame fitted_by_image_library(const std::string& path, int width, int height, const std::string& fill) {
+    auto picture = image_read_picture(path, fill);
+    EXPECT_TRUE(picture.ok()) << picture.message();
+    auto canvas = image_fit_canvas(width, height, picture->get(), fill);
+    EXPECT_TRUE(canvas.ok());
+    auto frame = frame_from_wand(canvas->get());
+    EXPECT_TRUE(frame.ok());
+    return std::move(frame).value();
+}
+
+TEST(JpegDecode, PicksTheSmallestScaleThatStillCovers) {
+    const std::vector<std::uint8_t> jpeg = jpeg_of(test::detailed_frame(801, 600, 40));
+    struct Case {
+        int cover_width, cover_height, width, height;
+    };
+    const Case cases[] = {
+        {200, 150, 201, 150},  // 1/4 (sides rounded up)
+        {201, 150, 201, 150},
+        {202, 150, 401, 300},  // 1/4 is one pixel short: 1/2
+        {100, 75, 101, 75},    // 1/8
+        {10, 10, 101, 75},     // never below 1/8
+        {801, 600, 801, 600},  // full size
+        {1600, 1200, 801, 600},
+    };
+    for (const Case& c : cases) {
+        auto decoded = jpeg_decode_covering(jpeg, c.cover_width, c.cover_height);
+        ASSERT_TRUE(decoded.ok()) << decoded.message();
+        EXPECT_EQ(decoded->width, 801);
+        EXPECT_EQ(decoded->height, 600);
+        EXPECT_EQ(decoded->frame.width(), c.width) << c.cover_width << "x" << c.cover_height;
+        EXPECT_EQ(decoded->frame.height(), c.height) << c.cover_width << "x" << c.cover_height;
+        EXPECT_EQ(decoded->frame.pixel(c.width - 1, c.height - 1).a, 255);
+    }
+}
+
+TEST(JpegDecode, RefusesWhatTheImageLibraryShouldRead) {
+    MagickWandPtr cmyk = test::make_picture(32, 24, "#e01010");
+    ASSERT_NE(MagickTransformImageColorspace(cmyk.get(), CMYKColorspace), MagickFalse);
+    std::vector<std::uint8_t> truncated = jpeg_of(test::detailed_frame(64, 48, 4));
+    truncated.resize(truncated.size() * 2 / 3);
+    const std::vector<std::uint8_t> refused[] = {
+        test::encode(cmyk.get(), "JPEG"),
+        truncated,
+        test::encode_picture("PNG", 8, 8, "#ffffff"),
+        {0xFF, 0xD8, 0xFF},
+    };
+    for (const auto& bytes : refused) EXPECT_FALSE(jpeg_decode_covering(bytes, 8, 8).ok());
+}
+
+TEST(FitPicture, DecodesAJpegAtReducedScaleLikeTheImageLibraryAtFullScale) {
+    // 1600 x 1200 onto 320 x 180: the picture lands 240 x 180 at x 40, decoded at 1/4.
+    const std::string path = test::write_temp("photo.jpg", jpeg_of(test::detailed_frame(1600, 1200, 40)));
+    auto fast = image_fit_picture(path, 320, 180, "#ffffff");
+    ASSERT_TRUE(fast.ok()) << fast.message();
+    const Frame reference = fitted_by_image_library(path, 320, 180, "#ffffff");
+    ASSERT_EQ(fast->width(), 320);
+    ASSERT_EQ(fast->height(), 180);
+    EXPECT_EQ(fast->pixel(39, 90), (Rgba{255, 255, 255}));
+    EXPECT_EQ(fast->pixel(280, 90), (Rgba{255, 255, 255}));
+    EXPECT_NE(fast->pixel(40, 90), (Rgba{255, 255, 255}));
+    EXPECT_LE(test::mean_channel_difference(*fast, reference), 1.5);
+
+    // A picture smaller than the canvas is placed as it is, never enlarged.
+    const Frame small = test::detailed_frame(100, 60, 10);
+    const std::string small_path = test::write_temp("small.jpg", jpeg_of(small));
+    auto placed = image_fit_picture(small_path, 320, 180, "#000000");
+    ASSERT_TRUE(placed.ok());
+    EXPECT_EQ(test::max_channel_difference(*placed, fitted_by_image_library(small_path, 320, 180, "#000000")), 0);
+    EXPECT_EQ(placed->pixel(109, 59), (Rgba{0, 0, 0}));
+    EXPECT_NE(placed->pixel(110, 60), (Rgba{0, 0, 0}));
+}
+
+TEST(FitPicture, OtherPicturesTakeTheImageLibrarysPath) {
+    MagickWandPtr cmyk = test::make_picture(64, 48, "#e01010");
+    ASSERT_NE(MagickTransformImageColorspace(cmyk.get(), CMYKColorspace), MagickFalse);
+    MagickWandPtr clear = test::make_picture(40, 20, "rgba(255,0,0,0)");
+    const std::string paths[] = {
+        test::write_temp("fit-cmyk.jpg", test::encode(cmyk.get(), "JPEG")),
+        test::write_temp("fit-clear.png", test::encode(clear.get(), "PNG")),
+        test::write_temp("fit-clear.bmp", test::encode(clear.get(), "BMP")),
+    };
+    for (const std::string& path : paths) {
+        auto frame = image_fit_picture(path, 32, 24, "#ffffff");
+        ASSERT_TRUE(frame.ok()) << path << ": " << frame.message();
+        EXPECT_LE(test::max_channel_difference(*frame, fitted_by_image_library(path, 32, 24, "#ffffff")), 1) << path;
+    }
+    // CMYK is converted, not inverted; PNG transparency shows the fill.
+    auto cmyk_frame = image_fit_picture(paths[0], 32, 24, "#ffffff");
+    EXPECT_GT(cmyk_frame->pixel(16, 12).r, 200);
+    EXPECT_LT(cmyk_frame->pixel(16, 12).g, 50);
+    EXPECT_EQ(image_fit_picture(paths[1], 32, 24, "#000000")->pixel(16, 12), (Rgba{0, 0, 0}));
+}
+
+TEST(FitPicture, ReportsUnreadableFilesWithTheReadFailureText) {
+    std::vector<std::uint8_t> truncated = jpeg_of(test::detailed_frame(64, 48, 4));
+    truncated.resize(truncated.size() * 2 / 3);
+    const std::string paths[] = {
+        test::write_temp("fit-truncated.jpg", truncated),
+        test::temp_path("fit-missing.jpg"),
+        test::write_temp("fit-text.jpg", std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}),
+        test::write_temp("fit-empty.jpg", std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF}),
+    };
+    for (const std::string& path : paths) {
+        auto frame = image_fit_picture(path, 32, 24, "#ffffff");
+        ASSERT_FALSE(frame.ok()) << path;
+        EXPECT_EQ(frame.message().rfind("MagickReadImage() 发生错误：\n\nimage unknown 205 ", 0), 0u) << frame.message();
+    }
+}
+
+}  // namespace
+}  // namespace corvane
