@@ -1,0 +1,76 @@
+#include "video/frame_queue.h"
+
+#include <utility>
+
+namespace corvane {
+
+FrameQueue::FrameQueue(Writer write, std::size_t capacityBytes)
+    : write_(std::move(write)), capacity_(capacityBytes), writer_(&FrameQueue::write_loop, this) {}
+
+FrameQueue::~FrameQueue() { (void)finish(); }
+
+bool FrameQueue::push(std::span<const std::uint8_t> frame) {
+    auto buffer = std::make_shared<const std::vector<std::uint8_t>>(frame.begin(), frame.end());
+    last_ = buffer;
+    lastSource_ = frame.data();
+    return enqueue({std::move(buffer), frame.size()});
+}
+
+bool FrameQueue::push_repeat(std::span<const std::uint8_t> frame) {
+    if (last_ && frame.data() == lastSource_ && frame.size() == last_->size()) return enqueue({last_, 0});
+    return push(frame);
+}
+
+bool FrameQueue::enqueue(Entry entry) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return failed_ || bytes_ == 0 || bytes_ + entry.cost <= capacity_; });
+    if (failed_ || closing_) return false;
+    bytes_ += entry.cost;
+    entries_.push_back(std::move(entry));
+    changed_.notify_all();
+    return true;
+}
+
+bool FrameQueue::finish() {
+    {
+        std::unique_lock lock(mutex_);
+        if (!finished_) {
+            closing_ = true;
+            changed_.notify_all();
+        }
+    }
+    if (writer_.joinable()) writer_.join();
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    last_.reset();
+    return !failed_;
+}
+
+std::size_t FrameQueue::bytes_held() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+void FrameQueue::write_loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return closing_ || !entries_.empty(); });
+        if (entries_.empty()) return;  // closing, and everything written
+        Entry entry = std::move(entries_.front());
+        entries_.pop_front();
+        lock.unlock();
+        const bool written = write_(*entry.buffer);
+        lock.lock();
+        bytes_ -= entry.cost;
+        if (!written) {
+            failed_ = true;
+            bytes_ = 0;
+            entries_.clear();
+            changed_.notify_all();
+            return;
+        }
+        changed_.notify_all();
+    }
+}
+
+}  // namespace corvane
