@@ -8,13 +8,13 @@
 #include <QScreen>
 
 #include "engine/installation_check.h"
-#include "engine/service_tasks.h"
 #include "image/wand.h"
 #include "ui/generate_command.h"
 #include "ui/key_rules.h"
 #include "ui/message_box.h"
 #include "ui/project_commands.h"
 #include "ui/startup.h"
+#include "ui/startup_services.h"
 #include "ui/tray_icon.h"
 #include "ui/window_commands.h"
 #include "ui/window_groups.h"
@@ -24,6 +24,7 @@ namespace corvane::ui {
 namespace {
 
 inline constexpr const char* SERVICE_BASE_URL = "service_base_url";
+inline constexpr const char* SERVICE_SID = "sid";
 inline constexpr const char* UNPACK_PAGE = "unzip.html";
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -159,6 +160,7 @@ int run_desktop(int argc, char** argv) {
     state.preferencesFile = sources.file;
     state.dataDir = sources.dataDir;
     state.serviceBaseUrl = registry_read_string(sources.file, SERVICE_BASE_URL).value_or("");
+    state.sid = registry_read_string(sources.file, SERVICE_SID).value_or("");
 
     auto refuse_start = [&](const std::string& message) {
         show_message(nullptr, {QStringLiteral("提示"), qs(message), QMessageBox::Critical, QMessageBox::Ok});
@@ -185,8 +187,14 @@ int run_desktop(int argc, char** argv) {
     desktop.show_centred();
     desktop.commands().pause_chosen(state.album.settings.pause_time);
 
-    (void)start_startup_task(state.serviceBaseUrl, std::string(), [](StartupReply) {});
-    (void)start_music_library_task(state.serviceBaseUrl, state.preferences.folders.musicDir);
+    StartupServiceHooks hooks;
+    hooks.busy = [&desktop] { return desktop.generator().running() || QApplication::activeModalWidget(); };
+    hooks.currentMargins = [&state]() -> std::array<float, 5>& { return state.album.settings.captionMargins; };
+    hooks.hideProductImport = [&desktop] { desktop.window().tools().loadProduct->setVisible(false); };
+    hooks.openPage = [](const std::string& address) { (void)open_in_browser(address); };
+    hooks.exitWithSaveQuestion = [&desktop] { desktop.project().exit_application(); };
+    StartupServices services(&desktop.window(), state.services, state.serviceBaseUrl, state.sid, std::move(hooks));
+    services.start(state.preferences.folders.musicDir);
 
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) desktop.project().open_project_file(arguments.at(1).toStdString());

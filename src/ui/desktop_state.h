@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/desktop_model.h"
+#include "engine/service_tasks.h"
 
 namespace corvane::ui {
 
@@ -17,6 +18,8 @@ struct DesktopState {
     std::string dataDir;
     std::string tempDir;
     std::string serviceBaseUrl;  // empty: the maker's services are not called
+    std::string sid;
+    ServiceSettings services;    // what the start-up reply may change for the run
     std::string projectPath;     // empty for a project never saved
     std::string ffmpegPath;
     EncoderModeMemory encoderMode;  // how frames reach the encoder for the rest of the run

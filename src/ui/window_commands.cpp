@@ -141,6 +141,7 @@ void WindowCommands::show_album_settings() {
     quietly(output->pause, [&](QComboBox* list) { list->setCurrentIndex(settings.pause_time); });
     output->show_fitted_pause(false);
     fit_pause_if_asked();
+    refresh_picture_count();
     refresh_audio_length();
     refresh_video_length();
 }
@@ -159,6 +160,15 @@ void WindowCommands::refresh_selection() {
     quietly(caption->position, [&](QComboBox* list) { list->setCurrentIndex(item.caption.watermark_location); });
     // Written with the box's own signal blocked, so the text is not copied back.
     quietly(caption->text, [&](QLineEdit* box) { box->setText(qs(item.caption.watermark_text)); });
+}
+
+void WindowCommands::refresh_picture_count() {
+    const int count = static_cast<int>(state_.album.pictures.size());
+    const ToolActions& tools = window_.tools();
+    tools.generate->setEnabled(count > 0);
+    tools.preview->setEnabled(count > 0);
+    window_.outputGroup()->generate->setEnabled(count > 0);
+    window_.set_status(0, QStringLiteral("%1 张图片").arg(count));
 }
 
 void WindowCommands::refresh_video_length() {

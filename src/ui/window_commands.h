@@ -67,6 +67,8 @@ public slots:
     void refresh_selection();
     void refresh_video_length();
     void refresh_audio_length();
+    // The picture count text and the commands that need pictures.
+    void refresh_picture_count();
     // Fits the pause to the music when the switches ask for it.
     void fit_pause_if_asked();
 

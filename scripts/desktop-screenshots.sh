@@ -1,0 +1,52 @@
+#!/bin/sh
+# Takes screenshots of the desktop program under a virtual X server: the main
+# window empty, and with a project of twelve pictures opened from the
+# command line. Usage: scripts/desktop-screenshots.sh BUILD_DIR OUT_DIR
+set -eu
+build=${1:-build}
+out=${2:-docs/screenshots}
+program="$(cd "$build" && pwd)/src/ui/corvane"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A private home, so the user's own preferences stay untouched.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+colours="#d94f3d #e8913a #f2c84b #8cc152 #37bc9b #3bafda #4a89dc #967adc #d770ad #aab2bd #656d78 #2e8b57"
+entries=""
+i=0
+for colour in $colours; do
+    i=$((i + 1))
+    picture="$work/photo_$i.jpg"
+    convert -size 640x480 "gradient:$colour-white" -fill white -draw "circle 320,240 320,$((120 + i * 8))" \
+        "$picture"
+    text=""
+    if [ $((i % 3)) -eq 1 ]; then text="第 $i 张"; fi
+    [ -n "$entries" ] && entries="$entries,"
+    entries="$entries{\"path\":\"$picture\",\"animationIndex\":$(( (i * 7) % 93 )),\"animationName\":\"\",\
+\"fileName\":\"photo_$i.jpg\",\"watermark_location\":4,\"watermark_text\":\"$text\"}"
+done
+cat > "$work/album.dat" <<JSON
+{"text_watermark":1,"text_watermark_font":0,"text_watermark_font_size":8,"text_watermark_color":0,
+ "logo":0,"logo_path":"","logo_location":2,"bgsound":1,"bgsound_auto_set_pause_time":0,
+ "bgsound_auto_set_image_loop_play":0,"video_size":"1280x720","pause_time":21,"bgsound_items":[],
+ "imgs":[$entries]}
+JSON
+
+shoot() {  # shoot NAME [PROJECT]
+    name=$1
+    shift
+    xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+        "$0" "$@" & pid=$!
+        sleep 5
+        window=$(xdotool search --onlyvisible --name "Corvane" | tail -n 1)
+        import -window "$window" "'"$out/$name"'"
+        kill $pid' "$program" "$@"
+}
+shoot main-window-empty.png
+shoot main-window-pictures.png "$work/album.dat"
+echo "screenshots in $out"
