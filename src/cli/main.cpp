@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/session.h"
 #include "image/wand.h"
 #include "platform/dirs.h"
+#include "support/text.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0"
@@ -96,7 +98,7 @@ int run(const std::vector<std::string>& words) {
 }  // namespace
 
 int fail(int status, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, shortened(message, MAX_SHOWN_BYTES).c_str());
     return status;
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -26,33 +27,41 @@ constexpr int EXIT_STOPPED = 3;
 constexpr const char* NO_VIDEO_SIZE_MESSAGE = "请选择视频尺寸";
 constexpr int PROGRESS_BAR_WIDTH = 30;
 
-// The job an interrupt stops; its stop request is a lock-free atomic store.
+// The job a signal stops; its stop request is a lock-free atomic store.
 std::atomic<VideoJob*> interruptible_job{nullptr};
+std::atomic<int> interrupts{0};
 
-void stop_on_interrupt(int) {
-    if (VideoJob* job = interruptible_job.load()) job->request_stop();
+// The first SIGINT, SIGTERM or SIGHUP stops the job cleanly; a second one
+// ends the program at once, the job's encoder and files gone with it.
+void stop_on_signal(int signal) {
+    if (interrupts.fetch_add(1) == 0) {
+        if (VideoJob* job = interruptible_job.load()) job->request_stop();
+        return;
+    }
+    VideoJob::abandon_all();
+    ::_exit(128 + signal);
 }
 
-// SIGINT stops the job cleanly; a second one ends the program at once.
-class InterruptStopsJob {
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+class SignalsStopJob {
 public:
-    explicit InterruptStopsJob(VideoJob& job) {
+    explicit SignalsStopJob(VideoJob& job) {
         interruptible_job.store(&job);
         struct sigaction action {};
-        action.sa_handler = stop_on_interrupt;
-        action.sa_flags = SA_RESETHAND;
+        action.sa_handler = stop_on_signal;
         sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &previous_);
+        for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) ::sigaction(STOP_SIGNALS[i], &action, &previous_[i]);
     }
-    ~InterruptStopsJob() {
-        ::sigaction(SIGINT, &previous_, nullptr);
+    ~SignalsStopJob() {
+        for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) ::sigaction(STOP_SIGNALS[i], &previous_[i], nullptr);
         interruptible_job.store(nullptr);
     }
-    InterruptStopsJob(const InterruptStopsJob&) = delete;
-    InterruptStopsJob& operator=(const InterruptStopsJob&) = delete;
+    SignalsStopJob(const SignalsStopJob&) = delete;
+    SignalsStopJob& operator=(const SignalsStopJob&) = delete;
 
 private:
-    struct sigaction previous_ {};
+    struct sigaction previous_[std::size(STOP_SIGNALS)] {};
 };
 
 // Prints the job's progress to stderr: a bar redrawn in place on a terminal,
@@ -200,7 +209,7 @@ int run_render(const ParsedArgs& args) {
     Result<std::unique_ptr<VideoJob>> job = VideoJob::start(std::move(spec), report, mode);
     if (!job) return fail(job.error());
     {
-        InterruptStopsJob interrupts(**job);
+        SignalsStopJob signals(**job);
         (*job)->wait();
     }
     return report.exitStatus;

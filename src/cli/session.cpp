@@ -7,6 +7,7 @@
 #include "image/sniff.h"
 #include "model/preferences.h"
 #include "music/mp3.h"
+#include "support/text.h"
 #include "video/video_length.h"
 
 namespace corvane::cli {
@@ -91,6 +92,8 @@ std::string one_line(const std::string& text) {
     return line;
 }
 
-void warn(const std::string& text) { std::fprintf(stderr, "corvane-render: warning: %s\n", text.c_str()); }
+void warn(const std::string& text) {
+    std::fprintf(stderr, "corvane-render: warning: %s\n", shortened(text, MAX_SHOWN_BYTES).c_str());
+}
 
 }  // namespace corvane::cli

@@ -35,7 +35,10 @@ void set_video_size(ProjectSettings& settings, VideoSize size);
 // A text of the engine on one line ("\r\n" becomes a space).
 std::string one_line(const std::string& text);
 
-// Prints "corvane-render: warning: TEXT" to stderr.
+// The most of one message printed; a text from a file can be of any length.
+inline constexpr std::size_t MAX_SHOWN_BYTES = 2000;
+
+// Prints "corvane-render: warning: TEXT" to stderr, TEXT shortened to MAX_SHOWN_BYTES.
 void warn(const std::string& text);
 
 }  // namespace corvane::cli

@@ -83,4 +83,16 @@ bool is_number(std::string_view text) {
     return true;
 }
 
+std::string_view cut_utf8(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // a continuation byte
+    return text.substr(0, end);
+}
+
+std::string shortened(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    return std::string(cut_utf8(text, maxBytes)) + "…";
+}
+
 }  // namespace corvane

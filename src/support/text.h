@@ -30,4 +30,12 @@ std::optional<std::string_view> next_token(std::optional<std::string_view>& curs
 // An optional minus sign, a digit, then digits with at most one decimal point.
 bool is_number(std::string_view text);
 
+// The longest start of UTF-8 `text` of at most `maxBytes` bytes that does not
+// end inside a character.
+std::string_view cut_utf8(std::string_view text, std::size_t maxBytes);
+
+// `text` when it has at most `maxBytes` bytes, else its start cut that way
+// followed by "…", for showing a text of any length on one screen.
+std::string shortened(std::string_view text, std::size_t maxBytes);
+
 }  // namespace corvane

@@ -45,13 +45,6 @@ bool is_folder_path(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The longest start of `name` of at most `bytes` bytes that ends on a UTF-8 character boundary.
-std::string_view cut_at_character(std::string_view name, std::size_t bytes) {
-    if (name.size() <= bytes) return name;
-    while (bytes > 0 && (static_cast<unsigned char>(name[bytes]) & 0xC0) == 0x80) --bytes;
-    return name.substr(0, bytes);
-}
-
 }  // namespace
 
 Status check_video_output(std::string_view chosen) {
@@ -76,7 +69,7 @@ std::string partial_video_path(const std::string& outputPath, pid_t pid, std::st
     const std::string folder(folder_part(outputPath));
     const std::string decoration = "." + std::to_string(pid) + "-" + std::string(token) + std::string(PARTIAL_END);
     const std::size_t room = nameMax > decoration.size() + 1 ? nameMax - decoration.size() - 1 : 0;
-    const std::string name(cut_at_character(file_name_part(outputPath), room));
+    const std::string name(cut_utf8(file_name_part(outputPath), room));
     return (folder.empty() ? "" : folder == "/" ? "/" : folder + "/") + "." + name + decoration;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -115,6 +117,66 @@ TEST_F(HostileInput, TwoRendersToOneOutputBothWriteAWholeVideo) {
     ASSERT_TRUE(frames.ok());
     EXPECT_EQ(*frames, "30\n");
     for (const std::string& name : names_in(home.path())) EXPECT_FALSE(name.ends_with(".part")) << name;
+}
+
+// A project whose video size and music entry are 10 MB strings: each warning is one short line.
+TEST_F(HostileInput, HugeStringsFromAProjectAreNeverEchoedWhole) {
+    const std::string path = album(1);
+    std::string text = testing::slurp(path);
+    const std::string huge(10 << 20, 'x');
+    auto replace_value = [&](const std::string& key, const std::string& value) {
+        const std::size_t at = text.find("\"" + key + "\":\t") + key.size() + 4;
+        text.replace(at, text.find_first_of(",\n", at) - at, value);
+    };
+    replace_value("video_size", "\"" + huge + "\"");
+    replace_value("bgsound_items", "[\"/" + huge + ".mp3\"]");
+    home.write("huge.dat", text);
+    ProgramRun run = run_program({"count", home / "huge.dat"});
+    EXPECT_LT(run.err.size() + run.out.size(), 20000u) << run.err.size();
+    EXPECT_NE(run.err.find("xxx…"), std::string::npos) << run.err.substr(0, 500);
+}
+
+// Processes whose command line mentions `text` (a zombie's is empty).
+int processes_mentioning(const std::string& text) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+        std::string command = testing::slurp(entry.path() / "cmdline");
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        count += command.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(HostileInput, SignalsStopCleanlyOrEndAtOnce) {
+    const std::string path = album(12, "1.0");
+    auto at_second_picture = [](int signal, int times) {
+        return [signal, times](const std::string& err, pid_t pid) {
+            if (err.find("正在处理第 2 张") == std::string::npos) return false;
+            for (int i = 0; i < times; ++i) {
+                ::kill(-pid, signal);  // as a terminal sends it, to the whole group
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            return true;
+        };
+    };
+    // One SIGTERM or SIGHUP stops like Ctrl-C: the video made so far is kept.
+    for (int signal : {SIGTERM, SIGHUP}) {
+        const std::string output = home / ("stopped-" + std::to_string(signal) + ".mp4");
+        ProgramRun run = run_program({"render", path, "-o", output}, at_second_picture(signal, 1));
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.out, output + "\n");
+        EXPECT_TRUE(std::filesystem::exists(output));
+    }
+    // A second Ctrl-C ends at once, leaving nothing behind.
+    const std::string output = home / "abandoned.mp4";
+    ProgramRun run = run_program({"render", path, "-o", output}, at_second_picture(SIGINT, 2));
+    EXPECT_EQ(run.status, 128 + SIGINT) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+    for (const std::string& name : names_in(home.path())) EXPECT_FALSE(name.ends_with(".part")) << name;
+    for (const std::string& name : names_in(home / "CorvaneAlbumTemp")) EXPECT_FALSE(name.starts_with("job-")) << name;
+    EXPECT_EQ(processes_mentioning(".abandoned.mp4."), 0);  // the encoder, which wrote the partial file, is gone too
 }
 
 }  // namespace

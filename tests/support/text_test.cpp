@@ -62,5 +62,16 @@ TEST(Text, IsNumber) {
     }
 }
 
+// A text of any length is shown cut at a character boundary, with an ellipsis.
+TEST(Text, ShortenedForShowing) {
+    EXPECT_EQ(shortened("abc", 3), "abc");
+    EXPECT_EQ(shortened("abcd", 3), "abc…");
+    EXPECT_EQ(shortened("ab相册", 4), "ab…");  // "相" takes bytes 3 to 5
+    EXPECT_EQ(shortened("ab相册", 5), "ab相…");
+    EXPECT_EQ(shortened("", 0), "");
+    const std::string huge(10 << 20, 'x');
+    EXPECT_EQ(shortened(huge, 2000).size(), 2000u + std::string("…").size());
+}
+
 }  // namespace
 }  // namespace corvane
