@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <span>
 
-#include "image/wand.h"
 
 namespace corvane {
 
@@ -50,6 +49,13 @@ Status image_library_self_test() {
         if (!decoded) return Error{ErrorKind::Failed, IMAGE_LIBRARY_BROKEN};
     }
     return {};
+}
+
+Result<ImageLibrary> start_tested_image_library() {
+    Result<ImageLibrary> library = ImageLibrary::start();
+    if (!library) return Error{library.kind(), IMAGE_LIBRARY_BROKEN, library.error().sysErrno};
+    if (Status tested = image_library_self_test(); !tested) return tested.error();
+    return library;
 }
 
 }  // namespace corvane

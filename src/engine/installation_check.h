@@ -3,6 +3,7 @@
 // there, and the image library decodes the two pictures the program carries.
 #include <string>
 
+#include "image/wand.h"
 #include "support/result.h"
 
 namespace corvane {
@@ -10,6 +11,10 @@ namespace corvane {
 // The image library, started, decodes an 8 x 8 PNG and a small JPEG held in
 // the program. A failure means its coders are missing or broken.
 Status image_library_self_test();
+
+// Starts the image library and runs the self-test; the library, or the
+// error to show (IMAGE_LIBRARY_BROKEN when the self-test fails).
+Result<ImageLibrary> start_tested_image_library();
 
 // The text shown when the self-test fails.
 inline constexpr const char* IMAGE_LIBRARY_BROKEN =

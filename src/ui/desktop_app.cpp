@@ -8,7 +8,6 @@
 #include <QScreen>
 
 #include "engine/installation_check.h"
-#include "image/wand.h"
 #include "ui/generate_command.h"
 #include "ui/key_rules.h"
 #include "ui/message_box.h"
@@ -89,6 +88,7 @@ DesktopApp::DesktopApp(DesktopState& state, const ScreenFacts& screen, int choos
         return widget == window.client() || widget == window.outputGroup()->panel();
     };
     connect(keys_, &KeyRules::remove_music, music->remove, &QPushButton::click);
+    connect(keys_, &KeyRules::preview_animation, commands_, &WindowCommands::open_animation_page);
 }
 
 DesktopApp::~DesktopApp() = default;
@@ -175,10 +175,9 @@ int run_desktop(int argc, char** argv) {
     state.tempDir = *tempDir;
 
     (void)check_imagemagick_environment(exe_dir());
-    Result<ImageLibrary> images = ImageLibrary::start();
-    Status selfTest = images ? image_library_self_test() : Status(images.error());
-    if (!selfTest) {
-        show_warning(nullptr, QString::fromUtf8(IMAGE_LIBRARY_BROKEN));
+    Result<ImageLibrary> images = start_tested_image_library();
+    if (!images) {
+        show_warning(nullptr, qs(images.message()));
         return 1;
     }
     state.fonts = build_font_table();

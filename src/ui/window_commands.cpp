@@ -1,5 +1,7 @@
 #include "ui/window_commands.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -451,6 +453,14 @@ void WindowCommands::open_service_page(const char* page, const std::string& quer
 void WindowCommands::open_website() { open_service_page(""); }
 
 void WindowCommands::open_help_page() { open_service_page("help.html"); }
+
+void WindowCommands::open_animation_page() {
+    std::optional<int> current = strip.currentPicture();
+    const std::vector<int> selected = strip.selectedPictures();
+    if (!current || std::find(selected.begin(), selected.end(), *current) == selected.end()) return;
+    const int code = state_.album.pictures[static_cast<std::size_t>(*current)].animationIndex;
+    open_service_page("preview.asp", "id=" + std::to_string(code) + "&");
+}
 
 void WindowCommands::create_desktop_shortcut() {
     Status made = write_desktop_shortcut(desktop_dir());

@@ -88,6 +88,9 @@ public slots:
     void show_about();
     void open_website();
     void open_help_page();
+    // The maker's page showing the current picture's animation, when that
+    // picture is also selected.
+    void open_animation_page();
     void create_desktop_shortcut();
 
 signals:

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/installation_check.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
 #include "ui/window_groups.h"
@@ -143,6 +144,11 @@ TEST(Startup, AnimationChooserRowsFollowTheScreenHeight) {
                                          {960, 36},  {1000, 33}, {1024, 38}, {1080, 39}, {1081, 40},
                                          {1440, 40}};
     for (auto [height, rows] : cases) EXPECT_EQ(animation_chooser_rows(height), rows) << height;
+}
+
+TEST(Startup, ImageLibrarySelfTestDecodesBothCarriedPictures) {
+    // The test program has started the library, as the desktop start does.
+    EXPECT_TRUE(image_library_self_test());
 }
 
 }  // namespace

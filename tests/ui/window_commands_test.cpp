@@ -173,6 +173,16 @@ TEST_F(WindowCommandsTest, WebPagesWithoutAnAddressSaySo) {
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("关于"));
     EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Corvane电子相册制作工具 V6.5\n\n\n制作由多张图片(最多1000张)")));
+
+    // The animation page needs the focused picture to be selected too.
+    state.album.pictures = {picture("/p/a.jpg")};
+    app->commands().strip.currentPicture = [] { return std::optional<int>(0); };
+    app->commands().open_animation_page();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    app->commands().strip.selectedPictures = [] { return std::vector<int>{0}; };
+    app->commands().open_animation_page();
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].text, QString::fromUtf8(NO_SERVICE_ADDRESS));
 }
 
 TEST(DesktopShortcut, ExecLineQuotesTheProgramPath) {
