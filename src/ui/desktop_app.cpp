@@ -11,6 +11,7 @@
 #include "ui/generate_command.h"
 #include "ui/key_rules.h"
 #include "ui/message_box.h"
+#include "ui/product_import_command.h"
 #include "ui/project_commands.h"
 #include "ui/startup.h"
 #include "ui/startup_services.h"
@@ -72,6 +73,7 @@ DesktopApp::DesktopApp(DesktopState& state, const ScreenFacts& screen, int choos
     tray_ = new TrayIcon(this);
     commands_->fill_lists();
     wire_file_dialogs();
+    wire_online_services();
 
     connect(&window, &MainWindow::close_requested, this, &DesktopApp::close_requested);
     connect(tray_, &TrayIcon::show_window_requested, this, &DesktopApp::restore_window);
@@ -112,6 +114,31 @@ void DesktopApp::wire_file_dialogs() {
                              QStringLiteral("PNG图片 (*.PNG *.png);;JPG图片 (*.JPG *.jpg *.jpeg *.JPEG)"),
                              folders.logoDir);
     };
+}
+
+void DesktopApp::wire_online_services() {
+    MainWindow* window = window_.get();
+    DesktopState& state = state_;
+    ProductImportHooks import;
+    import.settings = [&state]() -> const ProductImportSettings& { return state.services.productImport; };
+    import.serviceBaseUrl = [&state] { return state.serviceBaseUrl; };
+    import.sid = [&state] { return state.sid; };
+    import.tempDir = [&state] { return state.tempDir; };
+    import.freePlaces = [&state] { return MAX_PICTURES - static_cast<int>(state.album.pictures.size()); };
+    // Until the picture strip takes them, downloaded pictures cannot enter the album.
+    import.addPicture = [](const std::string&) { return false; };
+    import.setStatus = [window](const QString& text) { window->set_status(1, text); };
+    productImport_ = new ProductImportCommand(window, std::move(import));
+    connect(window->tools().loadProduct, &QAction::triggered, productImport_, &ProductImportCommand::run);
+
+    StartupServiceHooks startup;
+    startup.busy = [this, window] { return generate_->running() || !window->isEnabled(); };
+    startup.currentMargins = [&state]() -> std::array<float, 5>& { return state.album.settings.captionMargins; };
+    startup.marginsChanged = [this] { commands_->strip.refreshBadges(); };
+    startup.hideProductImport = [window] { window->tools().loadProduct->setVisible(false); };
+    startup.openPage = [](const std::string& address) { (void)open_in_browser(address); };
+    startup.exitWithSaveQuestion = [this] { project_->exit_application(); };
+    services_ = new StartupServices(window, state.services, state.serviceBaseUrl, state.sid, std::move(startup));
 }
 
 void DesktopApp::show_centred() {
@@ -186,14 +213,7 @@ int run_desktop(int argc, char** argv) {
     desktop.show_centred();
     desktop.commands().pause_chosen(state.album.settings.pause_time);
 
-    StartupServiceHooks hooks;
-    hooks.busy = [&desktop] { return desktop.generator().running() || QApplication::activeModalWidget(); };
-    hooks.currentMargins = [&state]() -> std::array<float, 5>& { return state.album.settings.captionMargins; };
-    hooks.hideProductImport = [&desktop] { desktop.window().tools().loadProduct->setVisible(false); };
-    hooks.openPage = [](const std::string& address) { (void)open_in_browser(address); };
-    hooks.exitWithSaveQuestion = [&desktop] { desktop.project().exit_application(); };
-    StartupServices services(&desktop.window(), state.services, state.serviceBaseUrl, state.sid, std::move(hooks));
-    services.start(state.preferences.folders.musicDir);
+    desktop.services().start(state.preferences.folders.musicDir);
 
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) desktop.project().open_project_file(arguments.at(1).toStdString());

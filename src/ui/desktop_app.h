@@ -13,7 +13,9 @@ namespace corvane::ui {
 
 class GenerateCommand;
 class KeyRules;
+class ProductImportCommand;
 class ProjectCommands;
+class StartupServices;
 class TrayIcon;
 class WindowCommands;
 
@@ -29,6 +31,8 @@ public:
     GenerateCommand& generator() { return *generate_; }
     KeyRules& keys() { return *keys_; }
     TrayIcon& tray() { return *tray_; }
+    ProductImportCommand& productImport() { return *productImport_; }
+    StartupServices& services() { return *services_; }
     int chooserRows() const { return chooserRows_; }
 
     // Shows the window centred on the screen with the start-up pause chosen.
@@ -41,6 +45,7 @@ public slots:
 
 private:
     void wire_file_dialogs();
+    void wire_online_services();
 
     DesktopState& state_;
     int chooserRows_;
@@ -50,6 +55,8 @@ private:
     GenerateCommand* generate_ = nullptr;
     KeyRules* keys_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    ProductImportCommand* productImport_ = nullptr;
+    StartupServices* services_ = nullptr;
 };
 
 // The program's start: preferences, folders, the installation checks, the

@@ -18,8 +18,8 @@ struct DesktopState {
     std::string dataDir;
     std::string tempDir;
     std::string serviceBaseUrl;  // empty: the maker's services are not called
-    std::string sid;
-    ServiceSettings services;    // what the start-up reply may change for the run
+    std::string sid;             // this installation's name towards the maker's services; may be empty
+    ServiceSettings services;    // the product import's settings and the default caption margins
     std::string projectPath;     // empty for a project never saved
     std::string ffmpegPath;
     EncoderModeMemory encoderMode;  // how frames reach the encoder for the rest of the run

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 
+#include "engine/error_report.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/window_groups.h"
@@ -16,20 +17,28 @@ namespace corvane::ui {
 class GenerateCommand::Observer : public QObject, public VideoJobObserver {
     Q_OBJECT
 public:
+    explicit Observer(std::string serviceBaseUrl) : serviceBaseUrl_(std::move(serviceBaseUrl)) {}
     void picture_started(int n, int pictureLimit) override { emit started(n, pictureLimit); }
     void job_done(const std::string&) override { emit ended(VideoOutcome::Done, QString()); }
     void job_stopped(const std::string&, bool) override { emit ended(VideoOutcome::Stopped, QString()); }
     void job_failed(const std::string& message) override {
         emit ended(VideoOutcome::Failed, QString::fromStdString(message));
     }
+    // From the job's threads; the report is sent in the background.
+    void problem_reported(const std::string& tag, const std::string& text) override {
+        report_error(serviceBaseUrl_, tag, text);
+    }
 
 signals:
     void started(int n, int total);
     void ended(corvane::ui::VideoOutcome outcome, const QString& message);
+
+private:
+    std::string serviceBaseUrl_;
 };
 
 GenerateCommand::GenerateCommand(MainWindow& window, DesktopState& state)
-    : QObject(&window), window_(window), state_(state), observer_(std::make_unique<Observer>()) {
+    : QObject(&window), window_(window), state_(state), observer_(std::make_unique<Observer>(state.serviceBaseUrl)) {
     connect(observer_.get(), &Observer::started, this, &GenerateCommand::picture_started, Qt::QueuedConnection);
     connect(observer_.get(), &Observer::ended, this, &GenerateCommand::job_finished, Qt::QueuedConnection);
     connect(window.tools().generate, &QAction::triggered, this, &GenerateCommand::generate);
