@@ -9,7 +9,7 @@ const AnimationGenerator* generator_of(int code) {
     return entry ? entry->generator : &no_animation_generator();
 }
 
-AnimationOutcome animation_run(const AnimationRequest& request, MagickWandPtr prev, int* countOut) {
+AnimationOutcome animation_run(const AnimationRequest& request, Frame prev, int* countOut) {
     AnimationCall call{request, {}};
     const CatalogueEntry* entry = catalogue_entry(request.code);
     if (entry) call.params = extra_params_of(*entry, request.W, request.H);

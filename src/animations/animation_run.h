@@ -10,6 +10,6 @@ const AnimationGenerator* generator_of(int code);
 
 // Runs the code's generator with the code's extra parameters. `prev` is
 // consumed on every path.
-AnimationOutcome animation_run(const AnimationRequest& request, MagickWandPtr prev, int* countOut);
+AnimationOutcome animation_run(const AnimationRequest& request, Frame prev, int* countOut);
 
 }  // namespace corvane

@@ -17,21 +17,18 @@ struct Slice {
     double a0, a1;
 };
 
-// Adds one slice to the drawing as a single closed sub-path. A slice without
-// area adds nothing: the library would draw its outline as a hairline.
-void pie_path(DrawingWand* d, double cx, double cy, double R, double a0, double a1) {
+// Adds one slice to the path as a closed sub-path; a slice without area adds nothing.
+void pie_path(cairo_t* d, double cx, double cy, double R, double a0, double a1) {
     auto point = [&](double a) {
         double t = static_cast<float>(a) / 180.0 * 3.1415926;
         return PathPoint{cx + R * std::cos(t), cy + R * std::sin(t)};
     };
     if (static_cast<float>(a0) == static_cast<float>(a1)) return;
     PathPoint from = point(a0), to = point(a1);
-    DrawPathStart(d);
-    DrawPathMoveToAbsolute(d, cx, cy);
-    DrawPathLineToAbsolute(d, from.x, from.y);
-    DrawPathEllipticArcAbsolute(d, R, R, 0, a1 - a0 >= 180 ? MagickTrue : MagickFalse, MagickTrue, to.x, to.y);
-    DrawPathClose(d);
-    DrawPathFinish(d);
+    cairo_move_to(d, cx, cy);
+    cairo_line_to(d, from.x, from.y);
+    path_arc_to(d, R, a1 - a0 >= 180, true, to.x, to.y);
+    cairo_close_path(d);
 }
 
 // Drawn steps for a sweep over `span` degrees by c degrees a step: trunc(span / c),
@@ -47,14 +44,14 @@ struct SweepRow {
     std::vector<Slice> (*slices)(int i, double c);
 };
 
-AnimationOutcome sweep(const SweepRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome sweep(const SweepRow& row, const AnimationCall& call, Frame prev, int* countOut) {
     double c = call.params.angle;
     int steps = sweep_steps(row.span, c);
     if (steps <= 0) return refused_steps(call);
     int cx = call.W / 2, cy = call.H / 2;
     // Half the frame's diagonal for even sizes, from int products and halves.
     double R = std::sqrt(static_cast<double>((call.W * (call.W / 2)) / 2 + (call.H * (call.H / 2)) / 2));
-    return run_shaped(call, std::move(prev), steps + 1, countOut, ShapeFill::NewPicture, [&](DrawingWand* d, int i) {
+    return run_shaped(call, std::move(prev), steps + 1, countOut, ShapeFill::NewPicture, [&](cairo_t* d, int i) {
         for (const Slice& slice : row.slices(i, c)) pie_path(d, cx, cy, R, slice.a0, slice.a1);
     });
 }

@@ -1,25 +1,17 @@
 #include "animations/composition.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 namespace corvane {
 
-Result<MagickWandPtr> new_canvas(int width, int height, const char* colour) {
-    return wand_new_canvas(width, height, colour);
-}
-
-Result<MagickWandPtr> copy_of(const MagickWand* image) {
-    MagickWandPtr copy(CloneMagickWand(image));
-    if (!copy || MagickGetNumberImages(copy.get()) == 0) return image_error(const_cast<MagickWand*>(image), "copy");
-    return copy;
-}
-
-Result<MagickWandPtr> old_frame(MagickWandPtr prev, int W, int H) {
-    if (prev) return prev;
+Frame old_frame(Frame prev, int W, int H) {
+    if (!prev.empty()) return prev;
     // The first picture of a stream enters over black, whatever the fill colour.
-    return new_canvas(W, H, "#000000");
+    return Frame(W, H, Rgba{0, 0, 0, 255});
 }
 
 std::vector<int> growing_sequence(int L, int s) {
@@ -57,19 +49,11 @@ Error refused_steps(const AnimationCall& call) {
     return Error{ErrorKind::Unsupported, message};
 }
 
-Error image_error(MagickWand* wand, const char* what) {
-    std::string text = std::string("画面合成失败（") + what + "）";
-    if (wand) {
-        const std::string cause = wand_error_text(wand);
-        if (!cause.empty()) text += "：" + cause;
-    }
-    return Error{ErrorKind::Failed, text};
-}
+Error drawing_error(const char* what) { return Error{ErrorKind::Failed, std::string("画面合成失败（") + what + "）"}; }
 
 namespace {
 
-// A drawing's settings as the drawing routines of the image library take them.
-using DrawInfoPtr = UniqueHandle<DrawInfo*, &DestroyDrawInfo, nullptr>;
+constexpr Rgba BLACK{0, 0, 0, 255};
 
 JpegFrameEncoder default_encoder;
 
@@ -88,56 +72,49 @@ Delivery write_encoded(const FrameOutput& output, const Result<EncodedFrame>& da
     return write_new(output, *data);
 }
 
-}  // namespace
-
-Result<EncodedFrame> JpegFrameEncoder::encode(MagickWand* frame) {
-    if (MagickSetImageFormat(frame, "JPEG") != MagickTrue) return image_error(frame, "JPEG");
-    size_t size = 0;
-    MagickMemory<unsigned char> data(MagickGetImageBlob(frame, &size));
-    if (!data || size == 0) return image_error(frame, "JPEG");
-    return EncodedFrame{std::vector<unsigned char>(data.get(), data.get() + size)};
+// A cairo surface reading the frame's pixels; the frame is only read through it.
+CairoSurfacePtr read_only_surface(const Frame& frame) {
+    return CairoSurfacePtr(cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(frame.data()),
+                                                               CAIRO_FORMAT_ARGB32, frame.width(), frame.height(),
+                                                               frame.stride()));
 }
 
-Result<EncodedFrame> encode_frame(MagickWand* frame, const FrameOutput& output) {
+}  // namespace
+
+Result<EncodedFrame> JpegFrameEncoder::encode(const Frame& frame) {
+    Result<std::vector<std::uint8_t>> jpeg = frame_encode_jpeg(frame);
+    if (!jpeg) return jpeg.error();
+    return EncodedFrame{std::move(*jpeg)};
+}
+
+Result<EncodedFrame> encode_frame(const Frame& frame, const FrameOutput& output) {
     FrameEncoder& encoder = output.encoder ? *output.encoder : default_encoder;
-    // A tag only: the pixel values stay as they are.
-    if (MagickGetImageColorspace(frame) != sRGBColorspace) MagickSetImageColorspace(frame, sRGBColorspace);
-    // An earlier encoding may have found the frame grey (the black first frame, a black-and-white
-    // picture) and remembered it; frames painted in place since then must be looked at again.
-    MagickSetImageType(frame, UndefinedType);
     if (output.runMode == RUN_MODE_PREVIEW && output.previewLogo) {
-        Result<MagickWandPtr> copy = copy_of(frame);
-        if (!copy) return copy.error();
-        if (Status placed = place_image(copy->get(), output.previewLogo, output.previewLogoX, output.previewLogoY);
-            !placed)
-            return placed.error();
-        return encoder.encode(copy->get());
+        Frame copy = frame.clone();
+        frame_place(copy, output.previewLogoX, output.previewLogoY, *output.previewLogo);
+        return encoder.encode(copy);
     }
     return encoder.encode(frame);
 }
 
-Delivery emit_frame(MagickWand* frame, const FrameOutput& output, EncodedFrame* kept) {
+Delivery emit_frame(const Frame& frame, const FrameOutput& output, EncodedFrame* kept) {
     Result<EncodedFrame> data = encode_frame(frame, output);
     if (Delivery written = write_encoded(output, data); !written) return written;
     if (kept) *kept = std::move(*data);
     return {};
 }
 
-Result<EncodedFrame> caption_frame(const MagickWand* frame, CaptionOverlay& caption, double level,
+Result<EncodedFrame> caption_frame(const Frame& frame, const CaptionOverlay& caption, double level,
                                    const FrameOutput& output) {
-    Result<MagickWandPtr> copy = copy_of(frame);
-    if (!copy) return copy.error();
-    if (!caption.outlined) {
-        if (Status faded = set_opacity(caption.image.get(), level + 0.2); !faded) return faded.error();
-    }
-    if (Status placed = place_image(copy->get(), caption.image.get(), static_cast<int>(caption.x),
-                                    static_cast<int>(caption.y));
-        !placed)
-        return placed.error();
-    return encode_frame(copy->get(), output);
+    Frame copy = frame.clone();
+    // A solid box takes the level as its opacity; outlined text keeps its own transparency.
+    const double opacity = caption.outlined ? 1.0 : level + 0.2;
+    frame_place(copy, static_cast<int>(caption.x), static_cast<int>(caption.y), caption.frame, BlendMode::Over,
+                opacity);
+    return encode_frame(copy, output);
 }
 
-Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const MagickWand* frame) {
+Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const Frame& frame) {
     const FrameOutput& output = *call.output;
     for (int i = 0; i < call.pauseFrames; ++i) {
         Delivery written;
@@ -154,10 +131,10 @@ Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const M
     return {};
 }
 
-AnimationOutcome finish_transition(const AnimationCall& call, MagickWandPtr finalFrame) {
+AnimationOutcome finish_transition(const AnimationCall& call, Frame finalFrame) {
     EncodedFrame data;
-    if (Delivery written = emit_frame(finalFrame.get(), *call.output, &data); !written) return written;
-    if (Delivery written = emit_pause_frames(call, std::move(data), finalFrame.get()); !written) return written;
+    if (Delivery written = emit_frame(finalFrame, *call.output, &data); !written) return written;
+    if (Delivery written = emit_pause_frames(call, std::move(data), finalFrame); !written) return written;
     return finalFrame;
 }
 
@@ -167,129 +144,117 @@ bool count_only(const AnimationCall& call, int transitionFrames, int* countOut) 
     return true;
 }
 
-AnimationOutcome run_accumulating(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+AnimationOutcome run_accumulating(const AnimationCall& call, Frame prev, int frames, int* countOut,
                                   const AccumulatingPaint& paint) {
     if (frames <= 0) return refused_steps(call);
     if (count_only(call, frames, countOut)) return AnimationOutcome::counted();
-    Result<MagickWandPtr> frame = old_frame(std::move(prev), call.W, call.H);
-    if (!frame) return frame.error();
+    Frame frame = old_frame(std::move(prev), call.W, call.H);
     for (int step = 0; step + 1 < frames; ++step) {
-        if (Status painted = paint(frame->get(), step); !painted) return painted.error();
-        if (Delivery written = emit_frame(frame->get(), *call.output); !written) return written;
+        if (Status painted = paint(frame, step); !painted) return painted.error();
+        if (Delivery written = emit_frame(frame, *call.output); !written) return written;
     }
     // The last step paints the whole new picture: the frame becomes a copy of it.
-    frame->reset();
-    Result<MagickWandPtr> last = copy_of(call.canvas);
-    if (!last) return last.error();
-    return finish_transition(call, std::move(*last));
+    frame = call.canvas->clone();
+    return finish_transition(call, std::move(frame));
 }
 
-AnimationOutcome run_per_frame(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
-                               FrameBase base, const FramePaint& paint) {
+AnimationOutcome run_per_frame(const AnimationCall& call, Frame prev, int frames, int* countOut, FrameBase base,
+                               const FramePaint& paint) {
     if (frames <= 0) return refused_steps(call);
     if (count_only(call, frames, countOut)) return AnimationOutcome::counted();
-    Result<MagickWandPtr> old = old_frame(std::move(prev), call.W, call.H);
-    if (!old) return old.error();
+    Frame old = old_frame(std::move(prev), call.W, call.H);
     for (int step = 0; step + 1 < frames; ++step) {
-        Result<MagickWandPtr> frame = base == FrameBase::NewPicture ? copy_of(call.canvas)
-                                      : base == FrameBase::OldFrame ? copy_of(old->get())
-                                                                    : new_canvas(call.W, call.H, "#000000");
-        if (!frame) return frame.error();
-        if (Status painted = paint(frame->get(), old->get(), step); !painted) return painted.error();
-        if (Delivery written = emit_frame(frame->get(), *call.output); !written) return written;
+        Frame frame = base == FrameBase::NewPicture ? call.canvas->clone()
+                      : base == FrameBase::OldFrame ? old.clone()
+                                                    : Frame(call.W, call.H, BLACK);
+        if (Status painted = paint(frame, old, step); !painted) return painted.error();
+        if (Delivery written = emit_frame(frame, *call.output); !written) return written;
     }
-    old->reset();
-    Result<MagickWandPtr> last = copy_of(call.canvas);
-    if (!last) return last.error();
-    return finish_transition(call, std::move(*last));
+    old = Frame();
+    return finish_transition(call, call.canvas->clone());
 }
 
-AnimationOutcome run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
-                           const FreshPaint& paint) {
+AnimationOutcome run_fresh(const AnimationCall& call, Frame prev, int frames, int* countOut, const FramePaint& paint) {
     return run_per_frame(call, std::move(prev), frames, countOut, FrameBase::NewPicture, paint);
 }
 
-Status draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand* source) {
-    // The library anchors a fill pattern at each shape's own bounding box, not at the frame origin.
-    // So the shapes are drawn as a soft mask instead (black inside, anti-aliased rims, white outside)
-    // through which the source is composed onto the target at the same place.
-    Image* image = GetImageFromMagickWand(target);
-    Result<MagickWandPtr> mask =
-        new_canvas(static_cast<int>(image->columns), static_cast<int>(image->rows), "#ffffff");
-    if (!mask) return mask.error();
-    DrawInfoPtr info(PeekDrawingWand(drawing));
-    if (!info) return image_error(nullptr, "shape");
-    // A drawing without primitives (a slice without area) covers nothing.
-    if (!info.get()->primitive || *info.get()->primitive == '\0') return {};
-    PixelPacket& fill = info.get()->fill;
-    fill.red = fill.green = fill.blue = 0;
-    fill.opacity = OpaqueOpacity;
-    Image* maskImage = GetImageFromMagickWand(mask->get());
-    bool drawn = DrawImage(maskImage, info.get()) == MagickTrue && SetImageMask(image, maskImage) == MagickTrue;
-    drawn = drawn && CompositeImage(image, OverCompositeOp, GetImageFromMagickWand(source), 0, 0) == MagickTrue;
-    SetImageMask(image, nullptr);
-    if (!drawn) return image_error(target, "shape");
+Status draw_filled_with(Frame& target, const Frame& source, const ShapePath& shape) {
+    CairoSurfacePtr surface = target.cairo_view();
+    CairoSurfacePtr fill = read_only_surface(source);
+    CairoPtr cr(cairo_create(surface.get()));
+    cairo_set_source_surface(cr.get(), fill.get(), 0, 0);
+    cairo_set_fill_rule(cr.get(), CAIRO_FILL_RULE_WINDING);
+    // Shape coordinates name pixel centres: (0, 0) is the middle of the top-left pixel.
+    cairo_translate(cr.get(), 0.5, 0.5);
+    shape(cr.get());
+    cairo_fill(cr.get());
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return drawing_error(cairo_status_to_string(cairo_status(cr.get())));
     return {};
 }
 
-Status place_region(MagickWand* target, const MagickWand* source, int sx, int sy, int w, int h, int dx, int dy) {
+void place_region(Frame& target, const Frame& source, int sx, int sy, int w, int h, int dx, int dy) {
+    const PixelRect part = rect_intersection({sx, sy, w, h}, source.bounds());
+    if (!part.empty()) frame_place(target, dx, dy, source, part);
+}
+
+void compose_region(Frame& target, const Frame& source, int x, int y, int w, int h) {
+    place_region(target, source, x, y, w, h, x, y);
+}
+
+Status place_resized(Frame& target, const Frame& source, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return {};
-    MagickWandPtr region(MagickGetImageRegion(const_cast<MagickWand*>(source), static_cast<size_t>(w),
-                                              static_cast<size_t>(h), sx, sy));
-    // A crop wholly outside the source has nothing to place.
-    if (!region) return {};
-    return place_image(target, region.get(), dx, dy);
-}
-
-Status compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h) {
-    return place_region(target, source, x, y, w, h, x, y);
-}
-
-Status place_image(MagickWand* target, const MagickWand* source, int x, int y) {
-    if (MagickCompositeImage(target, source, OverCompositeOp, x, y) != MagickTrue) return image_error(target, "place");
+    Result<Frame> scaled = frame_resize(source, w, h);
+    if (!scaled) return scaled.error();
+    frame_place(target, x, y, *scaled);
     return {};
 }
 
-Status resize_lanczos(MagickWand* wand, int width, int height, bool* resized) {
-    if (resized) *resized = false;
-    if (width <= 0 || height <= 0) return {};
-    if (MagickResizeImage(wand, static_cast<size_t>(width), static_cast<size_t>(height), LanczosFilter, 1.0) !=
-        MagickTrue)
-        return image_error(wand, "resize");
-    if (resized) *resized = true;
-    return {};
-}
-
-Status set_opacity(MagickWand* wand, double opacity) {
-    if (MagickSetImageOpacity(wand, opacity) != MagickTrue) return image_error(wand, "opacity");
-    return {};
-}
-
-AnimationOutcome run_shaped(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut, ShapeFill fill,
+AnimationOutcome run_shaped(const AnimationCall& call, Frame prev, int frames, int* countOut, ShapeFill fill,
                             const ShapeOfStep& shape) {
-    auto draw_step = [&](MagickWand* target, const MagickWand* source, int step) {
-        DrawingWandPtr drawing(NewDrawingWand());
-        shape(drawing.get(), step);
-        return draw_filled_with(target, drawing.get(), source);
-    };
     if (fill == ShapeFill::NewPicture) {
-        return run_accumulating(call, std::move(prev), frames, countOut,
-                                [&](MagickWand* frame, int step) { return draw_step(frame, call.canvas, step); });
+        return run_accumulating(call, std::move(prev), frames, countOut, [&](Frame& frame, int step) {
+            return draw_filled_with(frame, *call.canvas, [&](cairo_t* cr) { shape(cr, step); });
+        });
     }
-    return run_fresh(call, std::move(prev), frames, countOut,
-                     [&](MagickWand* frame, MagickWand* old, int step) { return draw_step(frame, old, step); });
+    return run_fresh(call, std::move(prev), frames, countOut, [&](Frame& frame, Frame& old, int step) {
+        return draw_filled_with(frame, old, [&](cairo_t* cr) { shape(cr, step); });
+    });
 }
 
-void path_of_polygons(DrawingWand* drawing, std::initializer_list<Polygon> polygons) {
-    DrawPathStart(drawing);
+void path_of_polygons(cairo_t* cr, std::initializer_list<Polygon> polygons) {
     for (const Polygon& polygon : polygons) {
         if (polygon.empty()) continue;
-        DrawPathMoveToAbsolute(drawing, polygon.front().x, polygon.front().y);
-        for (std::size_t i = 1; i < polygon.size(); ++i) DrawPathLineToAbsolute(drawing, polygon[i].x, polygon[i].y);
-        DrawPathLineToAbsolute(drawing, polygon.front().x, polygon.front().y);
+        cairo_move_to(cr, polygon.front().x, polygon.front().y);
+        for (std::size_t i = 1; i < polygon.size(); ++i) cairo_line_to(cr, polygon[i].x, polygon[i].y);
+        cairo_close_path(cr);
     }
-    DrawPathClose(drawing);
-    DrawPathFinish(drawing);
+}
+
+void path_rectangle(cairo_t* cr, double x1, double y1, double x2, double y2) {
+    // Both corner pixels are inside: the rectangle reaches half a pixel beyond each corner's centre.
+    cairo_rectangle(cr, std::min(x1, x2) - 0.5, std::min(y1, y2) - 0.5, std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+}
+
+void path_circle(cairo_t* cr, double cx, double cy, double px, double py) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, std::hypot(px - cx, py - cy), 0, 2 * M_PI);
+    cairo_close_path(cr);
+}
+
+void path_arc_to(cairo_t* cr, double r, bool largeArc, bool increasingAngle, double x, double y) {
+    double x0 = 0, y0 = 0;
+    cairo_get_current_point(cr, &x0, &y0);
+    // The centre lies on the perpendicular bisector of the chord, on the side the two flags choose.
+    const double hx = (x0 - x) / 2, hy = (y0 - y) / 2;
+    const double half = std::hypot(hx, hy);
+    if (half == 0) return;
+    r = std::max(r, half);
+    const double sign = largeArc != increasingAngle ? 1.0 : -1.0;
+    const double k = sign * std::sqrt(std::max(0.0, r * r - half * half)) / half;
+    const double cx = (x0 + x) / 2 + k * hy, cy = (y0 + y) / 2 - k * hx;
+    const double a0 = std::atan2(y0 - cy, x0 - cx), a1 = std::atan2(y - cy, x - cx);
+    if (increasingAngle) cairo_arc(cr, cx, cy, r, a0, a1 < a0 ? a1 + 2 * M_PI : a1);
+    else cairo_arc_negative(cr, cx, cy, r, a0, a1 > a0 ? a1 - 2 * M_PI : a1);
 }
 
 namespace {
@@ -298,22 +263,21 @@ namespace {
 // still frame shows the caption at once.
 class NoAnimation final : public AnimationGenerator {
 public:
-    AnimationOutcome run(const AnimationCall& call, MagickWandPtr prev, int* countOut) const override {
+    AnimationOutcome run(const AnimationCall& call, Frame prev, int* countOut) const override {
         if (count_only(call, 0, countOut)) return AnimationOutcome::counted();
-        prev.reset();
+        prev = Frame();
         const FrameOutput& output = *call.output;
-        Result<MagickWandPtr> frame = copy_of(call.canvas);
-        if (!frame) return frame.error();
-        if (call.pauseFrames <= 0) return std::move(*frame);
+        Frame frame = call.canvas->clone();
+        if (call.pauseFrames <= 0) return frame;
         // The picture alone is never encoded when it has a caption.
-        const Result<EncodedFrame> data = call.caption ? caption_frame(frame->get(), *call.caption, 0.65, output)
-                                                       : encode_frame(frame->get(), output);
+        const Result<EncodedFrame> data =
+            call.caption ? caption_frame(frame, *call.caption, 0.65, output) : encode_frame(frame, output);
         if (!data) return data.error();
         for (int i = 0; i < call.pauseFrames; ++i) {
             if (Delivery written = i == 0 ? write_new(output, *data) : write_repeat(output, *data); !written)
                 return written;
         }
-        return std::move(*frame);
+        return frame;
     }
 };
 

@@ -11,7 +11,7 @@
 
 #include "animations/catalogue.h"
 #include "image/caption.h"
-#include "image/wand.h"
+#include "image/frame.h"
 #include "model/album.h"
 
 namespace corvane {
@@ -34,13 +34,13 @@ struct EncodedFrame {
 class FrameEncoder {
 public:
     virtual ~FrameEncoder() = default;
-    virtual Result<EncodedFrame> encode(MagickWand* frame) = 0;
+    virtual Result<EncodedFrame> encode(const Frame& frame) = 0;
 };
 
-// JPEG at the image library's default quality, what the encoder's picture pipe and the preview read.
+// JPEG (4:2:0), what the preview and the frame files take.
 class JpegFrameEncoder final : public FrameEncoder {
 public:
-    Result<EncodedFrame> encode(MagickWand* frame) override;
+    Result<EncodedFrame> encode(const Frame& frame) override;
 };
 
 // Where the frames of a stream go; set up before the producer starts and
@@ -52,7 +52,7 @@ struct FrameOutput {
     void* sinkHandle = nullptr;
     int runMode = RUN_MODE_VIDEO;
     // Preview only: the logo composed onto a copy of every frame at (x, y).
-    const MagickWand* previewLogo = nullptr;
+    const Frame* previewLogo = nullptr;
     int previewLogoX = 0;
     int previewLogoY = 0;
 };
@@ -87,24 +87,24 @@ private:
 // counting mode); or, with no frame, the consumer gone or a failure.
 class [[nodiscard]] AnimationOutcome {
 public:
-    AnimationOutcome(MagickWandPtr finalFrame) : frame_(std::move(finalFrame)) {}  // NOLINT: implicit by design
+    AnimationOutcome(Frame finalFrame) : frame_(std::move(finalFrame)) {}  // NOLINT: implicit by design
     AnimationOutcome(Delivery undelivered) : end_(std::move(undelivered)) {     // NOLINT: implicit by design
         assert(!end_.delivered() && "a delivered run ends with its final frame");
     }
     AnimationOutcome(Error error) : end_(std::move(error)) {}  // NOLINT: implicit by design
-    static AnimationOutcome counted() { return AnimationOutcome(MagickWandPtr()); }
+    static AnimationOutcome counted() { return AnimationOutcome(Frame()); }
 
     Delivery::End end() const { return end_.end(); }
     bool done() const { return end_.delivered(); }
     const Delivery& delivery() const { return end_; }
     // Only for a failure.
     const Error& error() const { return end_.error(); }
-    // The final frame of a finished run; the caller owns it.
-    MagickWandPtr take_frame() { return std::move(frame_); }
+    // The final frame of a finished run (empty when counting); the caller owns it.
+    Frame take_frame() { return std::move(frame_); }
 
 private:
     Delivery end_;
-    MagickWandPtr frame_;
+    Frame frame_;
 };
 
 // What the frame stream knows of one picture's animation.
@@ -112,8 +112,8 @@ struct AnimationRequest {
     int code = ANIM_NONE;
     int W = 0;
     int H = 0;
-    const MagickWand* canvas = nullptr;  // the new picture fitted on W x H; null when counting
-    CaptionOverlay* caption = nullptr;   // null: no caption; its opacity is changed in place
+    const Frame* canvas = nullptr;            // the new picture fitted on W x H; null when counting
+    const CaptionOverlay* caption = nullptr;  // null: no caption
     int pauseFrames = 0;
     const FrameOutput* output = nullptr;  // null when counting
 };
@@ -127,11 +127,11 @@ struct AnimationCall : AnimationRequest {
 // Counting mode (countOut present): stores transition + still frames and is
 // done without touching any image. Production: writes the frames through the
 // sinks and ends done with the picture's final frame (the new picture
-// itself). `prev` is the previous picture's final frame (null for the first
+// itself). `prev` is the previous picture's final frame (empty for the first
 // picture of a stream) and is consumed on every path.
 class AnimationGenerator {
 public:
-    virtual AnimationOutcome run(const AnimationCall& call, MagickWandPtr prev, int* countOut) const = 0;
+    virtual AnimationOutcome run(const AnimationCall& call, Frame prev, int* countOut) const = 0;
 
 protected:
     constexpr AnimationGenerator() = default;
@@ -139,11 +139,11 @@ protected:
 };
 
 // A generator drawn by `draw` from one row of a family's table.
-template <typename Row, AnimationOutcome (*draw)(const Row&, const AnimationCall&, MagickWandPtr, int*)>
+template <typename Row, AnimationOutcome (*draw)(const Row&, const AnimationCall&, Frame, int*)>
 class TableGenerator final : public AnimationGenerator {
 public:
     constexpr explicit TableGenerator(Row row) : row_(row) {}
-    AnimationOutcome run(const AnimationCall& call, MagickWandPtr prev, int* countOut) const override {
+    AnimationOutcome run(const AnimationCall& call, Frame prev, int* countOut) const override {
         return draw(row_, call, std::move(prev), countOut);
     }
 
@@ -151,14 +151,8 @@ private:
     Row row_;
 };
 
-// A new image of the given size filled with a colour text ("#rrggbb").
-Result<MagickWandPtr> new_canvas(int width, int height, const char* colour);
-
-// A copy of a whole image.
-Result<MagickWandPtr> copy_of(const MagickWand* image);
-
-// The image an animation leads away from: `prev`, or black when there is none.
-Result<MagickWandPtr> old_frame(MagickWandPtr prev, int W, int H);
+// The frame an animation leads away from: `prev`, or black when there is none.
+Frame old_frame(Frame prev, int W, int H);
 
 // x = s, 2s, ... and finally L itself: ceil(L / s) values. Empty when s > L or s <= 0.
 std::vector<int> growing_sequence(int L, int s);
@@ -168,25 +162,27 @@ std::vector<int> shrinking_sequence(int L, int s);
 // The error of a step sequence refused for the video size.
 Error refused_steps(const AnimationCall& call);
 
-// The frame in the consumer's form (tagged sRGB); in preview mode with a
-// logo, of a copy with the logo on it.
-Result<EncodedFrame> encode_frame(MagickWand* frame, const FrameOutput& output);
+// The error of a drawing operation that failed (`what` names the cause).
+Error drawing_error(const char* what);
+
+// The frame in the consumer's form; in preview mode with a logo, of a copy with the logo on it.
+Result<EncodedFrame> encode_frame(const Frame& frame, const FrameOutput& output);
 
 // Encodes the frame and writes it through newFrameSink; keeps the data in `kept` when given.
-Delivery emit_frame(MagickWand* frame, const FrameOutput& output, EncodedFrame* kept = nullptr);
+Delivery emit_frame(const Frame& frame, const FrameOutput& output, EncodedFrame* kept = nullptr);
 
 // A copy of the frame with the caption laid over it at opacity level + 0.2
 // (an outlined caption keeps its own transparency), encoded.
-Result<EncodedFrame> caption_frame(const MagickWand* frame, CaptionOverlay& caption, double level,
+Result<EncodedFrame> caption_frame(const Frame& frame, const CaptionOverlay& caption, double level,
                                    const FrameOutput& output);
 
 // The still frames after a transition: the first three fade the caption in
 // (0.35, 0.60, 0.85) through newFrameSink, the rest repeat through
 // repeatFrameSink. `data` is the encoded `frame`.
-Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const MagickWand* frame);
+Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const Frame& frame);
 
 // Writes `finalFrame` and the still frames; done with it, or what stopped the writing.
-AnimationOutcome finish_transition(const AnimationCall& call, MagickWandPtr finalFrame);
+AnimationOutcome finish_transition(const AnimationCall& call, Frame finalFrame);
 
 // Counting-mode helper: stores transitions + still frames when counting.
 // Returns true when the caller is counting (and is done).
@@ -194,8 +190,8 @@ bool count_only(const AnimationCall& call, int transitionFrames, int* countOut);
 
 // Accumulating canvas: the frame is the old frame itself, painted on in place.
 // `paint(frame, step)` adds step 0 .. frames-2; the last frame is the new picture.
-using AccumulatingPaint = std::function<Status(MagickWand* frame, int step)>;
-AnimationOutcome run_accumulating(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
+using AccumulatingPaint = std::function<Status(Frame& frame, int step)>;
+AnimationOutcome run_accumulating(const AnimationCall& call, Frame prev, int frames, int* countOut,
                                   const AccumulatingPaint& paint);
 
 // What every step of a per-frame transition starts from.
@@ -207,42 +203,35 @@ enum class FrameBase {
 
 // Per-frame transition: every step starts from a new frame made from `base`,
 // onto which `paint(frame, oldFrame, step)` lays step 0 .. frames-2; it may
-// change the old frame (e.g. its opacity). The last frame is the new picture.
-using FramePaint = std::function<Status(MagickWand* frame, MagickWand* oldFrame, int step)>;
-AnimationOutcome run_per_frame(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
-                               FrameBase base, const FramePaint& paint);
+// change or replace the old frame (e.g. shrink it). The last frame is the new picture.
+using FramePaint = std::function<Status(Frame& frame, Frame& oldFrame, int step)>;
+AnimationOutcome run_per_frame(const AnimationCall& call, Frame prev, int frames, int* countOut, FrameBase base,
+                               const FramePaint& paint);
 
 // Fresh frame: every step starts from a copy of the new picture, onto which
-// `paint(frame, oldFrame, step)` lays what is still visible of the old frame
-// (which it may change, e.g. crop in place). The last frame is the new picture.
-using FreshPaint = FramePaint;
-AnimationOutcome run_fresh(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut,
-                           const FreshPaint& paint);
+// `paint(frame, oldFrame, step)` lays what is still visible of the old frame.
+// The last frame is the new picture.
+AnimationOutcome run_fresh(const AnimationCall& call, Frame prev, int frames, int* countOut, const FramePaint& paint);
 
-// The image library's last error on `wand` as an error of ours, for `what` failing.
-Error image_error(MagickWand* wand, const char* what);
+// Adds closed shapes to the current path of `cr` (frame pixels, origin top-left, y downwards).
+using ShapePath = std::function<void(cairo_t* cr)>;
 
-// Paints onto `target` the pixels of `source` (same size) inside the drawing,
-// anti-aliased; the fill is anchored at the frame origin.
-Status draw_filled_with(MagickWand* target, DrawingWand* drawing, const MagickWand* source);
+// Paints onto `target` the pixels of `source` (same size) inside the shapes,
+// anti-aliased; the fill is anchored at the frame origin. Overlapping shapes
+// are filled as one.
+Status draw_filled_with(Frame& target, const Frame& source, const ShapePath& shape);
 
-// A copy of `source` cropped to (w x h) at (x, y), composed onto `target` at (x, y).
-Status compose_region(MagickWand* target, const MagickWand* source, int x, int y, int w, int h);
+// The part (w x h) of `source` at (x, y) laid onto `target` at the same place.
+void compose_region(Frame& target, const Frame& source, int x, int y, int w, int h);
 
-// A copy of `source` cropped to (w x h) at (sx, sy), composed onto `target` at (dx, dy).
-// A crop reaching outside the source is cut to it first, as a crop in place would be.
-Status place_region(MagickWand* target, const MagickWand* source, int sx, int sy, int w, int h, int dx, int dy);
+// The part (w x h) of `source` at (sx, sy) laid onto `target` at (dx, dy). A
+// part reaching outside the source is cut to it first and placed at (dx, dy),
+// as a crop would be.
+void place_region(Frame& target, const Frame& source, int sx, int sy, int w, int h, int dx, int dy);
 
-// Composes all of `source` onto `target` with its top-left corner at (x, y).
-Status place_image(MagickWand* target, const MagickWand* source, int x, int y);
-
-// Scales the image in place with the Lanczos filter (blur 1.0), the resize of
-// every family. An empty size leaves the image unchanged and is not an error:
-// `resized` (when given) says whether it was scaled.
-Status resize_lanczos(MagickWand* wand, int width, int height, bool* resized = nullptr);
-
-// Sets the opacity of the whole image (1 opaque), replacing its own.
-Status set_opacity(MagickWand* wand, double opacity);
+// `source` scaled with the Lanczos filter to the rectangle's size and laid
+// onto `target` at its top-left corner; an empty rectangle places nothing.
+Status place_resized(Frame& target, const Frame& source, int x, int y, int w, int h);
 
 // Which picture a shaped transition draws into its shapes.
 enum class ShapeFill {
@@ -250,20 +239,31 @@ enum class ShapeFill {
     OldFrame,    // onto a fresh copy of the new picture: the shapes keep the old frame
 };
 
-// Adds the shapes of step 0 .. frames-2 to an empty drawing.
-using ShapeOfStep = std::function<void(DrawingWand* drawing, int step)>;
+// Adds the shapes of step 0 .. frames-2 to an empty path.
+using ShapeOfStep = std::function<void(cairo_t* cr, int step)>;
 
-// A transition whose every step is one drawing filled with a picture; the last frame is the new picture.
-AnimationOutcome run_shaped(const AnimationCall& call, MagickWandPtr prev, int frames, int* countOut, ShapeFill fill,
-                         const ShapeOfStep& shape);
+// A transition whose every step is one set of shapes filled with a picture; the last frame is the new picture.
+AnimationOutcome run_shaped(const AnimationCall& call, Frame prev, int frames, int* countOut, ShapeFill fill,
+                            const ShapeOfStep& shape);
 
 struct PathPoint {
     double x = 0.0, y = 0.0;
 };
 using Polygon = std::vector<PathPoint>;
 
-// One path of closed polygons, each a move, its lines and a line back to its start, closed once.
-void path_of_polygons(DrawingWand* drawing, std::initializer_list<Polygon> polygons);
+// Closed polygons added to the path.
+void path_of_polygons(cairo_t* cr, std::initializer_list<Polygon> polygons);
+
+// The rectangle of the pixels from (x1, y1) to (x2, y2), both corners included, added to the path.
+void path_rectangle(cairo_t* cr, double x1, double y1, double x2, double y2);
+
+// The circle around (cx, cy) through (px, py) added to the path.
+void path_circle(cairo_t* cr, double cx, double cy, double px, double py);
+
+// A circular arc of radius r from the current point to (x, y), as an SVG path's
+// arc: the larger or smaller of the two arcs, drawn with increasing angle
+// (clockwise on the frame) or against it.
+void path_arc_to(cairo_t* cr, double r, bool largeArc, bool increasingAngle, double x, double y);
 
 // Geometry shared by the families: a rectangle (or a placed image) in frame
 // coordinates, and the frame's aspect ratio r = H / W held in single precision,

@@ -38,13 +38,14 @@ struct RevealRow {
     RectOf revealed;
 };
 
-AnimationOutcome wipe_reveal(const RevealRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome wipe_reveal(const RevealRow& row, const AnimationCall& call, Frame prev, int* countOut) {
     const FrameGeometry g = frame_geometry(call);
     const std::vector<int> values = growing_sequence(g.extent(row.extent), call.params.step);
     return run_accumulating(call, std::move(prev), static_cast<int>(values.size()), countOut,
-                            [&](MagickWand* frame, int step) {
+                            [&](Frame& frame, int step) {
                                 const FrameRect r = row.revealed(values[static_cast<size_t>(step)], g);
-                                return compose_region(frame, call.canvas, r.x, r.y, r.w, r.h);
+                                compose_region(frame, *call.canvas, r.x, r.y, r.w, r.h);
+                                return Status();
                             });
 }
 
@@ -70,7 +71,7 @@ std::vector<int> shrinking_sequence_with_tail(int L, int s) {
     return values;
 }
 
-AnimationOutcome wipe_to_centre(const ClosingRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome wipe_to_centre(const ClosingRow& row, const AnimationCall& call, Frame prev, int* countOut) {
     const FrameGeometry g = frame_geometry(call);
     const int L = g.extent(row.extent);
     const int s = call.params.step;
@@ -78,9 +79,10 @@ AnimationOutcome wipe_to_centre(const ClosingRow& row, const AnimationCall& call
     // Cropping a region of the whole old frame gives the same pixels as
     // cropping the old frame smaller in place, frame after frame.
     return run_fresh(call, std::move(prev), static_cast<int>(values.size()), countOut,
-                     [&](MagickWand* frame, MagickWand* old, int step) {
+                     [&](Frame& frame, Frame& old, int step) {
                          const FrameRect k = row.window(values[static_cast<size_t>(step)], g);
-                         return compose_region(frame, old, k.x, k.y, k.w, k.h);
+                         compose_region(frame, old, k.x, k.y, k.w, k.h);
+                         return Status();
                      });
 }
 

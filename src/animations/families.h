@@ -49,7 +49,7 @@ extern const AnimationGenerator &ZOOM_OUT, &ZOOM_IN, &CROSS_FADE, &SPIN_IN_CLOCK
 }
 // A W x H white frame with `image` enlarged by d pixels in width (and in
 // proportion in height), centred and cut to the frame.
-Result<MagickWandPtr> zoom_canvas(int W, int H, const MagickWand* image, int d);
+Result<Frame> zoom_canvas(int W, int H, const Frame& image, int d);
 
 // Slides, drags, flights and doors.
 namespace slide_door {

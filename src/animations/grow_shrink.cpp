@@ -15,19 +15,8 @@ namespace {
 // A value rounded to single precision, where the geometry asks for it.
 double single(double v) { return static_cast<float>(v); }
 
-// Places `image` resized to the rectangle's size at its top-left corner; an
-// empty rectangle places nothing.
-Status place_resized(MagickWand* frame, MagickWand* image, const FrameRect& r) {
-    bool resized = false;
-    if (Status scaled = resize_lanczos(image, r.w, r.h, &resized); !scaled) return scaled;
-    return resized ? place_image(frame, image, r.x, r.y) : Status();
-}
-
-// A copy of the whole new picture resized and placed: quality never degrades from step to step.
-Status place_resized_copy(MagickWand* frame, const MagickWand* picture, const FrameRect& r) {
-    Result<MagickWandPtr> copy = copy_of(picture);
-    if (!copy) return copy.error();
-    return place_resized(frame, copy->get(), r);
+Status place_scaled(Frame& frame, const Frame& image, const FrameRect& r) {
+    return place_resized(frame, image, r.x, r.y, r.w, r.h);
 }
 
 // Where the scaled picture goes for the value v (a width or, for the
@@ -110,19 +99,26 @@ struct ScaleRow {
     PlacementOf placement;
 };
 
-AnimationOutcome scale_picture(const ScaleRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome scale_picture(const ScaleRow& row, const AnimationCall& call, Frame prev, int* countOut) {
     const FrameGeometry g = frame_geometry(call);
     const std::vector<int> values = row.sequence(g.extent(row.extent), call.params.step);
     const int frames = static_cast<int>(values.size());
     auto placement = [&](int step) { return row.placement(values[static_cast<size_t>(step)], g); };
     if (row.pattern == Pattern::Growing) {
-        return run_accumulating(call, std::move(prev), frames, countOut, [&](MagickWand* frame, int step) {
-            return place_resized_copy(frame, call.canvas, placement(step));
+        // Each step scales the full picture, so quality never degrades.
+        return run_accumulating(call, std::move(prev), frames, countOut, [&](Frame& frame, int step) {
+            return place_scaled(frame, *call.canvas, placement(step));
         });
     }
     // The old frame shrinks in place: each step reduces the previous reduction.
-    return run_fresh(call, std::move(prev), frames, countOut, [&](MagickWand* frame, MagickWand* old, int step) {
-        return place_resized(frame, old, placement(step));
+    return run_fresh(call, std::move(prev), frames, countOut, [&](Frame& frame, Frame& old, int step) {
+        const FrameRect r = placement(step);
+        if (r.w <= 0 || r.h <= 0) return Status();
+        Result<Frame> smaller = frame_resize(old, r.w, r.h);
+        if (!smaller) return smaller.status();
+        old = std::move(*smaller);
+        frame_place(frame, r.x, r.y, old);
+        return Status();
     });
 }
 
@@ -162,35 +158,31 @@ using MovePositionOf = Point (*)(int q, const FrameGeometry& g, const MoveGeomet
 
 int vertical_middle(const FrameGeometry& g, const MoveGeometry& m) { return trunc_int((g.H - single(m.fh)) * 0.5); }
 
-AnimationOutcome move_and_grow(const MovePositionOf& position, const AnimationCall& call, MagickWandPtr prev,
+AnimationOutcome move_and_grow(const MovePositionOf& position, const AnimationCall& call, Frame prev,
                                int* countOut) {
     const FrameGeometry g = frame_geometry(call);
     const MoveGeometry m = move_geometry(g);
     if (m.count <= 1) return refused_steps(call);
     if (count_only(call, MOVE_FRAMES + m.count - 1, countOut)) return AnimationOutcome::counted();
 
-    Result<MagickWandPtr> old = old_frame(std::move(prev), call.W, call.H);
-    if (!old) return old.error();
+    Frame old = old_frame(std::move(prev), call.W, call.H);
     {
-        Result<MagickWandPtr> small = copy_of(call.canvas);
-        if (!small) return small.error();
-        bool shown = false;
-        if (Status scaled = resize_lanczos(small->get(), m.f, trunc_int(m.fh), &shown); !scaled)
-            return scaled.error();
+        Frame small;
+        if (m.f > 0 && trunc_int(m.fh) > 0) {
+            Result<Frame> scaled = frame_resize(*call.canvas, m.f, trunc_int(m.fh));
+            if (!scaled) return scaled.error();
+            small = std::move(*scaled);
+        }
         for (int q = 0; q < MOVE_FRAMES; ++q) {
-            Result<MagickWandPtr> frame = copy_of(old->get());
-            if (!frame) return frame.error();
+            Frame frame = old.clone();
             const Point at = position(q, g, m);
-            if (shown) {
-                if (Status placed = place_image(frame->get(), small->get(), at.x, at.y); !placed)
-                    return placed.error();
-            }
-            if (Delivery written = emit_frame(frame->get(), *call.output); !written) return written;
+            if (!small.empty()) frame_place(frame, at.x, at.y, small);
+            if (Delivery written = emit_frame(frame, *call.output); !written) return written;
         }
     }
     // Growth starts at the small picture's own size (i = 2), centred.
-    return run_accumulating(call, std::move(*old), m.count - 1, nullptr, [&](MagickWand* frame, int step) {
-        return place_resized_copy(frame, call.canvas, centre((step + 2) * m.e, g));
+    return run_accumulating(call, std::move(old), m.count - 1, nullptr, [&](Frame& frame, int step) {
+        return place_scaled(frame, *call.canvas, centre((step + 2) * m.e, g));
     });
 }
 

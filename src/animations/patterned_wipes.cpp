@@ -35,7 +35,7 @@ PathPoint at(const FrameGeometry& g, Edge edge, double across, double depth) {
 
 // One drawn step: i counts from 1.
 struct Step {
-    DrawingWand* drawing;
+    cairo_t* drawing;
     const FrameGeometry& g;
     int c;  // stripes or slats
     int i;
@@ -45,7 +45,7 @@ struct Step {
 void band(const Step& s, Edge edge, double start, double length) {
     PathPoint a = at(s.g, edge, 0, start);
     PathPoint b = at(s.g, edge, across_extent(s.g, edge), start + length);
-    DrawRectangle(s.drawing, a.x, a.y, b.x, b.y);
+    path_rectangle(s.drawing, a.x, a.y, b.x, b.y);
 }
 
 // Stripes across the height are sized from the larger side.
@@ -111,13 +111,11 @@ double diagonal_leg(const Step& s) { return s.i * ((2 * std::max(s.g.W, s.g.H)) 
 
 // The right triangle with legs t at `corner`: its hypotenuse from `from` to
 // `to`, then an arc of radius t bulging outside the frame back to the corner.
-void corner_triangle(DrawingWand* d, double t, PathPoint from, PathPoint to, PathPoint corner, bool sweep) {
-    DrawPathStart(d);
-    DrawPathMoveToAbsolute(d, from.x, from.y);
-    DrawPathLineToAbsolute(d, to.x, to.y);
-    DrawPathEllipticArcAbsolute(d, t, t, 0, MagickFalse, sweep ? MagickTrue : MagickFalse, corner.x, corner.y);
-    DrawPathClose(d);
-    DrawPathFinish(d);
+void corner_triangle(cairo_t* d, double t, PathPoint from, PathPoint to, PathPoint corner, bool sweep) {
+    cairo_move_to(d, from.x, from.y);
+    cairo_line_to(d, to.x, to.y);
+    path_arc_to(d, t, false, sweep, corner.x, corner.y);
+    cairo_close_path(d);
 }
 
 // The scanning triangles advance by a twentieth of the width a step.
@@ -130,11 +128,11 @@ struct PatternRow {
     void (*shape)(const Step& step, Edge edge);
 };
 
-AnimationOutcome patterned_wipe(const PatternRow& row, const AnimationCall& call, MagickWandPtr prev,
+AnimationOutcome patterned_wipe(const PatternRow& row, const AnimationCall& call, Frame prev,
                                 int* countOut) {
     FrameGeometry g = frame_geometry(call);
     return run_shaped(call, std::move(prev), row.frames(call, row.edge), countOut, row.fill,
-                      [&](DrawingWand* d, int step) { row.shape(Step{d, g, call.params.step, step + 1}, row.edge); });
+                      [&](cairo_t* d, int step) { row.shape(Step{d, g, call.params.step, step + 1}, row.edge); });
 }
 
 using Pattern = TableGenerator<PatternRow, patterned_wipe>;

@@ -49,13 +49,13 @@ std::vector<int> corner_widths(const AnimationCall& call, bool descending) {
 }
 
 // A circle of the frame's aspect through (x / 2 + cx, cy + x r / 2): it reaches the corners at x = W.
-void circle(DrawingWand* d, const FrameGeometry& g, int x) {
+void circle(cairo_t* d, const FrameGeometry& g, int x) {
     int cx = g.W / 2, cy = g.H / 2;
-    DrawCircle(d, cx, cy, x / 2 + cx, cy + g.times_r(x) * 0.5);
+    path_circle(d, cx, cy, x / 2 + cx, cy + g.times_r(x) * 0.5);
 }
 
 // A diamond whose half width along the longer side is s.
-void diamond(DrawingWand* d, const FrameGeometry& g, int s) {
+void diamond(cairo_t* d, const FrameGeometry& g, int s) {
     int cx = g.W / 2, cy = g.H / 2;
     if (g.W >= g.H) {
         PathPoint top{double(cx), std::trunc(cy - g.times_r(s))};
@@ -70,7 +70,7 @@ void diamond(DrawingWand* d, const FrameGeometry& g, int s) {
 
 // The old frame inside four triangles based on the edges, narrowing toward the
 // edge midpoints as a grows: the new picture opens as an X from the centre.
-void x_narrowing_triangles(DrawingWand* d, const FrameGeometry& g, int a) {
+void x_narrowing_triangles(cairo_t* d, const FrameGeometry& g, int a) {
     int cx = g.W / 2, cy = g.H / 2;
     double W = g.W, H = g.H;
     double v = static_cast<float>(g.times_r(a));
@@ -83,7 +83,7 @@ void x_narrowing_triangles(DrawingWand* d, const FrameGeometry& g, int a) {
 }
 
 // The new picture inside four triangles growing from the edge midpoints toward the centre.
-void x_widening_triangles(DrawingWand* d, const FrameGeometry& g, int a) {
+void x_widening_triangles(cairo_t* d, const FrameGeometry& g, int a) {
     int cx = g.W / 2, cy = g.H / 2;
     double W = g.W, H = g.H;
     double v = static_cast<float>(g.times_r(a));
@@ -96,27 +96,27 @@ void x_widening_triangles(DrawingWand* d, const FrameGeometry& g, int a) {
 }
 
 // Four rectangles s wide and s r high in the corners.
-void corners(DrawingWand* d, const FrameGeometry& g, int s) {
+void corners(cairo_t* d, const FrameGeometry& g, int s) {
     double W = g.W, H = g.H;
     double v = g.times_r(s);
     double vs = static_cast<float>(v);
-    DrawRectangle(d, 0, 0, s, v);
-    DrawRectangle(d, 0, H, s, H - vs);
-    DrawRectangle(d, W, 0, W - s, vs);
-    DrawRectangle(d, W, H, W - s, H - vs);
+    path_rectangle(d, 0, 0, s, v);
+    path_rectangle(d, 0, H, s, H - vs);
+    path_rectangle(d, W, 0, W - s, vs);
+    path_rectangle(d, W, H, W - s, H - vs);
 }
 
 struct RevealRow {
     ShapeFill fill;
     std::vector<int> (*sizes)(const AnimationCall& call, const FrameGeometry& g);  // per frame
-    void (*shape)(DrawingWand* d, const FrameGeometry& g, int size);
+    void (*shape)(cairo_t* d, const FrameGeometry& g, int size);
 };
 
-AnimationOutcome reveal(const RevealRow& row, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome reveal(const RevealRow& row, const AnimationCall& call, Frame prev, int* countOut) {
     FrameGeometry g = frame_geometry(call);
     std::vector<int> sizes = row.sizes(call, g);
     return run_shaped(call, std::move(prev), static_cast<int>(sizes.size()), countOut, row.fill,
-                      [&](DrawingWand* d, int step) { row.shape(d, g, sizes[static_cast<std::size_t>(step)]); });
+                      [&](cairo_t* d, int step) { row.shape(d, g, sizes[static_cast<std::size_t>(step)]); });
 }
 
 using Reveal = TableGenerator<RevealRow, reveal>;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "animations/families.h"
 
@@ -11,27 +13,21 @@ namespace corvane {
 namespace {
 
 // Scaled to at least one pixel each way.
-Status resize(MagickWand* wand, int width, int height) {
-    return resize_lanczos(wand, std::max(width, 1), std::max(height, 1));
-}
-
-int image_width(const MagickWand* wand) { return static_cast<int>(MagickGetImageWidth(const_cast<MagickWand*>(wand))); }
-int image_height(const MagickWand* wand) {
-    return static_cast<int>(MagickGetImageHeight(const_cast<MagickWand*>(wand)));
+Result<Frame> scaled(const Frame& picture, int width, int height) {
+    return frame_resize(picture, std::max(width, 1), std::max(height, 1));
 }
 
 // ------------------------------------------------------------------- fade
 
 // The old frame fades out over the new picture: opacity 100 - c, 100 - 2c, ... percent.
-AnimationOutcome fade_cross(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome fade_cross(const AnimationCall& call, Frame prev, int* countOut) {
     int c = call.params.step;
     if (c < 1 || c > 20) c = 6;
     const int fading = 99 / c;  // levels above 0
-    return run_fresh(call, std::move(prev), fading + 1, countOut, [&](MagickWand* frame, MagickWand* old, int step) {
+    return run_fresh(call, std::move(prev), fading + 1, countOut, [&](Frame& frame, Frame& old, int step) {
         const int d = 100 - (step + 1) * c;
-        if (!(d / 100.0 > 0.01)) return Status();
-        if (Status faded = set_opacity(old, d / 100.0); !faded) return faded;
-        return place_image(frame, old, 0, 0);
+        if (d / 100.0 > 0.01) frame_place(frame, 0, 0, old, BlendMode::Over, d / 100.0);
+        return Status();
     });
 }
 
@@ -39,19 +35,16 @@ AnimationOutcome fade_cross(const AnimationCall& call, MagickWandPtr prev, int* 
 
 }  // namespace
 
-Result<MagickWandPtr> zoom_canvas(int W, int H, const MagickWand* image, int d) {
-    Result<MagickWandPtr> frame = new_canvas(W, H, "#FFFFFF");
-    if (!frame) return frame;
-    Result<MagickWandPtr> copy = copy_of(image);
-    if (!copy) return copy;
+Result<Frame> zoom_canvas(int W, int H, const Frame& image, int d) {
+    Frame frame(W, H, Rgba{255, 255, 255, 255});
     const float q = static_cast<float>(H) / static_cast<float>(W);
-    const int width = image_width(image) + d;
-    const double exactHeight = image_height(image) + d * static_cast<double>(q);
+    const int width = image.width() + d;
+    const double exactHeight = image.height() + d * static_cast<double>(q);
     int height = static_cast<int>(exactHeight);
     if (exactHeight - height >= 0.5) ++height;
-    if (Status scaled = resize(copy->get(), width, height); !scaled) return scaled.error();
-    if (Status placed = place_image(frame->get(), copy->get(), (W - width) / 2, (H - height) / 2); !placed)
-        return placed.error();
+    Result<Frame> zoomed = scaled(image, width, height);
+    if (!zoomed) return zoomed.error();
+    frame_place(frame, (W - width) / 2, (H - height) / 2, *zoomed);
     return frame;
 }
 
@@ -62,42 +55,47 @@ enum class ZoomDirection {
     In,   // from the picture to an enlargement
 };
 
-AnimationOutcome zoom_picture(const ZoomDirection& direction, const AnimationCall& call, MagickWandPtr prev,
+AnimationOutcome zoom_picture(const ZoomDirection& direction, const AnimationCall& call, Frame prev,
                               int* countOut) {
     const int n = call.params.step;
     const int s = even_step(call.params.second);
     if (n < 0) return refused_steps(call);
     if (count_only(call, n + 1, countOut)) return AnimationOutcome::counted();
     float level = 10.0f;
-    MagickWandPtr frame;
+    Frame frame;
     for (int step = 0; step <= n; ++step) {
         const int k = direction == ZoomDirection::Out ? n - step : step;
-        Result<MagickWandPtr> zoomed = zoom_canvas(call.W, call.H, call.canvas, s * k);
+        Result<Frame> zoomed = zoom_canvas(call.W, call.H, *call.canvas, s * k);
         if (!zoomed) return zoomed.error();
         frame = std::move(*zoomed);
         level -= 1.5f;
         const double opacity = level * 0.1;
-        if (prev && opacity > 0.1) {
-            if (Status faded = set_opacity(prev.get(), opacity); !faded) return faded.error();
-            if (Status placed = place_image(frame.get(), prev.get(), 0, 0); !placed) return placed.error();
-        }
+        if (!prev.empty() && opacity > 0.1) frame_place(frame, 0, 0, prev, BlendMode::Over, opacity);
         if (step == n) break;
-        if (Delivery written = emit_frame(frame.get(), *call.output); !written) return written;
+        if (Delivery written = emit_frame(frame, *call.output); !written) return written;
     }
-    prev.reset();
+    prev = Frame();
     return finish_transition(call, std::move(frame));
 }
 
 // --------------------------------------------------------------- rotations
 
-// Turns `image` by `degrees` clockwise on a transparent background and
-// places it centred on the frame.
-Status place_turned(MagickWand* frame, MagickWand* image, double degrees, int W, int H) {
-    PixelWandPtr background = pixel_wand_of("#FFFFFF");
-    PixelSetAlpha(background.get(), 0.0);
-    MagickSetImageMatte(image, MagickTrue);
-    if (MagickRotateImage(image, background.get(), degrees) != MagickTrue) return image_error(image, "rotate");
-    return place_image(frame, image, (W - image_width(image)) / 2, (H - image_height(image)) / 2);
+// Lays `image` turned by `degrees` clockwise about its centre onto the frame,
+// centred, at the given opacity; the corners it uncovers stay as they were.
+Status place_turned(Frame& frame, const Frame& image, double degrees, double opacity) {
+    CairoSurfacePtr target = frame.cairo_view();
+    CairoSurfacePtr source(cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(image.data()),
+                                                               CAIRO_FORMAT_ARGB32, image.width(), image.height(),
+                                                               image.stride()));
+    CairoPtr cr(cairo_create(target.get()));
+    cairo_translate(cr.get(), frame.width() / 2.0, frame.height() / 2.0);
+    cairo_rotate(cr.get(), degrees * M_PI / 180.0);
+    cairo_set_source_surface(cr.get(), source.get(), -image.width() / 2.0, -image.height() / 2.0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr.get(), opacity);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+        return drawing_error(cairo_status_to_string(cairo_status(cr.get())));
+    return {};
 }
 
 // The angle of the spinning picture at step i, growing (clockwise) or shrinking.
@@ -106,47 +104,37 @@ double anticlockwise_degrees(int i) { return 360.0 - 18.0 * i; }
 using DegreesOf = double (*)(int i);
 
 // The new picture spins in, growing over the old frame.
-AnimationOutcome rotate_in(const DegreesOf& degrees, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome rotate_in(const DegreesOf& degrees, const AnimationCall& call, Frame prev, int* countOut) {
     const int a = call.W / 20, b = call.H / 20;
     double opacity = 0.05;
-    return run_per_frame(call, std::move(prev), 20, countOut, FrameBase::OldFrame,
-                         [&](MagickWand* frame, MagickWand*, int step) {
-                             const int i = step + 1;
-                             Result<MagickWandPtr> small = copy_of(call.canvas);
-                             if (!small) return small.status();
-                             if (Status scaled = resize(small->get(), i * a, i * b); !scaled) return scaled;
-                             opacity += 0.05;
-                             if (opacity < 1) {
-                                 if (Status faded = set_opacity(small->get(), opacity); !faded) return faded;
-                             }
-                             return place_turned(frame, small->get(), degrees(i), call.W, call.H);
-                         });
+    return run_per_frame(call, std::move(prev), 20, countOut, FrameBase::OldFrame, [&](Frame& frame, Frame&, int step) {
+        const int i = step + 1;
+        Result<Frame> small = scaled(*call.canvas, i * a, i * b);
+        if (!small) return small.status();
+        opacity += 0.05;
+        return place_turned(frame, *small, degrees(i), std::min(opacity, 1.0));
+    });
 }
 
 // The old frame spins out, shrinking over the new picture.
-AnimationOutcome rotate_out(const DegreesOf& degrees, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome rotate_out(const DegreesOf& degrees, const AnimationCall& call, Frame prev, int* countOut) {
     const int a = call.W / 20, b = call.H / 20;
     double opacity = 1.0;
-    return run_fresh(call, std::move(prev), 20, countOut, [&](MagickWand* frame, MagickWand* old, int step) {
+    return run_fresh(call, std::move(prev), 20, countOut, [&](Frame& frame, Frame& old, int step) {
         const int k = 19 - step;
-        Result<MagickWandPtr> small = copy_of(old);
+        Result<Frame> small = scaled(old, k * a, k * b);
         if (!small) return small.status();
-        if (Status scaled = resize(small->get(), k * a, k * b); !scaled) return scaled;
         opacity -= 0.05;
-        if (opacity > 0) {
-            if (Status faded = set_opacity(small->get(), opacity); !faded) return faded;
-        }
-        return place_turned(frame, small->get(), degrees(k), call.W, call.H);
+        // An opacity that has run out leaves the picture as it was.
+        return place_turned(frame, *small, degrees(k), opacity > 0 ? opacity : 1.0);
     });
 }
 
 // -------------------------------------------------------------------- flips
 
-// One step of a flip: where the picture's corners land, and where the
-// distorted picture is placed.
+// One step of a flip: where the picture's corners land on the frame.
 struct FlipStep {
     std::array<double, 16> points;  // (source x, y, destination x, y) for four corners
-    int x, y;
 };
 
 // The two ends of the free edge at step i, across the hinge direction around
@@ -168,7 +156,7 @@ FlipStep hinge_left(int W, int H, int i) {
     const double w = W, h = H;
     const double x = W / 8.0 + i * ((W - W / 8.0) / 18);
     const auto [top, bottom] = free_edge(i, H, H / 2);
-    return {{0, 0, 0, 0, 0, h, 0, h, w, 0, x, top, w, h, x, bottom}, -1, -1};
+    return {{0, 0, 0, 0, 0, h, 0, h, w, 0, x, top, w, h, x, bottom}};
 }
 
 FlipStep hinge_right(int W, int H, int i) {
@@ -176,14 +164,14 @@ FlipStep hinge_right(int W, int H, int i) {
     const double sevenEighths = W - W * 0.125;
     const int x = static_cast<int>(sevenEighths - i * (sevenEighths / 18));
     const auto [top, bottom] = free_edge(i, H, H / 2);
-    return {{0, 0, double(x), top, 0, h, double(x), bottom, w, h, w, h, w, 0, w, 0}, x - 1, -1};
+    return {{0, 0, double(x), top, 0, h, double(x), bottom, w, h, w, h, w, 0, w, 0}};
 }
 
 FlipStep hinge_top(int W, int H, int i) {
     const double w = W, h = H;
     const double y = H / 8.0 + i * ((H - H / 8.0) / 18);
     const auto [left, right] = free_edge(i, W, W / 2);
-    return {{0, 0, 0, 0, w, 0, w, 0, w, h, right, y, 0, h, left, y}, -1, -1};
+    return {{0, 0, 0, 0, w, 0, w, 0, w, h, right, y, 0, h, left, y}};
 }
 
 FlipStep hinge_bottom(int W, int H, int i) {
@@ -191,27 +179,100 @@ FlipStep hinge_bottom(int W, int H, int i) {
     const double sevenEighths = H - H * 0.125;
     const int y = static_cast<int>(sevenEighths - i * (sevenEighths / 18));
     const auto [left, right] = free_edge(i, W, W / 2);
-    return {{0, 0, left, double(y), 0, h, 0, h, w, h, w, h, w, 0, right, double(y)}, -1, y - 1};
+    return {{0, 0, left, double(y), 0, h, 0, h, w, h, w, h, w, 0, right, double(y)}};
+}
+
+// The projective map taking the four destination corners to the source corners.
+struct Homography {
+    double m[9];
+    PathPoint apply(double x, double y) const {
+        const double w = m[6] * x + m[7] * y + m[8];
+        return {(m[0] * x + m[1] * y + m[2]) / w, (m[3] * x + m[4] * y + m[5]) / w};
+    }
+};
+
+// Solves for the map from (dx, dy) to (sx, sy) of four (sx, sy, dx, dy) pairs; false when degenerate.
+bool destination_to_source(const std::array<double, 16>& points, Homography& h) {
+    double a[8][9] = {};
+    for (int k = 0; k < 4; ++k) {
+        const double sx = points[4 * k], sy = points[4 * k + 1], x = points[4 * k + 2], y = points[4 * k + 3];
+        double* u = a[2 * k];
+        double* v = a[2 * k + 1];
+        u[0] = x, u[1] = y, u[2] = 1, u[6] = -x * sx, u[7] = -y * sx, u[8] = sx;
+        v[3] = x, v[4] = y, v[5] = 1, v[6] = -x * sy, v[7] = -y * sy, v[8] = sy;
+    }
+    for (int col = 0; col < 8; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < 8; ++row)
+            if (std::abs(a[row][col]) > std::abs(a[pivot][col])) pivot = row;
+        if (std::abs(a[pivot][col]) < 1e-12) return false;
+        std::swap(a[col], a[pivot]);
+        for (int row = 0; row < 8; ++row) {
+            if (row == col) continue;
+            const double f = a[row][col] / a[col][col];
+            for (int c = col; c < 9; ++c) a[row][c] -= f * a[col][c];
+        }
+    }
+    for (int i = 0; i < 8; ++i) h.m[i] = a[i][8] / a[i][i];
+    h.m[8] = 1;
+    return true;
+}
+
+// The source pixel at (u, v) (pixel centres at halves), bilinear, as premultiplied BGRA.
+void sample_bilinear(const Frame& source, double u, double v, double out[4]) {
+    const double fx = std::clamp(u - 0.5, 0.0, source.width() - 1.0), fy = std::clamp(v - 0.5, 0.0, source.height() - 1.0);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int x1 = std::min(x0 + 1, source.width() - 1), y1 = std::min(y0 + 1, source.height() - 1);
+    const double tx = fx - x0, ty = fy - y0;
+    const std::uint8_t* r0 = source.row(y0);
+    const std::uint8_t* r1 = source.row(y1);
+    for (int c = 0; c < 4; ++c) {
+        const double top = r0[x0 * 4 + c] + (r0[x1 * 4 + c] - r0[x0 * 4 + c]) * tx;
+        const double bottom = r1[x0 * 4 + c] + (r1[x1 * 4 + c] - r1[x0 * 4 + c]) * tx;
+        out[c] = top + (bottom - top) * ty;
+    }
+}
+
+// Lays `source` onto `target` in perspective, its corners going where `points`
+// say, with edges softened over one pixel.
+void warp_perspective(Frame& target, const Frame& source, const std::array<double, 16>& points) {
+    Homography h;
+    if (!destination_to_source(points, h)) return;
+    double left = target.width(), top = target.height(), right = 0, bottom = 0;
+    for (int k = 0; k < 4; ++k) {
+        left = std::min(left, points[4 * k + 2]), right = std::max(right, points[4 * k + 2]);
+        top = std::min(top, points[4 * k + 3]), bottom = std::max(bottom, points[4 * k + 3]);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(left))), x1 = std::min(target.width(), static_cast<int>(std::ceil(right)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(target.height(), static_cast<int>(std::ceil(bottom)));
+    const double w = source.width(), hgt = source.height();
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* row = target.row(y);
+        for (int x = x0; x < x1; ++x) {
+            const PathPoint s = h.apply(x + 0.5, y + 0.5);
+            const double inside = std::min(std::min(s.x, w - s.x), std::min(s.y, hgt - s.y)) + 0.5;
+            if (inside <= 0) continue;
+            const double coverage = std::min(inside, 1.0);
+            double colour[4];
+            sample_bilinear(source, s.x, s.y, colour);
+            const double keep = 1.0 - colour[3] / 255.0 * coverage;
+            for (int c = 0; c < 4; ++c)
+                row[x * 4 + c] = static_cast<std::uint8_t>(std::lround(colour[c] * coverage + row[x * 4 + c] * keep));
+        }
+    }
 }
 
 // The new picture swings in around one edge, in perspective.
-AnimationOutcome flip_in(const FlipStepOf& flip_step, const AnimationCall& call, MagickWandPtr prev, int* countOut) {
-    return run_accumulating(call, std::move(prev), 18, countOut, [&](MagickWand* frame, int step) {
-        const FlipStep flip = flip_step(call.W, call.H, step + 1);
-        Result<MagickWandPtr> copy = copy_of(call.canvas);
-        if (!copy) return copy.status();
-        MagickSetImageMatte(copy->get(), MagickTrue);
-        MagickSetImageVirtualPixelMethod(copy->get(), TransparentVirtualPixelMethod);
-        if (MagickDistortImage(copy->get(), PerspectiveDistortion, flip.points.size(), flip.points.data(),
-                               MagickTrue) != MagickTrue)
-            return Status(image_error(copy->get(), "perspective"));
-        return place_image(frame, copy->get(), flip.x, flip.y);
+AnimationOutcome flip_in(const FlipStepOf& flip_step, const AnimationCall& call, Frame prev, int* countOut) {
+    return run_accumulating(call, std::move(prev), 18, countOut, [&](Frame& frame, int step) {
+        warp_perspective(frame, *call.canvas, flip_step(call.W, call.H, step + 1).points);
+        return Status();
     });
 }
 
 class CrossFade final : public AnimationGenerator {
 public:
-    AnimationOutcome run(const AnimationCall& call, MagickWandPtr prev, int* countOut) const override {
+    AnimationOutcome run(const AnimationCall& call, Frame prev, int* countOut) const override {
         return fade_cross(call, std::move(prev), countOut);
     }
 };

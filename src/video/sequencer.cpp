@@ -53,8 +53,7 @@ std::optional<CaptionOverlay> picture_caption(const FrameStream& stream, const I
 
 }  // namespace
 
-AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, MagickWandPtr prev,
-                                  int* countOut) {
+AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, Frame prev, int* countOut) {
     const ProjectSettings& settings = *stream.settings;
     AnimationRequest request;
     request.code = item.animationIndex;
@@ -64,11 +63,8 @@ AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& it
     if (countOut) return animation_run(request, std::move(prev), countOut);
 
     const Frame canvas = picture_canvas(stream, item);
-    // The animations compose with the image library: the canvas crosses over once.
-    Result<MagickWandPtr> canvas_wand = frame_to_wand(canvas);
-    if (!canvas_wand) return canvas_wand.error();
     std::optional<CaptionOverlay> caption = picture_caption(stream, item);
-    request.canvas = canvas_wand->get();
+    request.canvas = &canvas;
     request.caption = caption ? &*caption : nullptr;
     request.output = stream.output;
     return animation_run(request, std::move(prev), nullptr);
@@ -78,7 +74,7 @@ Result<int> picture_frame_count(const ProjectSettings& settings, const ImageItem
     FrameStream counting;
     counting.settings = &settings;
     int count = 0;
-    AnimationOutcome counted = sequence_picture(counting, item, MagickWandPtr(), &count);
+    AnimationOutcome counted = sequence_picture(counting, item, Frame(), &count);
     if (counted.end() == Delivery::End::Failed) return counted.error();
     return count;
 }
@@ -96,7 +92,7 @@ Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<Im
     // Without pictures or with nothing asked, the walk would never reach the limit.
     if (pictures.empty() || control.limit < 1) return StreamEnd::Finished;
     auto stopped = [&] { return control.stopRequested && control.stopRequested(); };
-    MagickWandPtr prev;
+    Frame prev;
     int n = 1;
     for (int pass = 1;; ++pass) {
         for (std::size_t i = 0; i < pictures.size(); ++i) {

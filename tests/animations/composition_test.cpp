@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "animations/animation_run.h"
 #include "frame_recorder.h"
 
 namespace corvane {
@@ -11,6 +12,7 @@ using testing::BLACK;
 using testing::BLUE;
 using testing::FrameRecorder;
 using testing::RED;
+using testing::Rgb;
 using testing::WHITE;
 using testing::decode_frame;
 using testing::near;
@@ -90,15 +92,25 @@ TEST(NoAnimation, NoPauseWritesNothingButStillReturnsThePicture) {
 // A white 20 x 10 caption box at (8, 30).
 CaptionOverlay white_box(bool outlined) {
     CaptionOverlay caption;
-    caption.image = solid_image(20, 10, "#ffffff");
+    caption.frame = Frame(20, 10, Rgba{255, 255, 255, 255});
     caption.x = 8.9;  // truncated to 8
     caption.y = 30.2;
     caption.outlined = outlined ? 1 : 0;
     return caption;
 }
 
+constexpr Rgba OPAQUE_BLACK{0, 0, 0, 255};
+constexpr Rgba OPAQUE_WHITE{255, 255, 255, 255};
+constexpr Rgba OPAQUE_RED{255, 0, 0, 255};
+constexpr Rgba OPAQUE_BLUE{0, 0, 255, 255};
+
+Rgb rgb_at(const Frame& frame, int x, int y) {
+    const Rgba p = frame.pixel(x, y);
+    return {p.r, p.g, p.b};
+}
+
 TEST(StillFrames, CaptionFadesInOverTheFirstThreeStillFrames) {
-    MagickWandPtr frame = solid_image(64, 64, "#000000");
+    const Frame frame(64, 64, OPAQUE_BLACK);
     CaptionOverlay caption = white_box(false);
     FrameRecorder recorder;
     FrameOutput output = recorder.output();
@@ -107,7 +119,7 @@ TEST(StillFrames, CaptionFadesInOverTheFirstThreeStillFrames) {
     call.caption = &caption;
     call.pauseFrames = 5;
     call.output = &output;
-    ASSERT_TRUE(emit_pause_frames(call, *encode_frame(frame.get(), output), frame.get()));
+    ASSERT_TRUE(emit_pause_frames(call, *encode_frame(frame, output), frame));
 
     ASSERT_EQ(recorder.frames.size(), 5u);
     const double levels[] = {0.35, 0.60, 0.85};
@@ -124,7 +136,7 @@ TEST(StillFrames, CaptionFadesInOverTheFirstThreeStillFrames) {
 }
 
 TEST(StillFrames, OutlinedCaptionKeepsItsOwnTransparency) {
-    MagickWandPtr frame = solid_image(64, 64, "#000000");
+    const Frame frame(64, 64, OPAQUE_BLACK);
     CaptionOverlay caption = white_box(true);
     FrameRecorder recorder;
     FrameOutput output = recorder.output();
@@ -132,7 +144,7 @@ TEST(StillFrames, OutlinedCaptionKeepsItsOwnTransparency) {
     call.caption = &caption;
     call.pauseFrames = 2;  // the fade stops early
     call.output = &output;
-    ASSERT_TRUE(emit_pause_frames(call, *encode_frame(frame.get(), output), frame.get()));
+    ASSERT_TRUE(emit_pause_frames(call, *encode_frame(frame, output), frame));
     ASSERT_EQ(recorder.frames.size(), 2u);
     for (const auto& recorded : recorder.frames) {
         EXPECT_FALSE(recorded.repeat);
@@ -152,16 +164,16 @@ TEST(NoAnimation, CaptionShownAtOnceWithoutFade) {
 }
 
 // A four-step accumulating transition painting a growing left strip, on the shared driver.
-AnimationOutcome left_strip_transition(const AnimationCall& call, MagickWandPtr prev, int* countOut) {
+AnimationOutcome left_strip_transition(const AnimationCall& call, Frame prev, int* countOut) {
     std::vector<int> widths = growing_sequence(call.W, call.W / 4);
     return run_accumulating(call, std::move(prev), static_cast<int>(widths.size()), countOut,
-                            [&](MagickWand* frame, int step) {
-                                return compose_region(frame, call.canvas, 0, 0, widths[static_cast<size_t>(step)],
-                                                      call.H);
+                            [&](Frame& frame, int step) {
+                                compose_region(frame, *call.canvas, 0, 0, widths[static_cast<size_t>(step)], call.H);
+                                return Status();
                             });
 }
 
-AnimationCall call_for(const MagickWand* canvas, const FrameOutput* output, int pauseFrames) {
+AnimationCall call_for(const Frame* canvas, const FrameOutput* output, int pauseFrames) {
     AnimationCall call;
     call.W = 40;
     call.H = 20;
@@ -172,24 +184,24 @@ AnimationCall call_for(const MagickWand* canvas, const FrameOutput* output, int 
 }
 
 TEST(AccumulatingCanvas, FirstPictureStartsFromBlackWhateverTheFillColour) {
-    MagickWandPtr canvas = solid_image(40, 20, "#ffffff");
+    const Frame canvas(40, 20, OPAQUE_WHITE);
     FrameRecorder recorder;
     FrameOutput output = recorder.output();
-    MagickWandPtr final = left_strip_transition(call_for(canvas.get(), &output, 2), nullptr, nullptr).take_frame();
-    ASSERT_TRUE(final);
+    Frame final = left_strip_transition(call_for(&canvas, &output, 2), Frame(), nullptr).take_frame();
+    ASSERT_FALSE(final.empty());
     ASSERT_EQ(recorder.frames.size(), 6u);  // 4 transition + 2 still
     MagickWandPtr first = decode_frame(recorder.frames[0]);
     EXPECT_TRUE(near(pixel_at(first.get(), 5, 10), WHITE));
     EXPECT_TRUE(near(pixel_at(first.get(), 30, 10), BLACK));
-    EXPECT_TRUE(near(pixel_at(final.get(), 39, 19), WHITE, 0));
+    EXPECT_TRUE(near(rgb_at(final, 39, 19), WHITE, 0));
 }
 
 TEST(AccumulatingCanvas, CountingWritesNothingAndReportsTransitionPlusStill) {
     int count = -1;
     AnimationCall call = call_for(nullptr, nullptr, 25);
-    AnimationOutcome counted = left_strip_transition(call, nullptr, &count);
+    AnimationOutcome counted = left_strip_transition(call, Frame(), &count);
     EXPECT_TRUE(counted.done());
-    EXPECT_FALSE(counted.take_frame());
+    EXPECT_TRUE(counted.take_frame().empty());
     EXPECT_EQ(count, 4 + 25);
 }
 
@@ -197,7 +209,7 @@ TEST(AccumulatingCanvas, CountingWritesNothingAndReportsTransitionPlusStill) {
 class FailingEncoder final : public FrameEncoder {
 public:
     explicit FailingEncoder(int failAt) : failAt_(failAt) {}
-    Result<EncodedFrame> encode(MagickWand* frame) override {
+    Result<EncodedFrame> encode(const Frame& frame) override {
         if (encoded_++ == failAt_) return Error{ErrorKind::Io, "磁盘已满"};
         return jpeg_.encode(frame);
     }
@@ -209,15 +221,15 @@ private:
 };
 
 TEST(AccumulatingCanvas, AStoppedConsumerOrAFailedFrameAtAnyFrameEndsTheTransitionSaysWhich) {
-    MagickWandPtr canvas = solid_image(40, 20, "#ff0000");
+    const Frame canvas(40, 20, OPAQUE_RED);
     for (int failAt = 0; failAt < 6; ++failAt) {
         SCOPED_TRACE(failAt);
         FrameRecorder refusing(failAt);
         FrameOutput output = refusing.output();
         AnimationOutcome gone =
-            left_strip_transition(call_for(canvas.get(), &output, 2), solid_image(40, 20, "#0000ff"), nullptr);
+            left_strip_transition(call_for(&canvas, &output, 2), Frame(40, 20, OPAQUE_BLUE), nullptr);
         EXPECT_EQ(gone.end(), Delivery::End::ConsumerGone);
-        EXPECT_FALSE(gone.take_frame());
+        EXPECT_TRUE(gone.take_frame().empty());
         EXPECT_EQ(static_cast<int>(refusing.frames.size()), failAt);
         // The still frames repeat the last frame's data: only the four transition frames are encoded.
         if (failAt >= 4) continue;
@@ -226,43 +238,42 @@ TEST(AccumulatingCanvas, AStoppedConsumerOrAFailedFrameAtAnyFrameEndsTheTransiti
         output = recorder.output();
         output.encoder = &encoder;
         AnimationOutcome failed =
-            left_strip_transition(call_for(canvas.get(), &output, 2), solid_image(40, 20, "#0000ff"), nullptr);
+            left_strip_transition(call_for(&canvas, &output, 2), Frame(40, 20, OPAQUE_BLUE), nullptr);
         ASSERT_EQ(failed.end(), Delivery::End::Failed);
         EXPECT_EQ(failed.error().message, "磁盘已满");
-        EXPECT_FALSE(failed.take_frame());
+        EXPECT_TRUE(failed.take_frame().empty());
         EXPECT_EQ(static_cast<int>(recorder.frames.size()), failAt);
     }
 }
 
 TEST(AnimationRun, AStepLargerThanTheFrameIsAnErrorNotAnEmptyTransition) {
     // W/16 is 0 for a frame narrower than 16 pixels: the wipe has no steps.
-    MagickWandPtr canvas = solid_image(12, 12, "#ff0000");
+    const Frame canvas(12, 12, OPAQUE_RED);
     FrameRecorder recorder;
     FrameOutput output = recorder.output();
     AnimationRequest request;
     request.code = 21;
     request.W = request.H = 12;
-    request.canvas = canvas.get();
+    request.canvas = &canvas;
     request.output = &output;
-    AnimationOutcome refused = animation_run(request, nullptr, nullptr);
+    AnimationOutcome refused = animation_run(request, Frame(), nullptr);
     EXPECT_EQ(refused.end(), Delivery::End::Failed);
     EXPECT_TRUE(recorder.frames.empty());
     int count = -1;
-    EXPECT_EQ(animation_run(request, nullptr, &count).end(), Delivery::End::Failed);
+    EXPECT_EQ(animation_run(request, Frame(), &count).end(), Delivery::End::Failed);
 }
 
 TEST(FreshFrame, OldFrameShrinksOverCopiesOfTheNewPicture) {
-    MagickWandPtr canvas = solid_image(40, 20, "#ff0000");
+    const Frame canvas(40, 20, OPAQUE_RED);
     FrameRecorder recorder;
     FrameOutput output = recorder.output();
-    AnimationCall call = call_for(canvas.get(), &output, 0);
+    AnimationCall call = call_for(&canvas, &output, 0);
     std::vector<int> widths = shrinking_sequence(40, 10);  // 30, 20, 10, 0
-    MagickWandPtr final = run_fresh(call, solid_image(40, 20, "#0000ff"), 4, nullptr,
-                                    [&](MagickWand* frame, MagickWand* old, int step) {
-                                        return compose_region(frame, old, 0, 0, widths[static_cast<size_t>(step)], 20);
-                                    })
-                              .take_frame();
-    ASSERT_TRUE(final);
+    Frame final = run_fresh(call, Frame(40, 20, OPAQUE_BLUE), 4, nullptr, [&](Frame& frame, Frame& old, int step) {
+                      compose_region(frame, old, 0, 0, widths[static_cast<size_t>(step)], 20);
+                      return Status();
+                  }).take_frame();
+    ASSERT_FALSE(final.empty());
     ASSERT_EQ(recorder.frames.size(), 4u);
     MagickWandPtr first = decode_frame(recorder.frames[0]);
     EXPECT_TRUE(near(pixel_at(first.get(), 25, 10), BLUE));
@@ -271,42 +282,52 @@ TEST(FreshFrame, OldFrameShrinksOverCopiesOfTheNewPicture) {
 }
 
 TEST(FrameEncoding, PreviewLogoGoesOnEveryEncodedFrameButNeverOnTheFrame) {
-    MagickWandPtr frame = solid_image(32, 32, "#000000");
-    MagickWandPtr logo = solid_image(8, 8, "#ffffff");
+    const Frame frame(32, 32, OPAQUE_BLACK);
+    const Frame logo(8, 8, OPAQUE_WHITE);
     FrameRecorder recorder;
     FrameOutput output = recorder.output(RUN_MODE_PREVIEW);
-    output.previewLogo = logo.get();
+    output.previewLogo = &logo;
     output.previewLogoX = 20;
     output.previewLogoY = 4;
-    ASSERT_TRUE(emit_frame(frame.get(), output));
+    ASSERT_TRUE(emit_frame(frame, output));
     MagickWandPtr decoded = decode_frame(recorder.frames[0]);
     EXPECT_TRUE(near(pixel_at(decoded.get(), 24, 8), WHITE));
-    EXPECT_TRUE(near(pixel_at(frame.get(), 24, 8), BLACK, 0));
+    EXPECT_TRUE(near(rgb_at(frame, 24, 8), BLACK, 0));
 
     output.runMode = RUN_MODE_VIDEO;  // a video job lets the encoder add the logo
-    ASSERT_TRUE(emit_frame(frame.get(), output));
+    ASSERT_TRUE(emit_frame(frame, output));
     EXPECT_TRUE(near(pixel_at(decode_frame(recorder.frames[1]).get(), 24, 8), BLACK));
 }
 
 TEST(DrawFilledWith, InsideTakesTheSourceOutsideStaysWithSoftEdges) {
-    MagickWandPtr target = solid_image(100, 100, "#000000");
-    MagickWandPtr source = solid_image(100, 100, "#ffffff");
-    DrawingWandPtr drawing(NewDrawingWand());
-    DrawCircle(drawing.get(), 50, 50, 50, 80);  // radius 30
-    ASSERT_TRUE(draw_filled_with(target.get(), drawing.get(), source.get()));
+    Frame target(100, 100, OPAQUE_BLACK);
+    const Frame source(100, 100, OPAQUE_WHITE);
+    ASSERT_TRUE(draw_filled_with(target, source, [](cairo_t* cr) { path_circle(cr, 50, 50, 50, 80); }));  // radius 30
 
-    EXPECT_TRUE(near(pixel_at(target.get(), 50, 50), WHITE, 0));
-    EXPECT_TRUE(near(pixel_at(target.get(), 50, 21), WHITE, 0));
-    EXPECT_TRUE(near(pixel_at(target.get(), 5, 5), BLACK, 0));
-    EXPECT_TRUE(near(pixel_at(target.get(), 50, 82), BLACK, 0));
+    EXPECT_TRUE(near(rgb_at(target, 50, 50), WHITE, 0));
+    EXPECT_TRUE(near(rgb_at(target, 50, 21), WHITE, 0));
+    EXPECT_TRUE(near(rgb_at(target, 5, 5), BLACK, 0));
+    EXPECT_TRUE(near(rgb_at(target, 50, 82), BLACK, 0));
     int intermediate = 0;  // anti-aliasing leaves partial pixels along the rim
     for (int y = 15; y < 86; ++y) {
         for (int x = 15; x < 86; ++x) {
-            int level = pixel_at(target.get(), x, y).r;
+            int level = rgb_at(target, x, y).r;
             intermediate += (level > 10 && level < 245) ? 1 : 0;
         }
     }
     EXPECT_GT(intermediate, 40);
+}
+
+TEST(DrawFilledWith, TheFillIsAnchoredAtTheFrameOriginNotAtTheShape) {
+    // A source whose colour says where each pixel came from: a shape away from
+    // the origin must show the source's pixels at its own place.
+    Frame target(64, 64, OPAQUE_BLACK);
+    Frame source(64, 64, OPAQUE_BLUE);
+    source.fill({32, 32, 32, 32}, OPAQUE_RED);
+    ASSERT_TRUE(draw_filled_with(target, source, [](cairo_t* cr) { path_rectangle(cr, 24, 24, 48, 48); }));
+    EXPECT_TRUE(near(rgb_at(target, 28, 28), BLUE, 0));
+    EXPECT_TRUE(near(rgb_at(target, 40, 40), RED, 0));
+    EXPECT_TRUE(near(rgb_at(target, 52, 52), BLACK, 0));
 }
 
 }  // namespace

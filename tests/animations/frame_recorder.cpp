@@ -4,12 +4,40 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <ostream>
 
 namespace corvane::testing {
 
+namespace {
+
+// Frames as binary PPM pictures: exact pixels, so that probes see the
+// composition and not a lossy encoder's blur around sharp edges.
+class ExactEncoder final : public FrameEncoder {
+public:
+    Result<EncodedFrame> encode(const Frame& frame) override {
+        const std::string header =
+            "P6\n" + std::to_string(frame.width()) + " " + std::to_string(frame.height()) + "\n255\n";
+        EncodedFrame encoded;
+        encoded.bytes.assign(header.begin(), header.end());
+        encoded.bytes.reserve(header.size() + static_cast<std::size_t>(frame.width()) * frame.height() * 3);
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const Rgba p = frame.pixel(x, y);
+                encoded.bytes.insert(encoded.bytes.end(), {p.r, p.g, p.b});
+            }
+        }
+        return encoded;
+    }
+};
+
+ExactEncoder exact_encoder;
+
+}  // namespace
+
 FrameOutput FrameRecorder::output(int runMode) {
     FrameOutput out;
+    out.encoder = &exact_encoder;
     out.newFrameSink = record_new;
     out.repeatFrameSink = record_repeat;
     out.sinkHandle = this;
@@ -40,7 +68,7 @@ bool FrameRecorder::record(bool repeat, const unsigned char* data, std::size_t s
 }
 
 MagickWandPtr solid_image(int width, int height, const char* colour) {
-    return std::move(new_canvas(width, height, colour)).value();
+    return std::move(wand_new_canvas(width, height, colour)).value();
 }
 
 MagickWandPtr pixel_image(int width, int height, const std::function<Rgb(int x, int y)>& colour_at) {
@@ -79,18 +107,27 @@ bool near(Rgb actual, Rgb expected, int tolerance) {
            std::abs(actual.b - expected.b) <= tolerance;
 }
 
+Frame to_frame(const MagickWand* wand) {
+    return wand ? std::move(frame_from_wand(const_cast<MagickWand*>(wand))).value() : Frame();
+}
+
+MagickWandPtr to_wand(const Frame& frame) {
+    return frame.empty() ? MagickWandPtr() : std::move(frame_to_wand(frame)).value();
+}
+
 MagickWandPtr run_code(int code, int W, int H, const MagickWand* canvas, MagickWandPtr prev, int pauseFrames,
                        FrameRecorder& recorder, CaptionOverlay* caption) {
     FrameOutput output = recorder.output();
+    const Frame picture = to_frame(canvas);
     AnimationRequest request;
     request.code = code;
     request.W = W;
     request.H = H;
-    request.canvas = canvas;
+    request.canvas = &picture;
     request.caption = caption;
     request.pauseFrames = pauseFrames;
     request.output = &output;
-    return animation_run(request, std::move(prev), nullptr).take_frame();
+    return to_wand(animation_run(request, to_frame(prev.get()), nullptr).take_frame());
 }
 
 int counted_frames(int code, int W, int H, int pauseFrames) {
@@ -100,7 +137,7 @@ int counted_frames(int code, int W, int H, int pauseFrames) {
     request.H = H;
     request.pauseFrames = pauseFrames;
     int count = -1;
-    AnimationOutcome result = animation_run(request, nullptr, &count);
+    AnimationOutcome result = animation_run(request, Frame(), &count);
     return result.done() ? count : -1;
 }
 

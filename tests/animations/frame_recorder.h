@@ -13,10 +13,10 @@ namespace corvane::testing {
 
 struct RecordedFrame {
     bool repeat = false;  // written through repeatFrameSink
-    std::vector<std::uint8_t> jpeg;
+    std::vector<std::uint8_t> jpeg;  // the frame as the recorder encodes it: exact pixels
 };
 
-// Records frames; refuses every frame from number `failAt` (0-based) on.
+// Records frames, encoded without loss; refuses every frame from number `failAt` (0-based) on.
 class FrameRecorder {
 public:
     explicit FrameRecorder(int failAt = -1) : failAt_(failAt) {}
@@ -61,7 +61,11 @@ inline constexpr Rgb BLUE{0, 0, 255};
 inline constexpr Rgb BLACK{0, 0, 0};
 inline constexpr Rgb WHITE{255, 255, 255};
 
-// Runs a code on `canvas` (new picture) after `prev`, recording into `recorder`.
+// A picture of the image library as a frame, and back (empty or null stand for none).
+Frame to_frame(const MagickWand* wand);
+MagickWandPtr to_wand(const Frame& frame);
+
+// Runs a code on `canvas` (new picture) after `prev`, recording into `recorder`; the final frame, or null.
 MagickWandPtr run_code(int code, int W, int H, const MagickWand* canvas, MagickWandPtr prev, int pauseFrames,
                        FrameRecorder& recorder, CaptionOverlay* caption = nullptr);
 

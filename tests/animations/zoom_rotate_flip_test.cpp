@@ -90,7 +90,7 @@ TEST(ZoomsRotationsFlips, ZoomsEnlargeAroundTheCentre) {
 TEST(ZoomsRotationsFlips, ZoomCanvasRoundsTheHeightHalfUp) {
     // 1280 x 720 with s = 26 x 20: width + 520, height + 292.5 rounded up to 293.
     MagickWandPtr small = solid_image(100, 50, "#ff0000");
-    MagickWandPtr frame = std::move(zoom_canvas(1280, 720, small.get(), 520)).value();
+    MagickWandPtr frame = testing::to_wand(std::move(zoom_canvas(1280, 720, testing::to_frame(small.get()), 520)).value());
     // 620 x 343 at ((1280 - 620) / 2, (720 - 343) / 2) = (330, 188).
     EXPECT_TRUE(near(pixel_at(frame.get(), 331, 189), RED, 8));
     EXPECT_TRUE(near(pixel_at(frame.get(), 328, 189), WHITE, 8));

@@ -38,7 +38,7 @@ class EncoderFailingAtPicture final : public FrameEncoder {
 public:
     EncoderFailingAtPicture(const Events& events, int failingPicture)
         : events_(events), failingPicture_(failingPicture) {}
-    Result<EncodedFrame> encode(MagickWand* frame) override {
+    Result<EncodedFrame> encode(const Frame& frame) override {
         if (events_.picture.load() >= failingPicture_) return Error{ErrorKind::Io, "磁盘已满"};
         return jpeg_.encode(frame);
     }

@@ -76,15 +76,14 @@ TEST_F(Sequencer, CodesWithoutAnimationGiveOneNewFrameAndRepeats) {
         SCOPED_TRACE(code);
         recorder.frames.clear();
         int counted = -1;
-        AnimationOutcome none = sequence_picture(stream, plain_item(path, code), MagickWandPtr(), &counted);
+        AnimationOutcome none = sequence_picture(stream, plain_item(path, code), Frame(), &counted);
         ASSERT_TRUE(none.done());
-        EXPECT_FALSE(none.take_frame());
+        EXPECT_TRUE(none.take_frame().empty());
         EXPECT_EQ(counted, 25);
         EXPECT_TRUE(recorder.frames.empty()) << "counting writes nothing";
 
-        MagickWandPtr last = sequence_picture(stream, plain_item(path, code), MagickWandPtr(), nullptr).take_frame();
-        ASSERT_TRUE(last);
-        EXPECT_EQ(MagickGetImageWidth(last.get()), static_cast<size_t>(SIZE));
+        Frame last = sequence_picture(stream, plain_item(path, code), Frame(), nullptr).take_frame();
+        EXPECT_EQ(last.width(), SIZE);
         ASSERT_EQ(recorder.frames.size(), 25u);
         EXPECT_FALSE(recorder.frames[0].repeat);
         for (std::size_t i = 1; i < 25; ++i) {
@@ -105,7 +104,7 @@ TEST_F(Sequencer, CountingDecodesNothing) {
 TEST_F(Sequencer, UndecodablePictureKeepsItsFramesOnTheFillColourAndIsReported) {
     settings.fillColor = "#000000";
     ImageItem gone = captioned(folder / "gone.jpg", "Caption");
-    EXPECT_TRUE(sequence_picture(stream, gone, MagickWandPtr(), nullptr).take_frame());
+    EXPECT_FALSE(sequence_picture(stream, gone, Frame(), nullptr).take_frame().empty());
     ASSERT_EQ(recorder.frames.size(), 25u);
     EXPECT_TRUE(near(centre(recorder.frames[0]), BLACK));
     ASSERT_EQ(problems.size(), 1u);
@@ -117,11 +116,11 @@ TEST_F(Sequencer, CaptionIsDrawnOnlyWithText) {
     if (fonts.empty()) GTEST_SKIP() << "no caption font installed";
     const std::string path = picture("green.jpg", "#00ff00");
     for (const ImageItem& item : {plain_item(path), captioned(path, ""), captioned(path, "字幕 Caption")})
-        ASSERT_TRUE(sequence_picture(stream, item, MagickWandPtr(), nullptr).done());
+        ASSERT_TRUE(sequence_picture(stream, item, Frame(), nullptr).done());
     // A project from a computer with other fonts: drawn with this computer's first font.
     ImageItem foreignFont = captioned(path, "字幕 Caption");
     foreignFont.caption.fontName = "方正舒体";
-    ASSERT_TRUE(sequence_picture(stream, foreignFont, MagickWandPtr(), nullptr).done());
+    ASSERT_TRUE(sequence_picture(stream, foreignFont, Frame(), nullptr).done());
     ASSERT_EQ(recorder.frames.size(), 100u);
     EXPECT_EQ(recorder.frames[75].jpeg, recorder.frames[50].jpeg);
     EXPECT_EQ(recorder.frames[25].jpeg, recorder.frames[0].jpeg) << "switched on but empty: no caption";
@@ -139,8 +138,8 @@ TEST_F(Sequencer, CaptionFadesInOverTheFirstThreeStillFrames) {
     int counted = 0;
     ImageItem item = captioned(picture("blue.jpg", "#0000ff"), "字幕字幕字幕");
     item.animationIndex = code;
-    ASSERT_TRUE(sequence_picture(stream, item, MagickWandPtr(), &counted).done());
-    ASSERT_TRUE(sequence_picture(stream, item, MagickWandPtr(), nullptr).take_frame());
+    ASSERT_TRUE(sequence_picture(stream, item, Frame(), &counted).done());
+    ASSERT_FALSE(sequence_picture(stream, item, Frame(), nullptr).take_frame().empty());
     ASSERT_EQ(static_cast<int>(recorder.frames.size()), counted);
     const int transition = counted - 25;
     // The transition's frames and the three fading stills are new; the rest repeat the last.
