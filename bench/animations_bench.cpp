@@ -1,7 +1,7 @@
 // One transition per animation family at 1920 x 1080 between two real-looking
-// pictures, every frame encoded as for a video job and then dropped. The
-// encode_only floor encodes the same number of frames of one picture alone, so
-// transition / floor is what composing the frames adds to encoding them.
+// pictures, every frame converted to yuv420p as for a video job and then
+// dropped. The encode_only floor converts the same number of frames of one
+// picture alone, so transition - floor is what composing the frames costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,16 +23,18 @@ void report_frames(benchmark::State& state, int frames) {
 }
 
 void transition(benchmark::State& state, int code) {
-    MagickWandPtr canvas = bench::new_picture(W, H);
+    const Frame canvas = bench::new_picture(W, H);
+    const Frame old = bench::old_picture(W, H);
     int frames = 0;
+    bench::FrameTally tally;
     for (auto _ : state) {
         state.PauseTiming();
-        // The generator consumes its old frame and may draw on it: a fresh one, not a shared clone.
-        MagickWandPtr prev = bench::old_picture(W, H);
+        // The generator consumes its old frame and may draw on it: a fresh copy every time.
+        Frame prev = old.clone();
+        tally.frames = 0;
         state.ResumeTiming();
-        bench::FrameTally tally;
-        MagickWandPtr final = bench::run_transition(code, W, H, canvas.get(), std::move(prev), tally);
-        if (!final) state.SkipWithError("the transition failed");
+        if (bench::run_transition(code, W, H, canvas, std::move(prev), tally).empty())
+            state.SkipWithError("the transition failed");
         frames = tally.frames;
     }
     report_frames(state, frames);
@@ -40,10 +42,12 @@ void transition(benchmark::State& state, int code) {
 
 void encode_only(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
-    MagickWandPtr picture = bench::new_picture(W, H);
+    const Frame picture = bench::new_picture(W, H);
+    bench::YuvEncoder yuv;
     FrameOutput output;
+    output.encoder = &yuv;
     for (auto _ : state) {
-        for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(encode_frame(picture.get(), output)->size());
+        for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(encode_frame(picture, output)->size());
     }
     report_frames(state, frames);
 }

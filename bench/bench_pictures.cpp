@@ -31,29 +31,40 @@ bool tally_frame(void* handle, const unsigned char* data, std::size_t size) {
     return true;
 }
 
+Frame frame_of(MagickWandPtr wand) { return std::move(frame_from_wand(wand.get())).value(); }
+
 }  // namespace
 
-MagickWandPtr old_picture(int W, int H) { return composed("gradient:#5a1030-#e8a0b0", "rose:", W, H, W / 8, H / 8); }
+Frame old_picture(int W, int H) {
+    return frame_of(composed("gradient:#5a1030-#e8a0b0", "rose:", W, H, W / 8, H / 8));
+}
 
-MagickWandPtr new_picture(int W, int H) {
-    return composed("gradient:#f0f4ff-#4080c0", "logo:", W, H, W / 2 - W / 8, H / 2 - H / 8);
+Frame new_picture(int W, int H) {
+    return frame_of(composed("gradient:#f0f4ff-#4080c0", "logo:", W, H, W / 2 - W / 8, H / 2 - H / 8));
+}
+
+Result<EncodedFrame> YuvEncoder::encode(const Frame& frame) {
+    EncodedFrame encoded;
+    if (Status converted = converter_.convert(frame, encoded.bytes); !converted) return converted.error();
+    return encoded;
 }
 
 FrameOutput FrameTally::output() {
     FrameOutput out;
+    if (!keep) out.encoder = &yuv;
     out.newFrameSink = tally_frame;
     out.repeatFrameSink = tally_frame;
     out.sinkHandle = this;
     return out;
 }
 
-MagickWandPtr run_transition(int code, int W, int H, const MagickWand* canvas, MagickWandPtr prev, FrameTally& tally) {
+Frame run_transition(int code, int W, int H, const Frame& canvas, Frame prev, FrameTally& tally) {
     FrameOutput output = tally.output();
     AnimationRequest request;
     request.code = code;
     request.W = W;
     request.H = H;
-    request.canvas = canvas;
+    request.canvas = &canvas;
     request.output = &output;
     return animation_run(request, std::move(prev), nullptr).take_frame();
 }

@@ -10,19 +10,30 @@ namespace corvane::bench {
 
 // The old picture: a rose-tinted gradient with a picture in it; the new one: a
 // wizard on a pale gradient. Both W x H, distinct in every region.
-MagickWandPtr old_picture(int W, int H);
-MagickWandPtr new_picture(int W, int H);
+Frame old_picture(int W, int H);
+Frame new_picture(int W, int H);
 
-// Frames written by one transition: every JPEG kept when `keep` is set, else only counted.
+// Converts frames to yuv420p, as the video job hands them to the encoder.
+class YuvEncoder final : public FrameEncoder {
+public:
+    Result<EncodedFrame> encode(const Frame& frame) override;
+
+private:
+    Yuv420Converter converter_;
+};
+
+// Frames written by one transition: every JPEG kept when `keep` is set, else
+// converted as for a video and only counted.
 struct FrameTally {
     bool keep = false;
     int frames = 0;
     std::size_t bytes = 0;
     std::vector<std::vector<unsigned char>> jpegs;
+    YuvEncoder yuv;
     FrameOutput output();
 };
 
-// Runs `code` from `prev` to `canvas` without still frames; the final frame, or null.
-MagickWandPtr run_transition(int code, int W, int H, const MagickWand* canvas, MagickWandPtr prev, FrameTally& tally);
+// Runs `code` from `prev` to `canvas` without still frames; the final frame, or empty.
+Frame run_transition(int code, int W, int H, const Frame& canvas, Frame prev, FrameTally& tally);
 
 }  // namespace corvane::bench

@@ -1,7 +1,7 @@
 // Renders animations at 640 x 360 between two real-looking pictures and writes
 // one contact sheet per code, OUTDIR/code_NN.png: every third transition frame
 // (the 1st, 4th, 7th, ...) and the last one, four to a row.
-//   contact_sheet OUTDIR [CODE ...]    (no codes: every code this build draws)
+//   contact_sheet OUTDIR [CODE ...]    (no codes: every animation)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,11 +18,10 @@ constexpr int W = 640;
 constexpr int H = 360;
 
 bool write_sheet(int code, const std::string& folder) {
-    MagickWandPtr canvas = bench::new_picture(W, H);
+    const Frame canvas = bench::new_picture(W, H);
     bench::FrameTally tally;
     tally.keep = true;
-    MagickWandPtr final = bench::run_transition(code, W, H, canvas.get(), bench::old_picture(W, H), tally);
-    if (!final) return false;
+    if (bench::run_transition(code, W, H, canvas, bench::old_picture(W, H), tally).empty()) return false;
 
     MagickWandPtr frames = wand_new();
     const int count = static_cast<int>(tally.jpegs.size());
@@ -54,9 +53,7 @@ int main(int argc, char** argv) {
     std::vector<int> codes;
     for (int i = 2; i < argc; ++i) codes.push_back(std::atoi(argv[i]));
     if (codes.empty()) {
-        for (const CatalogueEntry& entry : animation_catalogue()) {
-            if (generator_of(entry.code)) codes.push_back(entry.code);
-        }
+        for (const CatalogueEntry& entry : animation_catalogue()) codes.push_back(entry.code);
     }
     int failures = 0;
     for (int code : codes) {
