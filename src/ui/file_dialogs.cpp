@@ -1,0 +1,66 @@
+#include "ui/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace corvane::ui {
+
+namespace {
+
+enum class Kind { open_one, open_many, save };
+
+// Our own dialog, the same on every desktop: it appends the default suffix
+// before its overwrite question.
+std::optional<QStringList> run_file_dialog(QWidget* owner, Kind kind, const QString& title,
+                                           const QStringList& filters, const QString& defaultSuffix,
+                                           const QString& proposedName, std::string& folder) {
+    QFileDialog dialog(owner, title, QString::fromStdString(folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setNameFilters(filters);
+    if (kind == Kind::save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(kind == Kind::open_many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    QStringList chosen;
+    for (const QString& file : dialog.selectedFiles()) chosen << QFileInfo(file).absoluteFilePath();
+    folder = QFileInfo(chosen.first()).absolutePath().toStdString();
+    return chosen;
+}
+
+}  // namespace
+
+QString name_filter(const QString& label, const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension.toLower() << QStringLiteral("*.") + extension.toUpper();
+    return label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+std::optional<QString> choose_file_to_open(QWidget* owner, const QString& title, const QStringList& filters,
+                                           std::string& folder) {
+    auto chosen = run_file_dialog(owner, Kind::open_one, title, filters, {}, {}, folder);
+    if (!chosen) return std::nullopt;
+    return chosen->first();
+}
+
+std::optional<QStringList> choose_files_to_open(QWidget* owner, const QString& title,
+                                                const QStringList& filters, std::string& folder) {
+    return run_file_dialog(owner, Kind::open_many, title, filters, {}, {}, folder);
+}
+
+std::optional<QString> choose_file_to_save(QWidget* owner, const QString& title, const QStringList& filters,
+                                           const QString& defaultSuffix, const QString& proposedName,
+                                           std::string& folder) {
+    auto chosen = run_file_dialog(owner, Kind::save, title, filters, defaultSuffix, proposedName, folder);
+    if (!chosen) return std::nullopt;
+    return chosen->first();
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,121 @@
+#include "ui/progress_window.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "engine/play_video.h"
+
+namespace corvane::ui {
+
+namespace {
+
+const QString STOP_TEXT = QStringLiteral("停止");
+const QString STOPPING_TEXT = QStringLiteral("停止中...");
+
+QString progress_text(int total, int number) {
+    return QStringLiteral("共 %1 张图片，正在处理第 %2 张。").arg(total).arg(number);
+}
+
+}  // namespace
+
+ProgressWindow::ProgressWindow(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("Process"));
+    setWindowTitle(QStringLiteral("处理进度"));
+    setAccessibleName(windowTitle());
+    setFixedSize(353, 82);
+    setModal(true);
+
+    bar_ = new QProgressBar(this);
+    bar_->setGeometry(16, 22, 239, 23);
+    bar_->setTextVisible(false);
+    bar_->setAccessibleName(windowTitle());
+
+    stop_ = new QPushButton(STOP_TEXT, this);
+    stop_->setGeometry(265, 21, 66, 25);
+    stop_->setAccessibleName(STOP_TEXT);
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        stop_->setText(STOPPING_TEXT);
+        stop_->setAccessibleName(STOPPING_TEXT);
+        stop_->setEnabled(false);
+        stopPressed_ = true;
+        emit stop_requested();
+    });
+
+    text_ = new QLabel(progress_text(0, 0), this);
+    text_->setGeometry(16, 55, 318, 21);
+}
+
+void ProgressWindow::set_stop_button_ready() {
+    stop_->setText(STOP_TEXT);
+    stop_->setAccessibleName(STOP_TEXT);
+    stop_->setEnabled(true);
+}
+
+void ProgressWindow::show_progress(int number) {
+    text_->setText(progress_text(total_, number));
+    text_->setAccessibleName(text_->text());
+}
+
+JobEnd ProgressWindow::run(int total) {
+    if (!stop_->isEnabled()) set_stop_button_ready();
+    total_ = total;
+    if (running_) return JobEnd::failed;
+    stopPressed_ = false;
+    bar_->setRange(0, total);
+    bar_->setValue(0);
+    show_progress(1);
+
+    running_ = true;
+    if (!end_) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        exec();
+    }
+    running_ = false;
+    if (QWidget* owner = parentWidget()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    const JobEnd how = *end_;
+    end_.reset();
+    if (how == JobEnd::done && stopPressed_) return JobEnd::stopped;
+    return how;
+}
+
+void ProgressWindow::picture_started(int number) {
+    show_progress(number);
+    bar_->setValue(number - 1);
+}
+
+void ProgressWindow::job_ended(JobEnd how) {
+    if (how == JobEnd::stopped) set_stop_button_ready();
+    end_ = how;
+    if (isVisible()) done(QDialog::Accepted);
+}
+
+void ProgressWindow::reject() {
+    if (end_) QDialog::reject();
+}
+
+void offer_to_view_video(QWidget* owner, const std::string& videoPath, const std::string& dataDir,
+                         const std::string& playerPageUrl) {
+    QMessageBox question(QMessageBox::Information, QStringLiteral("完成"),
+                         QStringLiteral("视频文件已生成，是否要查看该视频？"), QMessageBox::Yes | QMessageBox::No,
+                         owner);
+    if (question.exec() != QMessageBox::Yes) return;
+    if (open_video_for_viewing(videoPath, dataDir, playerPageUrl) == VideoViewing::play_page_failed) {
+        QMessageBox::warning(owner, QStringLiteral("提示"),
+                             QStringLiteral("无法创建播放视频的HTML文件，但这不影响新生成的mp4视频文件的正常使用。\n\n"
+                                            "你可以从网上下载：射手影音 来播放视频。"));
+    }
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,195 @@
+// The three settings dialogs, driven through their controls' accessible names.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/caption_margin_dialog.h"
+#include "ui/custom_size_dialog.h"
+#include "ui/loop_play_dialog.h"
+#include "widget_driver.h"
+
+namespace corvane::ui {
+namespace {
+
+using testing::find_named;
+using testing::MessageBoxAnswerer;
+using testing::when_shown;
+
+QPushButton* button(const QWidget* dialog, const char* text) {
+    return find_named<QPushButton>(dialog, QString::fromUtf8(text));
+}
+
+void type_into(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+struct SizeCase {
+    const char* width;
+    const char* height;
+    const char* warning;  // nullptr: accepted
+    const char* focusedBox;
+};
+
+TEST(CustomSizeDialog, ChecksInOrderAndFocusesTheOffendingBox) {
+    const SizeCase cases[] = {
+        {"", "300", "请输入视频的宽度", "宽："},
+        {"301", "", "请输入视频的高度", "高："},  // empty height before the odd width
+        {"255", "300", "视频的宽度必须是偶数(能被2整除)", "宽："},  // odd before out of range
+        {"300", "301", "视频的高度必须是偶数(能被2整除)", "高："},
+        {"3842", "300", "视频的宽度必须在 256 - 3840 之间", "宽："},
+        {"254", "300", "视频的宽度必须在 256 - 3840 之间", "宽："},
+        {"300", "2162", "视频的高度必须在 256 - 2160 之间", "高："},
+        {"3840", "2160", nullptr, nullptr},
+        {"256", "256", nullptr, nullptr},
+    };
+    CustomSizeDialog dialog(nullptr);
+    MessageBoxAnswerer answerer;
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        answerer.clear();
+        QString focused;
+        when_shown(&dialog, [&] {
+            auto* width = find_named<QLineEdit>(&dialog, "宽：");
+            auto* height = find_named<QLineEdit>(&dialog, "高：");
+            EXPECT_TRUE(width->text().isEmpty() && height->text().isEmpty()) << "boxes start empty";
+            type_into(width, c.width);
+            type_into(height, c.height);
+            button(&dialog, "确定")->click();
+            if (dialog.focusWidget()) focused = dialog.focusWidget()->accessibleName();
+        });
+        const std::optional<VideoSize> size = dialog.ask();
+        if (c.warning) {
+            EXPECT_FALSE(size);
+            ASSERT_EQ(answerer.seen().size(), 1);
+            EXPECT_EQ(answerer.seen()[0].title, "提示");
+            EXPECT_EQ(answerer.seen()[0].text, QString::fromUtf8(c.warning));
+            EXPECT_EQ(focused, QString::fromUtf8(c.focusedBox));
+        } else {
+            EXPECT_TRUE(answerer.seen().isEmpty());
+            ASSERT_TRUE(size);
+            EXPECT_EQ(*size, (VideoSize{atoi(c.width), atoi(c.height)}));
+        }
+    }
+}
+
+TEST(CustomSizeDialog, BoxesTakeAtMostFourDigitsAndCancelGivesNothing) {
+    CustomSizeDialog dialog(nullptr);
+    QString typed;
+    when_shown(&dialog, [&] {
+        auto* width = find_named<QLineEdit>(&dialog, "宽：");
+        QTest::keyClicks(width, "1x2-34 56");
+        typed = width->text();
+        button(&dialog, "取消")->click();
+    });
+    EXPECT_FALSE(dialog.ask());
+    EXPECT_EQ(typed, "1234");
+}
+
+TEST(LoopPlayDialog, ShowsTheCurrentAnimationAndMapsSeparatorsToNoAnimation) {
+    LoopPlayDialog dialog(nullptr);
+    const QString listName = QStringLiteral("第一张图片在循环播放时的过渡动画设置为：");
+    QString shown;
+    when_shown(&dialog, [&] {
+        auto* list = find_named<QComboBox>(&dialog, listName);
+        shown = list->currentText();
+        list->setCurrentIndex(list->findText("--------------------"));
+        list->showPopup();
+        list->hidePopup();  // closing on a separator goes back to "无动画"
+        EXPECT_EQ(list->currentText(), "无动画");
+        list->setCurrentIndex(list->findText("--------------------"));
+        button(&dialog, "确定")->click();
+    });
+    EXPECT_EQ(dialog.ask(31), 99);
+    EXPECT_EQ(shown, "淡入淡出");
+
+    when_shown(&dialog, [&] {
+        auto* list = find_named<QComboBox>(&dialog, listName);
+        shown = list->currentText();
+        list->setCurrentIndex(list->findText("淡入淡出"));
+        button(&dialog, "确定")->click();
+    });
+    EXPECT_EQ(dialog.ask(99), 31);
+    EXPECT_EQ(shown, "无动画");
+
+    when_shown(&dialog, [&] { button(&dialog, "取消")->click(); });
+    EXPECT_FALSE(dialog.ask(31));
+}
+
+// The margin boxes in check order: the first "下边距：" belongs to the middle position.
+std::array<QLineEdit*, 5> margin_boxes(const QWidget* dialog) {
+    return {find_named<QLineEdit>(dialog, "下边距：", 0), find_named<QLineEdit>(dialog, "左边距："),
+            find_named<QLineEdit>(dialog, "右边距："), find_named<QLineEdit>(dialog, "上边距："),
+            find_named<QLineEdit>(dialog, "下边距：", 1)};
+}
+
+struct MarginCase {
+    std::array<const char*, 5> boxes;  // middle-bottom, left, right, top, bottom
+    const char* warning;
+    int focusedBox;
+};
+
+TEST(CaptionMarginDialog, ChecksEveryBoxForTextBeforeAnyRange) {
+    const MarginCase cases[] = {
+        {{"", "x", "6", "6", "6"}, "请输入【加文字】 位置：【中间下方】的【下边距】", 0},
+        {{"60", "6", "", "6", "6"}, "请输入【右边距】", 2},  // emptiness of a later box before the range
+        {{"15", ".5", "6", "6", "6"}, "输入的【左边距】有误！\n\n 请输入一个数值, 支持小数。", 1},
+        {{"15", "6", "6", "1.2.3", "6"}, "输入的【上边距】有误！\n\n请输入一个数值, 支持小数。", 3},
+        {{"15", "6", "6", "6", "50"}, "输入的【下边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。", 4},
+        {{"0", "6", "6", "6", "6"},
+         "输入的【加文字】 位置：【中间下方】的下边距有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。", 0},
+        {{"15", "6", "-1", "6", "6"}, "输入的【右边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。", 2},
+    };
+    CaptionMarginDialog dialog(nullptr);
+    MessageBoxAnswerer answerer;
+    for (const MarginCase& c : cases) {
+        SCOPED_TRACE(c.warning);
+        answerer.clear();
+        QLineEdit* focused = nullptr;
+        std::array<QLineEdit*, 5> boxes{};
+        when_shown(&dialog, [&] {
+            boxes = margin_boxes(&dialog);
+            for (int i = 0; i < 5; ++i) boxes[i]->setText(QString::fromUtf8(c.boxes[i]));
+            button(&dialog, "确定")->click();
+            focused = qobject_cast<QLineEdit*>(dialog.focusWidget());
+        });
+        EXPECT_FALSE(dialog.ask({0.06001f, 0.06001f, 0.06001f, 0.06001f, 0.15001f}));
+        ASSERT_EQ(answerer.seen().size(), 1);
+        EXPECT_EQ(answerer.seen()[0].title, "提示");
+        EXPECT_EQ(answerer.seen()[0].text, QString::fromUtf8(c.warning));
+        EXPECT_EQ(focused, boxes[c.focusedBox]);
+    }
+}
+
+TEST(CaptionMarginDialog, ShowsPercentagesAndStoresFractions) {
+    CaptionMarginDialog dialog(nullptr);
+    MessageBoxAnswerer answerer;
+    QStringList opened, afterDefaults;
+    when_shown(&dialog, [&] {
+        auto boxes = margin_boxes(&dialog);
+        for (QLineEdit* box : boxes) opened << box->text();
+        button(&dialog, "全部使用默认值")->click();
+        for (QLineEdit* box : boxes) afterDefaults << box->text();
+        // Spaces and line breaks around a value do not count; 0.005 is above 0.
+        const char* typed[] = {" 15\t", "5.", "0.005", "49.99", "7.25"};
+        for (int i = 0; i < 5; ++i) boxes[i]->setText(QString::fromUtf8(typed[i]));
+        button(&dialog, "确定")->click();
+    });
+    // Held bottom, top, right, left, middle-bottom; shown middle-bottom, left, right, top, bottom.
+    const auto margins = dialog.ask({0.1f, 0.2f, 0.3f, 0.4f, 0.25f});
+    EXPECT_EQ(opened, QStringList({"25.00", "40.00", "30.00", "20.00", "10.00"}));
+    EXPECT_EQ(afterDefaults, QStringList({"15.00", "6.00", "6.00", "6.00", "6.00"}));
+    EXPECT_TRUE(answerer.seen().isEmpty());
+    ASSERT_TRUE(margins);
+    EXPECT_FLOAT_EQ((*margins)[4], 0.150001f);
+    EXPECT_FLOAT_EQ((*margins)[3], 0.050001f);
+    EXPECT_FLOAT_EQ((*margins)[2], 0.000051f);
+    EXPECT_FLOAT_EQ((*margins)[1], 0.499901f);
+    EXPECT_FLOAT_EQ((*margins)[0], 0.072501f);
+}
+
+}  // namespace
+}  // namespace corvane::ui
