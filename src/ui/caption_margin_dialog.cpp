@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/placed_controls.h"
+
 namespace corvane::ui {
 
 namespace {
@@ -31,20 +33,20 @@ const MarginRow MARGIN_ROWS[] = {
 
 CaptionMarginDialog::CaptionMarginDialog(QWidget* owner)
     : SettingsDialog(owner, "Watermark_Margin_Config", QStringLiteral("【加文字】边距设置"), {396, 326}) {
-    add_label(QStringLiteral("说明：边距的值以视频的宽度与高度做为参照依据。"), {19, 19, 376, 21});
-    add_label(QStringLiteral("【加文字】 位置：【中间下方】的下边距设置"), {16, 59, 268, 21});
+    place_label(this, QStringLiteral("说明：边距的值以视频的宽度与高度做为参照依据。"), {19, 19, 376, 21});
+    place_label(this, QStringLiteral("【加文字】 位置：【中间下方】的下边距设置"), {16, 59, 268, 21});
     QPushButton* defaults = nullptr;
     for (const MarginRow& row : MARGIN_ROWS) {
         if (row.box == MARGIN_LEFT)
-            add_label(QStringLiteral("【加文字】 位置：左上角、左下角、右上角、右下角的边距设置"), {16, 149, 398, 21});
+            place_label(this, QStringLiteral("【加文字】 位置：左上角、左下角、右上角、右下角的边距设置"), {16, 149, 398, 21});
         const QString label = QString::fromUtf8(row.label);
-        add_label(label, row.labelPlace);
-        QLineEdit* box = add_edit(label, QRect(row.boxPlace, MARGIN_BOX_SIZE));
+        place_label(this, label, row.labelPlace);
+        QLineEdit* box = place_edit(this, name_of_label(label), QRect(row.boxPlace, MARGIN_BOX_SIZE));
         box->setAlignment(Qt::AlignRight);
         boxes_[row.box] = box;
-        add_label(QString::fromUtf8(row.unit), row.unitPlace);
+        place_label(this, QString::fromUtf8(row.unit), row.unitPlace);
         if (row.box == MARGIN_CENTER_BOTTOM)
-            defaults = add_button(QStringLiteral("全部使用默认值"), {268, 86, 108, 23});
+            defaults = place_button(this, QStringLiteral("全部使用默认值"), {268, 86, 108, 23});
     }
     connect(defaults, &QPushButton::clicked, this, [this] { show_texts(default_caption_margin_texts()); });
     add_ok_cancel({116, 272, 75, 23}, {209, 272, 75, 23});

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "ui/placed_controls.h"
+
 namespace corvane::ui {
 
 namespace {
@@ -18,11 +20,12 @@ QLineEdit* make_digits_box(QLineEdit* box) {
 
 CustomSizeDialog::CustomSizeDialog(QWidget* owner)
     : SettingsDialog(owner, "Custom_Video_Size", QStringLiteral("自定义视频尺寸"), {346, 90}) {
-    add_label(QStringLiteral("设置输出视频的尺寸："), {16, 16, 296, 21});
-    add_label(QStringLiteral("宽："), {16, 53, 26, 15});
-    width_ = make_digits_box(add_edit(QStringLiteral("宽："), {44, 49, 38, 20}));
-    add_label(QStringLiteral("高："), {99, 53, 26, 15});
-    height_ = make_digits_box(add_edit(QStringLiteral("高："), {127, 49, 38, 20}));
+    place_label(this, QStringLiteral("设置输出视频的尺寸："), {16, 16, 296, 21});
+    const QString width = QStringLiteral("宽："), height = QStringLiteral("高：");
+    place_label(this, width, {16, 53, 26, 15});
+    width_ = make_digits_box(place_edit(this, name_of_label(width), {44, 49, 38, 20}));
+    place_label(this, height, {99, 53, 26, 15});
+    height_ = make_digits_box(place_edit(this, name_of_label(height), {127, 49, 38, 20}));
     add_ok_cancel({190, 48, 60, 23}, {259, 48, 60, 23});
 }
 

@@ -5,6 +5,8 @@
 #include "engine/settings_checks.h"
 #include "ui/settings_dialog.h"
 
+class QLineEdit;
+
 namespace corvane::ui {
 
 class CustomSizeDialog : public SettingsDialog {

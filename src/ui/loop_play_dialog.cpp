@@ -2,18 +2,19 @@
 
 #include "engine/animation_choice.h"
 #include "ui/animation_choice_list.h"
+#include "ui/placed_controls.h"
 
 namespace corvane::ui {
 
 LoopPlayDialog::LoopPlayDialog(QWidget* owner)
     : SettingsDialog(owner, "Image_Loop_Play_Config", QStringLiteral("图片循环播放设置"), {562, 153}) {
-    add_label(QStringLiteral("当勾选【当音频长度 > 视频长度时, 图片循环播放】选项，同时第一张图片设置为【无动画】时："),
+    place_label(this, QStringLiteral("当勾选【当音频长度 > 视频长度时, 图片循环播放】选项，同时第一张图片设置为【无动画】时："),
               {23, 23, 533, 19});
     const QString prompt = QStringLiteral("第一张图片在循环播放时的过渡动画设置为：");
-    add_label(prompt, {23, 58, 243, 19});
+    place_label(this, prompt, {23, 58, 243, 19});
     animations_ = new AnimationChoiceList(this);
     animations_->setGeometry(268, 54, 159, 21);
-    animations_->setAccessibleName(prompt);
+    animations_->setAccessibleName(name_of_label(prompt));
     connect(animations_, &AnimationChoiceList::popup_closed, this, [this] {
         if (animations_->shows_separator()) animations_->setCurrentIndex(0);
     });

@@ -2,12 +2,12 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
 #include "engine/play_video.h"
+#include "ui/message_box.h"
 
 namespace corvane::ui {
 
@@ -107,13 +107,11 @@ void ProgressWindow::reject() {
 
 void offer_to_view_video(QWidget* owner, const std::string& videoPath, const std::string& dataDir,
                          const std::string& playerPageUrl) {
-    QMessageBox question(QMessageBox::Information, QStringLiteral("完成"),
-                         QStringLiteral("视频文件已生成，是否要查看该视频？"), QMessageBox::Yes | QMessageBox::No,
-                         owner);
-    if (question.exec() != QMessageBox::Yes) return;
+    if (ask_yes_no(owner, QStringLiteral("完成"), QStringLiteral("视频文件已生成，是否要查看该视频？"),
+                   QMessageBox::Information) != Answer::Yes)
+        return;
     if (open_video_for_viewing(videoPath, dataDir, playerPageUrl) == VideoViewing::play_page_failed) {
-        QMessageBox::warning(owner, QStringLiteral("提示"),
-                             QStringLiteral("无法创建播放视频的HTML文件，但这不影响新生成的mp4视频文件的正常使用。\n\n"
+        show_warning(owner, QStringLiteral("无法创建播放视频的HTML文件，但这不影响新生成的mp4视频文件的正常使用。\n\n"
                                             "你可以从网上下载：射手影音 来播放视频。"));
     }
 }

@@ -1,12 +1,11 @@
 #include "ui/settings_dialog.h"
 
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+
+#include "ui/message_box.h"
+#include "ui/placed_controls.h"
 
 namespace corvane::ui {
 
@@ -31,44 +30,15 @@ bool SettingsDialog::run() {
     return exec() == QDialog::Accepted;
 }
 
-QLabel* SettingsDialog::add_label(const QString& text, QRect place) {
-    auto* label = new QLabel(text, this);
-    label->setGeometry(place);
-    label->setAccessibleName(text);
-    return label;
-}
-
-QLineEdit* SettingsDialog::add_edit(const QString& accessibleName, QRect place) {
-    auto* edit = new QLineEdit(this);
-    edit->setGeometry(place);
-    edit->setAccessibleName(accessibleName);
-    return edit;
-}
-
-QComboBox* SettingsDialog::add_drop_down_list(const QString& accessibleName, QRect place) {
-    auto* list = new QComboBox(this);
-    list->setGeometry(place);
-    list->setAccessibleName(accessibleName);
-    return list;
-}
-
-QPushButton* SettingsDialog::add_button(const QString& text, QRect place) {
-    auto* button = new QPushButton(text, this);
-    button->setGeometry(place);
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
-    return button;
-}
-
 void SettingsDialog::add_ok_cancel(QRect okPlace, QRect cancelPlace) {
-    QPushButton* ok = add_button(QStringLiteral("确定"), okPlace);
+    QPushButton* ok = place_button(this, QStringLiteral("确定"), okPlace);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { try_accept(); });
-    connect(add_button(QStringLiteral("取消"), cancelPlace), &QPushButton::clicked, this, &QDialog::reject);
+    connect(place_button(this, QStringLiteral("取消"), cancelPlace), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SettingsDialog::warn(QWidget* field, const QString& message) {
-    QMessageBox::warning(this, QStringLiteral("提示"), message);
+    show_warning(this, message);
     field->setFocus(Qt::OtherFocusReason);
 }
 

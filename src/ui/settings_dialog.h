@@ -9,11 +9,6 @@
 #include <QRect>
 #include <QString>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace corvane::ui {
 
 class SettingsDialog : public QDialog {
@@ -28,11 +23,6 @@ public:
     bool run();
 
 protected:
-    QLabel* add_label(const QString& text, QRect place);
-    // An edit box named after the label before it.
-    QLineEdit* add_edit(const QString& accessibleName, QRect place);
-    QComboBox* add_drop_down_list(const QString& accessibleName, QRect place);
-    QPushButton* add_button(const QString& text, QRect place);
     // "确定" (default, calls try_accept) and "取消".
     void add_ok_cancel(QRect okPlace, QRect cancelPlace);
 

@@ -21,7 +21,7 @@ namespace corvane::ui {
 namespace {
 
 using testing::find_named;
-using testing::MessageBoxAnswerer;
+using testing::MessageRecorder;
 using testing::when_shown;
 
 QString progress_text(const ProgressWindow& window) {
@@ -83,10 +83,10 @@ TEST(ProgressWindow, OnlyAJobFinishedWithoutStopCountsAsDone) {
 
 TEST(ProgressWindow, DecliningTheOfferOpensNothing) {
     QTemporaryDir data;
-    MessageBoxAnswerer answerer(QMessageBox::No);
+    MessageRecorder answerer(Answer::No);
     offer_to_view_video(nullptr, "/nowhere/a.mp4", data.path().toStdString(), "");
     ASSERT_EQ(answerer.seen().size(), 1);
-    EXPECT_EQ(answerer.seen()[0].title, "完成");
+    EXPECT_EQ(answerer.seen()[0].caption, "完成");
     EXPECT_EQ(answerer.seen()[0].text, "视频文件已生成，是否要查看该视频？");
     EXPECT_FALSE(QFile::exists(data.filePath("play.html")));
 }

@@ -15,7 +15,7 @@ namespace corvane::ui {
 namespace {
 
 using testing::find_named;
-using testing::MessageBoxAnswerer;
+using testing::MessageRecorder;
 using testing::when_shown;
 
 QPushButton* button(const QWidget* dialog, const char* text) {
@@ -36,25 +36,25 @@ struct SizeCase {
 
 TEST(CustomSizeDialog, ChecksInOrderAndFocusesTheOffendingBox) {
     const SizeCase cases[] = {
-        {"", "300", "请输入视频的宽度", "宽："},
-        {"301", "", "请输入视频的高度", "高："},  // empty height before the odd width
-        {"255", "300", "视频的宽度必须是偶数(能被2整除)", "宽："},  // odd before out of range
-        {"300", "301", "视频的高度必须是偶数(能被2整除)", "高："},
-        {"3842", "300", "视频的宽度必须在 256 - 3840 之间", "宽："},
-        {"254", "300", "视频的宽度必须在 256 - 3840 之间", "宽："},
-        {"300", "2162", "视频的高度必须在 256 - 2160 之间", "高："},
+        {"", "300", "请输入视频的宽度", "宽"},
+        {"301", "", "请输入视频的高度", "高"},  // empty height before the odd width
+        {"255", "300", "视频的宽度必须是偶数(能被2整除)", "宽"},  // odd before out of range
+        {"300", "301", "视频的高度必须是偶数(能被2整除)", "高"},
+        {"3842", "300", "视频的宽度必须在 256 - 3840 之间", "宽"},
+        {"254", "300", "视频的宽度必须在 256 - 3840 之间", "宽"},
+        {"300", "2162", "视频的高度必须在 256 - 2160 之间", "高"},
         {"3840", "2160", nullptr, nullptr},
         {"256", "256", nullptr, nullptr},
     };
     CustomSizeDialog dialog(nullptr);
-    MessageBoxAnswerer answerer;
+    MessageRecorder answerer;
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
         answerer.clear();
         QString focused;
         when_shown(&dialog, [&] {
-            auto* width = find_named<QLineEdit>(&dialog, "宽：");
-            auto* height = find_named<QLineEdit>(&dialog, "高：");
+            auto* width = find_named<QLineEdit>(&dialog, "宽");
+            auto* height = find_named<QLineEdit>(&dialog, "高");
             EXPECT_TRUE(width->text().isEmpty() && height->text().isEmpty()) << "boxes start empty";
             type_into(width, c.width);
             type_into(height, c.height);
@@ -65,7 +65,7 @@ TEST(CustomSizeDialog, ChecksInOrderAndFocusesTheOffendingBox) {
         if (c.warning) {
             EXPECT_FALSE(size);
             ASSERT_EQ(answerer.seen().size(), 1);
-            EXPECT_EQ(answerer.seen()[0].title, "提示");
+            EXPECT_EQ(answerer.seen()[0].caption, "提示");
             EXPECT_EQ(answerer.seen()[0].text, QString::fromUtf8(c.warning));
             EXPECT_EQ(focused, QString::fromUtf8(c.focusedBox));
         } else {
@@ -80,7 +80,7 @@ TEST(CustomSizeDialog, BoxesTakeAtMostFourDigitsAndCancelGivesNothing) {
     CustomSizeDialog dialog(nullptr);
     QString typed;
     when_shown(&dialog, [&] {
-        auto* width = find_named<QLineEdit>(&dialog, "宽：");
+        auto* width = find_named<QLineEdit>(&dialog, "宽");
         QTest::keyClicks(width, "1x2-34 56");
         typed = width->text();
         button(&dialog, "取消")->click();
@@ -91,7 +91,7 @@ TEST(CustomSizeDialog, BoxesTakeAtMostFourDigitsAndCancelGivesNothing) {
 
 TEST(LoopPlayDialog, ShowsTheCurrentAnimationAndMapsSeparatorsToNoAnimation) {
     LoopPlayDialog dialog(nullptr);
-    const QString listName = QStringLiteral("第一张图片在循环播放时的过渡动画设置为：");
+    const QString listName = QStringLiteral("第一张图片在循环播放时的过渡动画设置为");
     QString shown;
     when_shown(&dialog, [&] {
         auto* list = find_named<QComboBox>(&dialog, listName);
@@ -119,11 +119,11 @@ TEST(LoopPlayDialog, ShowsTheCurrentAnimationAndMapsSeparatorsToNoAnimation) {
     EXPECT_FALSE(dialog.ask(31));
 }
 
-// The margin boxes in check order: the first "下边距：" belongs to the middle position.
+// The margin boxes in check order: the first "下边距" belongs to the middle position.
 std::array<QLineEdit*, 5> margin_boxes(const QWidget* dialog) {
-    return {find_named<QLineEdit>(dialog, "下边距：", 0), find_named<QLineEdit>(dialog, "左边距："),
-            find_named<QLineEdit>(dialog, "右边距："), find_named<QLineEdit>(dialog, "上边距："),
-            find_named<QLineEdit>(dialog, "下边距：", 1)};
+    return {find_named<QLineEdit>(dialog, "下边距", 0), find_named<QLineEdit>(dialog, "左边距"),
+            find_named<QLineEdit>(dialog, "右边距"), find_named<QLineEdit>(dialog, "上边距"),
+            find_named<QLineEdit>(dialog, "下边距", 1)};
 }
 
 struct MarginCase {
@@ -144,7 +144,7 @@ TEST(CaptionMarginDialog, ChecksEveryBoxForTextBeforeAnyRange) {
         {{"15", "6", "-1", "6", "6"}, "输入的【右边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。", 2},
     };
     CaptionMarginDialog dialog(nullptr);
-    MessageBoxAnswerer answerer;
+    MessageRecorder answerer;
     for (const MarginCase& c : cases) {
         SCOPED_TRACE(c.warning);
         answerer.clear();
@@ -158,7 +158,7 @@ TEST(CaptionMarginDialog, ChecksEveryBoxForTextBeforeAnyRange) {
         });
         EXPECT_FALSE(dialog.ask({0.06001f, 0.06001f, 0.06001f, 0.06001f, 0.15001f}));
         ASSERT_EQ(answerer.seen().size(), 1);
-        EXPECT_EQ(answerer.seen()[0].title, "提示");
+        EXPECT_EQ(answerer.seen()[0].caption, "提示");
         EXPECT_EQ(answerer.seen()[0].text, QString::fromUtf8(c.warning));
         EXPECT_EQ(focused, boxes[c.focusedBox]);
     }
@@ -166,7 +166,7 @@ TEST(CaptionMarginDialog, ChecksEveryBoxForTextBeforeAnyRange) {
 
 TEST(CaptionMarginDialog, ShowsPercentagesAndStoresFractions) {
     CaptionMarginDialog dialog(nullptr);
-    MessageBoxAnswerer answerer;
+    MessageRecorder answerer;
     QStringList opened, afterDefaults;
     when_shown(&dialog, [&] {
         auto boxes = margin_boxes(&dialog);

@@ -6,10 +6,10 @@
 #include <ostream>
 
 #include <QList>
-#include <QMessageBox>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
+
+#include "ui/message_box.h"
 
 // Failure messages show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -26,26 +26,19 @@ T* find_named(const QWidget* root, const QString& name, int nth = 0) {
     return nullptr;
 }
 
-struct SeenMessage {
-    QString title;
-    QString text;
-};
-
-// While it lives, answers every message box that shows up with `answer`,
-// keeping what each one said.
-class MessageBoxAnswerer : public QObject {
+// While it lives, message boxes are not shown: each one is kept and answered
+// with `answer`.
+class MessageRecorder {
 public:
-    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
-    void set_answer(QMessageBox::StandardButton answer) { answer_ = answer; }
-    const QList<SeenMessage>& seen() const { return seen_; }
+    explicit MessageRecorder(Answer answer = Answer::Ok);
+    void set_answer(Answer answer) { answer_ = answer; }
+    const QList<MessageRequest>& seen() const { return seen_; }
     void clear() { seen_.clear(); }
 
 private:
-    void answer_open_boxes();
-
-    QMessageBox::StandardButton answer_;
-    QTimer poll_;
-    QList<SeenMessage> seen_;
+    Answer answer_;
+    QList<MessageRequest> seen_;
+    ScopedMessageAnswerer scope_;
 };
 
 // Runs `script` as soon as the event loop runs, i.e. inside the modal loop
