@@ -1,0 +1,71 @@
+#include "ui/picture_loader.h"
+
+#include "engine/picture_list_ops.h"
+
+namespace corvane::ui {
+
+PictureLoader::PictureLoader(std::string siteAddress, QObject* parent)
+    : QObject(parent), siteAddress_(std::move(siteAddress)) {}
+
+PictureLoader::~PictureLoader() {
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void PictureLoader::load(const QString& path, std::uint64_t ticket) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({path, ticket, generation_});
+    }
+    ++outstanding_;
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    wake_.notify_one();
+}
+
+void PictureLoader::cancel() {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    ++generation_;
+    outstanding_ = 0;
+}
+
+void PictureLoader::work() {
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quitting_ || !queue_.empty(); });
+            if (quitting_) return;
+            request = queue_.front();
+            queue_.pop_front();
+        }
+        Result<Thumbnail> admitted = admit_picture(request.path.toStdString(), siteAddress_);
+        QImage thumbnail;
+        QString report;
+        if (admitted) {
+            thumbnail = QImage(admitted->rgba.data(), admitted->width, admitted->height, admitted->width * 4,
+                               QImage::Format_RGBA8888)
+                            .copy();
+        } else {
+            report = QString::fromStdString(admitted.message());
+        }
+        QMetaObject::invokeMethod(
+            this, [this, request, thumbnail, report] { deliver(request, thumbnail, report); }, Qt::QueuedConnection);
+    }
+}
+
+void PictureLoader::deliver(const Request& request, const QImage& thumbnail, const QString& report) {
+    {
+        std::lock_guard lock(mutex_);
+        if (request.generation != generation_) return;
+    }
+    --outstanding_;
+    emit loaded(request.ticket, request.path, thumbnail, report);
+}
+
+}  // namespace corvane::ui
