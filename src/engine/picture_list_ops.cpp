@@ -41,15 +41,15 @@ int looked_up(const std::array<int, 9>& table, int location) {
 
 Result<Thumbnail> admit_picture(const std::string& path, const std::string& siteAddress) {
     switch (image_sniff_type(path)) {
-        case PICTURE_UNREADABLE: return Error{0, "图片读取失败:\r\n" + path};
-        case PICTURE_ANIMATION: return Error{0, "不支持gif动画图片:\r\n" + path};
-        case PICTURE_UNKNOWN: return Error{0, "无法识别的图片:\r\n" + path};
+        case PICTURE_UNREADABLE: return Error{ErrorKind::Io, "图片读取失败:\r\n" + path};
+        case PICTURE_ANIMATION: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
+        case PICTURE_UNKNOWN: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + path};
         default: break;
     }
     Result<Thumbnail> thumbnail = image_make_thumbnail(path);
     if (thumbnail) return thumbnail;
-    if (thumbnail.error().code == THUMB_ANIMATION) return Error{0, "不支持gif动画图片:\r\n" + path};
-    return Error{0, "图片读取失败@生成缩略图:\r\n" + path + "\r\n- - -> 请进入官方网站(" + siteAddress +
+    if (thumbnail.kind() == ErrorKind::Animated) return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
+    return Error{ErrorKind::Format, "图片读取失败@生成缩略图:\r\n" + path + "\r\n- - -> 请进入官方网站(" + siteAddress +
                         ")联系我们的客服。\r\n"};
 }
 
