@@ -17,12 +17,12 @@
 #include "ui/animation_choice_list.h"
 #include "ui/picture_list_commands.h"
 #include "ui/picture_strip.h"
+#include "ui_test_support.h"
 #include "widget_driver.h"
 
 namespace corvane::ui {
 namespace {
 
-using testing::MessageRecorder;
 
 // The icons are made with the image library, started once for these tests
 // unless the program's start-up already did.
@@ -266,19 +266,19 @@ TEST_F(StripFixture, TheChooserSetsTheSelectedPicturesAnimation) {
 }
 
 TEST_F(StripFixture, TheAlbumNeverGrowsPastItsLimit) {
-    MessageRecorder messages;
+    test::BoxRecorder messages;
     album.pictures.resize(MAX_PICTURES - 2);
     add_and_wait(pictures(4));
     EXPECT_EQ(album.pictures.size(), static_cast<std::size_t>(MAX_PICTURES));
-    ASSERT_EQ(messages.seen().size(), 1);
-    EXPECT_EQ(messages.seen()[0].text, "最多可以添加 1000 张图片");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "最多可以添加 1000 张图片");
 
-    messages.clear();
+    messages.shown.clear();
     commands.add_dropped_pictures({picture(9)});
     EXPECT_FALSE(commands.loading());
     EXPECT_EQ(album.pictures.size(), static_cast<std::size_t>(MAX_PICTURES));
-    ASSERT_EQ(messages.seen().size(), 1);
-    EXPECT_EQ(messages.seen()[0].caption, "提示");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].caption, "提示");
 }
 
 TEST_F(StripFixture, AddingManyPicturesKeepsTheWindowResponsive) {

@@ -15,14 +15,14 @@
 
 #include "engine/play_video.h"
 #include "ui/progress_window.h"
+#include "ui_test_support.h"
 #include "widget_driver.h"
 
 namespace corvane::ui {
 namespace {
 
-using testing::find_named;
-using testing::MessageRecorder;
-using testing::when_shown;
+using test::find_named;
+using test::when_shown;
 
 QString progress_text(const ProgressWindow& window) {
     return window.findChild<QLabel*>()->text();
@@ -83,11 +83,11 @@ TEST(ProgressWindow, OnlyAJobFinishedWithoutStopCountsAsDone) {
 
 TEST(ProgressWindow, DecliningTheOfferOpensNothing) {
     QTemporaryDir data;
-    MessageRecorder answerer(Answer::No);
+    test::BoxRecorder answerer({Answer::No});
     offer_to_view_video(nullptr, "/nowhere/a.mp4", data.path().toStdString(), "");
-    ASSERT_EQ(answerer.seen().size(), 1);
-    EXPECT_EQ(answerer.seen()[0].caption, "完成");
-    EXPECT_EQ(answerer.seen()[0].text, "视频文件已生成，是否要查看该视频？");
+    ASSERT_EQ(answerer.shown.size(), 1);
+    EXPECT_EQ(answerer.shown[0].caption, "完成");
+    EXPECT_EQ(answerer.shown[0].text, "视频文件已生成，是否要查看该视频？");
     EXPECT_FALSE(QFile::exists(data.filePath("play.html")));
 }
 

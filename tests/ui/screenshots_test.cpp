@@ -18,13 +18,14 @@
 #include "ui/picture_list_commands.h"
 #include "ui/picture_strip.h"
 #include "ui/progress_window.h"
+#include "ui_test_support.h"
 #include "widget_driver.h"
 
 namespace corvane::ui {
 namespace {
 
-using testing::find_named;
-using testing::when_shown;
+using test::find_named;
+using test::when_shown;
 
 QString shot_folder() { return qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); }
 

@@ -9,16 +9,16 @@
 #include "ui/caption_margin_dialog.h"
 #include "ui/custom_size_dialog.h"
 #include "ui/loop_play_dialog.h"
+#include "ui_test_support.h"
 #include "widget_driver.h"
 
 namespace corvane::ui {
 namespace {
 
-using testing::find_named;
-using testing::MessageRecorder;
-using testing::when_shown;
+using test::find_named;
+using test::when_shown;
 
-QPushButton* button(const QWidget* dialog, const char* text) {
+QPushButton* button(QWidget* dialog, const char* text) {
     return find_named<QPushButton>(dialog, QString::fromUtf8(text));
 }
 
@@ -47,10 +47,10 @@ TEST(CustomSizeDialog, ChecksInOrderAndFocusesTheOffendingBox) {
         {"256", "256", nullptr, nullptr},
     };
     CustomSizeDialog dialog(nullptr);
-    MessageRecorder answerer;
+    test::BoxRecorder answerer;
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
-        answerer.clear();
+        answerer.shown.clear();
         QString focused;
         when_shown(&dialog, [&] {
             auto* width = find_named<QLineEdit>(&dialog, "宽");
@@ -64,12 +64,12 @@ TEST(CustomSizeDialog, ChecksInOrderAndFocusesTheOffendingBox) {
         const std::optional<VideoSize> size = dialog.ask();
         if (c.warning) {
             EXPECT_FALSE(size);
-            ASSERT_EQ(answerer.seen().size(), 1);
-            EXPECT_EQ(answerer.seen()[0].caption, "提示");
-            EXPECT_EQ(answerer.seen()[0].text, QString::fromUtf8(c.warning));
+            ASSERT_EQ(answerer.shown.size(), 1);
+            EXPECT_EQ(answerer.shown[0].caption, "提示");
+            EXPECT_EQ(answerer.shown[0].text, QString::fromUtf8(c.warning));
             EXPECT_EQ(focused, QString::fromUtf8(c.focusedBox));
         } else {
-            EXPECT_TRUE(answerer.seen().isEmpty());
+            EXPECT_TRUE(answerer.shown.empty());
             ASSERT_TRUE(size);
             EXPECT_EQ(*size, (VideoSize{atoi(c.width), atoi(c.height)}));
         }
@@ -120,10 +120,10 @@ TEST(LoopPlayDialog, ShowsTheCurrentAnimationAndMapsSeparatorsToNoAnimation) {
 }
 
 // The margin boxes in check order: the first "下边距" belongs to the middle position.
-std::array<QLineEdit*, 5> margin_boxes(const QWidget* dialog) {
-    return {find_named<QLineEdit>(dialog, "下边距", 0), find_named<QLineEdit>(dialog, "左边距"),
+std::array<QLineEdit*, 5> margin_boxes(QWidget* dialog) {
+    return {test::find_nth_named<QLineEdit>(dialog, "下边距", 0), find_named<QLineEdit>(dialog, "左边距"),
             find_named<QLineEdit>(dialog, "右边距"), find_named<QLineEdit>(dialog, "上边距"),
-            find_named<QLineEdit>(dialog, "下边距", 1)};
+            test::find_nth_named<QLineEdit>(dialog, "下边距", 1)};
 }
 
 struct MarginCase {
@@ -144,10 +144,10 @@ TEST(CaptionMarginDialog, ChecksEveryBoxForTextBeforeAnyRange) {
         {{"15", "6", "-1", "6", "6"}, "输入的【右边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。", 2},
     };
     CaptionMarginDialog dialog(nullptr);
-    MessageRecorder answerer;
+    test::BoxRecorder answerer;
     for (const MarginCase& c : cases) {
         SCOPED_TRACE(c.warning);
-        answerer.clear();
+        answerer.shown.clear();
         QLineEdit* focused = nullptr;
         std::array<QLineEdit*, 5> boxes{};
         when_shown(&dialog, [&] {
@@ -157,16 +157,16 @@ TEST(CaptionMarginDialog, ChecksEveryBoxForTextBeforeAnyRange) {
             focused = qobject_cast<QLineEdit*>(dialog.focusWidget());
         });
         EXPECT_FALSE(dialog.ask({0.06001f, 0.06001f, 0.06001f, 0.06001f, 0.15001f}));
-        ASSERT_EQ(answerer.seen().size(), 1);
-        EXPECT_EQ(answerer.seen()[0].caption, "提示");
-        EXPECT_EQ(answerer.seen()[0].text, QString::fromUtf8(c.warning));
+        ASSERT_EQ(answerer.shown.size(), 1);
+        EXPECT_EQ(answerer.shown[0].caption, "提示");
+        EXPECT_EQ(answerer.shown[0].text, QString::fromUtf8(c.warning));
         EXPECT_EQ(focused, boxes[c.focusedBox]);
     }
 }
 
 TEST(CaptionMarginDialog, ShowsPercentagesAndStoresFractions) {
     CaptionMarginDialog dialog(nullptr);
-    MessageRecorder answerer;
+    test::BoxRecorder answerer;
     QStringList opened, afterDefaults;
     when_shown(&dialog, [&] {
         auto boxes = margin_boxes(&dialog);
@@ -182,7 +182,7 @@ TEST(CaptionMarginDialog, ShowsPercentagesAndStoresFractions) {
     const auto margins = dialog.ask({0.1f, 0.2f, 0.3f, 0.4f, 0.25f});
     EXPECT_EQ(opened, QStringList({"25.00", "40.00", "30.00", "20.00", "10.00"}));
     EXPECT_EQ(afterDefaults, QStringList({"15.00", "6.00", "6.00", "6.00", "6.00"}));
-    EXPECT_TRUE(answerer.seen().isEmpty());
+    EXPECT_TRUE(answerer.shown.empty());
     ASSERT_TRUE(margins);
     EXPECT_FLOAT_EQ((*margins)[4], 0.150001f);
     EXPECT_FLOAT_EQ((*margins)[3], 0.050001f);

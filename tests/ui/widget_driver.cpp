@@ -3,13 +3,7 @@
 #include <QDialog>
 #include <QTimer>
 
-namespace corvane::ui::testing {
-
-MessageRecorder::MessageRecorder(Answer answer)
-    : answer_(answer), scope_([this](const MessageRequest& request) {
-          seen_.append(request);
-          return answer_;
-      }) {}
+namespace corvane::ui::test {
 
 void when_shown(QWidget* window, std::function<void()> script) {
     QTimer::singleShot(0, window, [window, script = std::move(script)] {
@@ -18,4 +12,4 @@ void when_shown(QWidget* window, std::function<void()> script) {
     });
 }
 
-}  // namespace corvane::ui::testing
+}  // namespace corvane::ui::test
