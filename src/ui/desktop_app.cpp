@@ -11,6 +11,7 @@
 #include "ui/generate_command.h"
 #include "ui/key_rules.h"
 #include "ui/message_box.h"
+#include "ui/picture_widgets.h"
 #include "ui/product_import_command.h"
 #include "ui/project_commands.h"
 #include "ui/startup.h"
@@ -72,6 +73,7 @@ DesktopApp::DesktopApp(DesktopState& state, const ScreenFacts& screen, int choos
     keys_ = new KeyRules(&window);
     tray_ = new TrayIcon(this);
     commands_->fill_lists();
+    pictures_ = new PictureWidgets(window, state, *commands_, *generate_, chooserRows);
     wire_file_dialogs();
     wire_online_services();
 

@@ -13,6 +13,7 @@ namespace corvane::ui {
 
 class GenerateCommand;
 class KeyRules;
+class PictureWidgets;
 class ProductImportCommand;
 class ProjectCommands;
 class StartupServices;
@@ -51,6 +52,7 @@ private:
     int chooserRows_;
     std::unique_ptr<MainWindow> window_;
     WindowCommands* commands_ = nullptr;
+    PictureWidgets* pictures_ = nullptr;
     ProjectCommands* project_ = nullptr;
     GenerateCommand* generate_ = nullptr;
     KeyRules* keys_ = nullptr;

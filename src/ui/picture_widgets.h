@@ -1,0 +1,52 @@
+#pragma once
+// The picture strip with its list commands, the three settings dialogs and
+// the progress window, put into the main window and connected to its
+// toolbar, its setting commands and the generate command.
+#include <random>
+
+#include <QObject>
+
+namespace corvane::ui {
+
+class CaptionMarginDialog;
+class CustomSizeDialog;
+class GenerateCommand;
+class LoopPlayDialog;
+class MainWindow;
+class PictureListCommands;
+class PictureStrip;
+class ProgressWindow;
+class WindowCommands;
+struct DesktopState;
+
+class PictureWidgets : public QObject {
+    Q_OBJECT
+public:
+    // `chooserRows`: the rows the in-place animation chooser shows when dropped.
+    PictureWidgets(MainWindow& window, DesktopState& state, WindowCommands& commands, GenerateCommand& generate,
+                   int chooserRows);
+
+    PictureStrip* strip() const { return strip_; }
+    // Per-file failures of adding (for the information window) come from its picture_failed.
+    PictureListCommands* list() const { return list_; }
+    ProgressWindow* progress() const { return progress_; }
+
+private:
+    void wire_toolbar();
+    void wire_window_commands();
+    void wire_generate();
+
+    MainWindow& window_;
+    DesktopState& state_;
+    WindowCommands& commands_;
+    GenerateCommand& generate_;
+    std::mt19937 random_{std::random_device{}()};
+    PictureStrip* strip_;
+    PictureListCommands* list_;
+    CustomSizeDialog* customSize_;
+    LoopPlayDialog* loopPlay_;
+    CaptionMarginDialog* margins_;
+    ProgressWindow* progress_;
+};
+
+}  // namespace corvane::ui
