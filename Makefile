@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test test-sanitize demo bench-configure bench bench-job clean
+.PHONY: all deps configure build test test-sanitize demo bench-configure bench bench-job install deb test-packaging clean
 
 all: build
 
@@ -44,5 +44,23 @@ bench-job: bench-configure
 	cmake --build $(BUILD)-bench -j $(JOBS) --target corvane-render
 	bash bench/job_bench.sh --render $(BUILD)-bench/src/cli/corvane-render $(JOB_BENCH_ARGS)
 
+# Installs the programs, desktop entry, icons, metadata and manual pages:
+#   make install PREFIX=/usr/local DESTDIR=/tmp/root
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package corvane_<version>_amd64.deb, in $(DEB_BUILD).
+DEB_BUILD ?= build-deb
+deb: deps
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_DEBIAN_LAYOUT=ON $(CMAKE_ARGS)
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
+# Builds the package, checks it with lintian, installs it into a scratch root
+# and renders the demo album with the installed renderer.
+test-packaging: deb
+	bash tests/packaging/deb_install_test.sh $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD)-bench $(DEB_BUILD)
