@@ -11,11 +11,12 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$wo
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 cd "$work"
 
+mkdir -p albums
 colours=(red green blue orange)
 for i in 1 2 3 4; do
     convert -size 320x240 "xc:${colours[i-1]}" "p$i.jpg"
     convert -size 320x240 gradient:white-"${colours[i-1]}" "q$i.png"
-    "$render" new "albums/a$i.dat" "$PWD/p$i.jpg" "$PWD/q$i.png" --size 256x144 --pause 0.2 --animation 2 >/dev/null
+    "$render" new "albums/a$i.dat" "$PWD/p$i.jpg" "$PWD/q$i.png" --size 320x256 --pause 0.2 --animation 2 >/dev/null
 done
 
 check_video() {
@@ -26,7 +27,7 @@ check_video() {
     [ "$frames" -gt 0 ] || { echo "$video has no frames"; exit 1; }
 }
 
-mkdir out
+mkdir -p out
 pids=()
 for i in 1 2 3 4; do
     "$render" render "albums/a$i.dat" -o "out/a$i.mp4" >/dev/null &
