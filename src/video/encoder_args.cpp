@@ -64,13 +64,10 @@ std::string encoder_file_name(const std::string& path) {
 
 std::vector<std::string> encoder_arguments(const EncoderArgs& args) {
     std::vector<std::string> argv = {"-y"};
-    if (args.input == FrameInput::NamedPipe) {
-        argv.insert(argv.end(), {"-f", "image2pipe", "-r", std::to_string(FRAME_RATE), "-vcodec", "mjpeg", "-i",
-                                 encoder_file_name(args.pipePath)});
-    } else {
-        argv.insert(argv.end(),
-                    {"-f", "mjpeg", "-r", std::to_string(FRAME_RATE), "-vcodec", "mjpeg", "-i", "pipe:0"});
-    }
+    // Raw pictures of the video's size: neither side encodes or decodes a frame.
+    argv.insert(argv.end(), {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size_argument(args.width, args.height),
+                             "-r", std::to_string(FRAME_RATE), "-i",
+                             args.input == FrameInput::NamedPipe ? encoder_file_name(args.pipePath) : "pipe:0"});
     add_music(argv, args);
     argv.insert(argv.end(), {"-s", size_argument(args.width, args.height), "-t", args.durationText});
     if (!args.logoName.empty()) argv.insert(argv.end(), {"-vf", logo_filter(args.logoName, args.logoLocation)});

@@ -9,8 +9,8 @@
 namespace corvane {
 
 enum class FrameInput {
-    NamedPipe,      // JPEG frames read from a FIFO ("-f image2pipe")
-    StandardInput,  // JPEG frames read from standard input ("-f mjpeg")
+    NamedPipe,      // raw yuv420p frames read from a FIFO
+    StandardInput,  // raw yuv420p frames read from standard input
 };
 
 // Logo corners, as the logo-position list orders them.

@@ -4,8 +4,11 @@
 
 namespace corvane {
 
-FrameQueue::FrameQueue(Writer write, std::size_t capacityBytes)
-    : write_(std::move(write)), capacity_(capacityBytes), writer_(&FrameQueue::write_loop, this) {}
+FrameQueue::FrameQueue(Writer write, std::size_t capacityBytes, std::size_t capacityFrames)
+    : write_(std::move(write)),
+      capacity_(capacityBytes),
+      capacityFrames_(capacityFrames),
+      writer_(&FrameQueue::write_loop, this) {}
 
 FrameQueue::~FrameQueue() { (void)finish(); }
 
@@ -23,7 +26,9 @@ bool FrameQueue::push_repeat(std::span<const std::uint8_t> frame) {
 
 bool FrameQueue::enqueue(Entry entry) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return failed_ || bytes_ == 0 || bytes_ + entry.cost <= capacity_; });
+    changed_.wait(lock, [&] {
+        return failed_ || (entries_.size() < capacityFrames_ && (bytes_ == 0 || bytes_ + entry.cost <= capacity_));
+    });
     if (failed_ || closing_) return false;
     bytes_ += entry.cost;
     entries_.push_back(std::move(entry));

@@ -2,9 +2,10 @@
 // Frames on their way from the frame stream to the encoder. The producer's
 // sinks append; a writer thread of the queue's own hands them to `write`, so
 // that the next transition is drawn while the encoder still takes the
-// previous picture's still frames. The queue is bounded in bytes: the
-// producer waits while it is full, whatever the album's length. A still frame
-// repeating the previous data shares that frame's buffer and costs nothing.
+// previous picture's still frames. The queue is bounded in bytes and in
+// frames: the producer waits while it is full, whatever the album's length,
+// and never runs more than a moment ahead of the video. A still frame
+// repeating the previous data shares that frame's buffer.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,8 @@ namespace corvane {
 // Bytes of frames the queue holds before the producer waits: a few raw
 // 1080p frames, enough to ride out a transition's slowest frames.
 inline constexpr std::size_t FRAME_QUEUE_DEFAULT_BYTES = 48u << 20;
+// Frames queued at most: one second of video, so that a stop takes effect soon.
+inline constexpr std::size_t FRAME_QUEUE_DEFAULT_FRAMES = 25;
 
 class FrameQueue {
 public:
@@ -28,14 +31,15 @@ public:
     // queue's writer thread only.
     using Writer = std::function<bool(std::span<const std::uint8_t> frame)>;
 
-    explicit FrameQueue(Writer write, std::size_t capacityBytes = FRAME_QUEUE_DEFAULT_BYTES);
+    explicit FrameQueue(Writer write, std::size_t capacityBytes = FRAME_QUEUE_DEFAULT_BYTES,
+                        std::size_t capacityFrames = FRAME_QUEUE_DEFAULT_FRAMES);
     // Finishes writing what is queued.
     ~FrameQueue();
     FrameQueue(const FrameQueue&) = delete;
     FrameQueue& operator=(const FrameQueue&) = delete;
 
     // Producer: queues a copy of the frame, waiting while the queue is full
-    // (a frame larger than the capacity still goes into an empty queue).
+    // (a frame larger than the byte capacity still goes into an empty queue).
     // False once a write has failed: the consumer is gone.
     bool push(std::span<const std::uint8_t> frame);
     // Producer: queues the frame again. When it is the data of the previous
@@ -61,6 +65,7 @@ private:
 
     Writer write_;
     const std::size_t capacity_;
+    const std::size_t capacityFrames_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Entry> entries_;

@@ -130,14 +130,24 @@ EncoderLink connect_encoder(const EncoderLaunch& launch, JobStaging& staging, Fr
     return input == FrameInput::NamedPipe ? by_named_pipe(launch, staging) : by_standard_input(launch, staging);
 }
 
+FrameWriter::FrameWriter(UniqueFd fd, const std::atomic<bool>& stop, std::chrono::milliseconds grace)
+    : fd_(std::move(fd)), stop_(stop), grace_(grace), queue_([this](std::span<const std::uint8_t> frame) {
+          return write_all(fd_.get(), {reinterpret_cast<const char*>(frame.data()), frame.size()}).ok();
+      }) {}
+
 FrameOutput FrameWriter::output(FrameEncoder* encoder) {
     FrameOutput output;
     output.encoder = encoder;
-    output.newFrameSink = write;
-    output.repeatFrameSink = write;
+    output.newFrameSink = write_new;
+    output.repeatFrameSink = write_repeat;
     output.sinkHandle = this;
     output.runMode = RUN_MODE_VIDEO;
     return output;
+}
+
+void FrameWriter::close() {
+    (void)queue_.finish();
+    fd_.reset();
 }
 
 bool FrameWriter::stop_has_run_out() {
@@ -150,14 +160,25 @@ bool FrameWriter::stop_has_run_out() {
     return now - stopSeen_ >= grace_;
 }
 
-bool FrameWriter::write(void* handle, const unsigned char* data, std::size_t size) {
-    auto* writer = static_cast<FrameWriter*>(handle);
-    if (!writer->fd_) return false;
-    if (writer->stop_has_run_out()) {
-        writer->cutByStop_ = true;
+bool FrameWriter::may_write() {
+    if (!fd_) return false;
+    if (stop_has_run_out()) {
+        cutByStop_ = true;
         return false;
     }
-    if (!write_all(writer->fd_.get(), {reinterpret_cast<const char*>(data), size})) return false;
+    return true;
+}
+
+bool FrameWriter::write_new(void* handle, const unsigned char* data, std::size_t size) {
+    auto* writer = static_cast<FrameWriter*>(handle);
+    if (!writer->may_write() || !writer->queue_.push({data, size})) return false;
+    ++writer->frames_;
+    return true;
+}
+
+bool FrameWriter::write_repeat(void* handle, const unsigned char* data, std::size_t size) {
+    auto* writer = static_cast<FrameWriter*>(handle);
+    if (!writer->may_write() || !writer->queue_.push_repeat({data, size})) return false;
     ++writer->frames_;
     return true;
 }

@@ -16,6 +16,7 @@
 #include "support/unique_fd.h"
 #include "video/encoder_args.h"
 #include "video/encoder_runner.h"
+#include "video/frame_queue.h"
 #include "video/job_staging.h"
 
 namespace corvane {
@@ -70,23 +71,26 @@ std::string failure_text(const char* what, int code);
 // between frames as well as between pictures: once asked to stop, the writer
 // still takes frames for `grace` (so that a picture nearly done is finished),
 // then refuses the rest, so that the video ends on a whole frame soon after.
+// Frames are written by a queue's own thread, so the stream draws the next
+// frames while the encoder takes the earlier ones.
 class FrameWriter {
 public:
     static constexpr std::chrono::milliseconds STOP_GRACE{500};
 
-    FrameWriter(UniqueFd fd, const std::atomic<bool>& stop, std::chrono::milliseconds grace = STOP_GRACE)
-        : fd_(std::move(fd)), stop_(stop), grace_(grace) {}
+    FrameWriter(UniqueFd fd, const std::atomic<bool>& stop, std::chrono::milliseconds grace = STOP_GRACE);
 
     // `encoder` turns frames into what the encoder reads; null: JPEG. Not owned.
     FrameOutput output(FrameEncoder* encoder);
     long long frames() const { return frames_; }
     // True when a frame was refused because of a stop.
     bool cut_by_stop() const { return cutByStop_; }
-    // The encoder sees the end of its input.
-    void close() { fd_.reset(); }
+    // Every queued frame is written, then the encoder sees the end of its input.
+    void close();
 
 private:
-    static bool write(void* handle, const unsigned char* data, std::size_t size);
+    static bool write_new(void* handle, const unsigned char* data, std::size_t size);
+    static bool write_repeat(void* handle, const unsigned char* data, std::size_t size);
+    bool may_write();
     bool stop_has_run_out();
 
     UniqueFd fd_;
@@ -96,6 +100,7 @@ private:
     bool stopSeenSet_ = false;
     bool cutByStop_ = false;
     long long frames_ = 0;
+    FrameQueue queue_;  // last: its thread writes to fd_ until it is finished
 };
 
 }  // namespace corvane

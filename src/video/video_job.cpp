@@ -9,6 +9,7 @@
 
 #include "support/encoding.h"
 #include "support/text.h"
+#include "video/frame_encoders.h"
 #include "video/mp4_check.h"
 #include "video/output_name.h"
 #include "video/sequencer.h"
@@ -170,7 +171,8 @@ VideoJob::Attempt VideoJob::stream_frames(EncoderLink& link) {
     using End = Attempt::End;
     EncoderRunner& runner = *link.runner;
     FrameWriter writer(std::move(link.frames), stop_);
-    const FrameOutput output = writer.output(spec_.frameEncoder);
+    Yuv420FrameEncoder raw;
+    const FrameOutput output = writer.output(spec_.frameEncoder ? spec_.frameEncoder : &raw);
     FrameStream stream;
     stream.settings = &spec_.album->settings;
     stream.fonts = spec_.fonts;
@@ -192,8 +194,9 @@ VideoJob::Attempt VideoJob::stream_frames(EncoderLink& link) {
         return {End::Failed, streamed.message()};
     }
     const EncoderOutcome& outcome = runner.wait();
-    if (outcome.status.success()) return finished_file(outcome);
+    // Without a frame the encoder may still finish an empty file: nothing was made.
     if (stop_.load() && writer.frames() == 0) return {End::NothingMade, {}};
+    if (outcome.status.success()) return finished_file(outcome);
     const std::string text = encoder_text(outcome);
     if (link.input == FrameInput::NamedPipe && !stop_.load())
         return {End::PipeFailed, text.empty() ? UNKNOWN_ERROR_TEXT : text};

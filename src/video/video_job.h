@@ -37,7 +37,7 @@ struct VideoJobSpec {
     int pictureLimit = 0;
     std::string durationText;  // "HH:MM:SS.mmm"
     int mp3SampleRate = NO_SAMPLE_RATE;
-    // Turns every distinct frame into what the encoder reads; null: JPEG. Not owned.
+    // Turns every distinct frame into what the encoder reads; null: raw yuv420p. Not owned.
     FrameEncoder* frameEncoder = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "model/tables.h"
 #include "platform/dirs.h"
 #include "platform/process.h"
+#include "video/frame_encoders.h"
 #include "video/video_job.h"
 #include "video/video_length.h"
 #include "video_fixtures.h"
@@ -33,20 +34,20 @@ struct Events : VideoJobObserver {
     }
 };
 
-// JPEG frames, until the first frame of picture `failingPicture`.
+// Raw frames, until the first frame of picture `failingPicture`.
 class EncoderFailingAtPicture final : public FrameEncoder {
 public:
     EncoderFailingAtPicture(const Events& events, int failingPicture)
         : events_(events), failingPicture_(failingPicture) {}
     Result<EncodedFrame> encode(const Frame& frame) override {
         if (events_.picture.load() >= failingPicture_) return Error{ErrorKind::Io, "磁盘已满"};
-        return jpeg_.encode(frame);
+        return raw_.encode(frame);
     }
 
 private:
     const Events& events_;
     const int failingPicture_;
-    JpegFrameEncoder jpeg_;
+    Yuv420FrameEncoder raw_;
 };
 
 TEST(FailedFrames, AFrameThatCannotBeEncodedFailsTheJobAndKeepsThePreviousVideo) {

@@ -73,6 +73,23 @@ TEST(FrameQueue, TheProducerWaitsWhileTheQueueIsFull) {
     producer.join();
     EXPECT_TRUE(queue.finish());
     EXPECT_EQ(consumer.seen, "xabcdef");
+
+    // Repeats cost no memory but still count as frames: the producer stays a moment ahead at most.
+    Consumer slow;
+    slow.held = true;
+    FrameQueue few(slow.writer(), 1000, 3);
+    const auto still = frame_of(10, 's');
+    ASSERT_TRUE(few.push(still));
+    std::atomic<int> repeated{0};
+    std::thread repeater([&] {
+        for (int i = 0; i < 10 && few.push_repeat(still); ++i) ++repeated;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LE(repeated.load(), 3);
+    slow.held = false;
+    repeater.join();
+    EXPECT_TRUE(few.finish());
+    EXPECT_EQ(slow.seen, std::string(11, 's'));
 }
 
 TEST(FrameQueue, AFailedWriteEndsTheStreamAndReleasesTheProducer) {

@@ -48,7 +48,7 @@ TEST(EncoderArguments, FollowTheEncodersOrder) {
     plain.durationText = "00:00:20.000";
     plain.outputPath = "/home/u/My video.mp4";
     const std::vector<std::string> expectedPlain = {
-        "-y", "-f",  "image2pipe", "-r", "25",      "-vcodec", "mjpeg", "-i", "/run/t/v5", "-s", "640x480", "-t",
+        "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "640x480", "-r", "25", "-i", "/run/t/v5", "-s", "640x480", "-t",
         "00:00:20.000", "-pix_fmt", "yuv420p", "-v", "error", "-f", "mp4", "/home/u/My video.mp4"};
     EXPECT_EQ(encoder_arguments(plain), expectedPlain);
 
@@ -62,7 +62,8 @@ TEST(EncoderArguments, FollowTheEncodersOrder) {
     full.logoName = "temp_21377.png";
     full.logoLocation = LOGO_TOP_RIGHT;
     const std::vector<std::string> expectedFull = {
-        "-y", "-f", "mjpeg", "-r", "25", "-vcodec", "mjpeg", "-i", "pipe:0", "-f", "mp3", "-protocol_whitelist",
+        "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "1280x720", "-r", "25", "-i", "pipe:0", "-f", "mp3",
+        "-protocol_whitelist",
         "concat,file", "-i", "concat:temp_10001.mp3|temp_10002.mp3", "-ac", "2", "-ar", "48000", "-ab", "128k", "-s",
         "1280x720", "-t", "00:01:23.440", "-vf",
         "movie='temp_21377.png' [watermark]; [in][watermark] overlay=main_w-overlay_w-0:0 [out]", "-pix_fmt",
@@ -74,7 +75,7 @@ TEST(EncoderArguments, FollowTheEncodersOrder) {
     mixed.musicNames = {"temp_10001.mp3", "temp_10002.mp3"};
     mixed.musicRatesDiffer = true;
     const std::vector<std::string> expectedMixed = {
-        "-y", "-f", "image2pipe", "-r", "25", "-vcodec", "mjpeg", "-i", "/run/t/v5", "-f", "mp3",
+        "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "640x480", "-r", "25", "-i", "/run/t/v5", "-f", "mp3",
         "-protocol_whitelist", "file", "-i", "temp_10001.mp3", "-f", "mp3", "-protocol_whitelist", "file", "-i",
         "temp_10002.mp3", "-filter_complex", "[1:a][2:a]concat=n=2:v=0:a=1[music]", "-map", "0:v", "-map", "[music]",
         "-ac", "2", "-ar", "44100", "-ab", "128k", "-s", "640x480", "-t", "00:00:20.000", "-pix_fmt", "yuv420p", "-v",
@@ -475,8 +476,8 @@ TEST_F(VideoJobRun, MusicAndLogoWithHostileNamesLandWhereTheyShould) {
 // An encoder that cannot read the named pipe: it complains and exits before opening it.
 std::string pipe_refusing_encoder(const TempFolder& folder, const std::string& real) {
     const std::string path = folder.write(
-        "encoder", "#!/bin/sh\nfor a; do [ \"$a\" = image2pipe ] && { echo 'cannot read the pipe' >&2; exit 1; }; "
-                   "done\nexec '" + real + "' \"$@\"\n");
+        "encoder", "#!/bin/sh\nfor a; do [ \"$a\" = pipe:0 ] && exec '" + real +
+                       "' \"$@\"; done\necho 'cannot read the pipe' >&2; exit 1\n");
     ::chmod(path.c_str(), 0755);
     return path;
 }
