@@ -7,7 +7,7 @@ constexpr OptionSpec NEW_OPTIONS[] = {
     {"size"}, {"pause"}, {"music"}, {"caption-text"}, {"caption-color"}, {"animation"},
     {"repeat-pictures", false}, {"fit-pause", false}, {"force", false},
 };
-constexpr OptionSpec FRAMES_OPTIONS[] = {{"out"}, {"first"}, {"last"}};
+constexpr OptionSpec FRAMES_OPTIONS[] = {{"out"}, {"raw"}, {"first"}, {"last"}};
 constexpr OptionSpec RENDER_OPTIONS[] = {{"out"}, {"size"}, {"fill"}, {"stdin-mode", false}};
 
 constexpr Command COMMANDS[] = {
@@ -20,8 +20,9 @@ constexpr Command COMMANDS[] = {
      NEW_OPTIONS, 2, -1, false, run_new},
     {"count", "ALBUM.dat", "Prints the video's frame count, the number of pictures it shows and its length.", {},
      1, 1, false, run_count},
-    {"frames", "ALBUM.dat --out DIR [--first N] [--last M]",
-     "Writes the video's frames N..M as DIR/frame_000001.jpg and so on (repeated frames too).",
+    {"frames", "ALBUM.dat --out DIR | --raw FILE [--first N] [--last M]",
+     "Writes the video's frames N..M as DIR/frame_000001.jpg and so on (repeated frames too), or with --raw "
+     "one after the other into FILE as the encoder receives them (yuv420p of the video size, 25 per second).",
      FRAMES_OPTIONS, 1, 1, true, run_frames},
     {"render", "ALBUM.dat -o OUT.mp4 [--size WxH] [--fill white|black] [--stdin-mode]",
      "Makes the album's video as the desktop program does (exit status 3 when stopped with Ctrl-C; the video "

@@ -215,6 +215,21 @@ TEST_F(Cli, FramesWritesOnlyTheAskedRange) {
     ASSERT_EQ(MagickReadImage(sixth.get(), (out + "/frame_000006.jpg").c_str()), MagickTrue);
     EXPECT_TRUE(testing::near(testing::pixel_at(fifth.get(), 200, 200), testing::RED));
     EXPECT_TRUE(testing::near(testing::pixel_at(sixth.get(), 200, 200), testing::BLUE));
+
+    // The same frames raw, as the encoder receives them: yuv420p of 400 x 400 one after the other.
+    const std::string raw = home / "range.yuv";
+    written = run_program({"frames", album, "--raw", raw, "--first", "4", "--last", "7"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "4\n");
+    const std::string bytes = slurp(raw);
+    const std::size_t frame_size = 400 * 400 * 3 / 2;
+    ASSERT_EQ(bytes.size(), 4 * frame_size);
+    const auto luma_at_centre = [&](int frame) {
+        return static_cast<unsigned char>(bytes[frame * frame_size + 200 * 400 + 200]);
+    };
+    EXPECT_NEAR(luma_at_centre(1), 81, 3);  // frame 5: red
+    EXPECT_NEAR(luma_at_centre(2), 41, 3);  // frame 6: blue
+    EXPECT_NE(run_program({"frames", album, "--raw", raw, "--out", home / "both"}).status, 0);
 }
 
 TEST_F(Cli, FramesFollowTheUsersPreferences) {
