@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # The whole video job against two references, in one run:
-#   floor  ffmpeg alone, encoding the same number of frames of the same size
-#          from a pipe of identical JPEG frames, with the job's encoder options;
+#   floor  ffmpeg alone, encoding the job's own frames, dumped beforehand as
+#          the raw pictures the job hands over, with the job's encoder options;
 #   xfade  a plain ffmpeg slideshow of the same pictures, cross-faded with
 #          xfade, each picture on screen as long as in the album.
-# Then the job's peak memory for the album and for one four times as long.
+# Then the job's peak memory for the album and for a longer one, and how the
+# preview's producer keeps up with playback.
 #
-#   bench/job_bench.sh [--quick] [--pictures N] [--size WxH] [--render PATH]
+#   bench/job_bench.sh [--r10 | --quick] [--pictures N] [--size WxH] [--render PATH]
 #                      [--animations "CODE..."] [--no-memory] [--keep DIR]
 #
 # The album: N generated pictures, a pause of 1 s, random animations (or the
 # codes given, in turn, the first picture keeping none), no music, no captions,
-# no logo, the default preferences. Figures are ratios from one run; wall times
-# on a shared machine move with its load, CPU times less so.
+# no logo, the default preferences. --r10 is the reference album instead: ten
+# 4000 x 3000 photos at 1920 x 1080, one animation of every family, captions,
+# a logo and 30 s of music, and a long album of 200 pictures. Figures are
+# ratios from one run; wall times on a shared machine move with its load, CPU
+# times less so.
 set -euo pipefail
 
 PAUSE_SECONDS=1.0
@@ -20,6 +24,16 @@ PAUSE_FRAMES=25     # 1.0 s at 25 frames per second
 FRAME_RATE=25
 SAMPLE_PERIOD=0.1   # seconds between two looks at the job's processes
 MEMORY_FACTOR=4     # the long album holds this many times the pictures
+R10_PICTURES=10
+R10_PHOTO=4000x3000
+R10_LONG=200        # pictures of the reference's long album
+# One animation of every family (edge wipe, shaped reveal, clock sweep, raster
+# steps, growing, zoom/rotation/fade/flip, doors) after a first picture without.
+R10_ANIMATIONS="21 25 32 41 5 45 95 31 60"
+MUSIC_SECONDS=30
+# The preview's waits on a 2-core machine, in seconds.
+PREVIEW_START_WAIT=4
+PREVIEW_REFILL_WAIT=7
 
 # xfade transitions taken in turn, so the slideshow moves as much as the album.
 XFADE_TRANSITIONS=(wipeleft circleopen slideup fade diagtl radial smoothright
@@ -38,6 +52,7 @@ die() {
 # ---------------------------------------------------------------- options
 
 quick=0
+r10=0
 pictures=
 size=
 memory=1
@@ -47,6 +62,7 @@ render=${CORVANE_RENDER:-}
 while [ $# -gt 0 ]; do
     case $1 in
         --quick) quick=1 ;;
+        --r10) r10=1 ;;
         --pictures) pictures=${2:?--pictures needs a number}; shift ;;
         --size) size=${2:?--size needs WxH}; shift ;;
         --render) render=${2:?--render needs a path}; shift ;;
@@ -59,7 +75,12 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-if [ $quick -eq 1 ]; then
+if [ $r10 -eq 1 ]; then
+    MEMORY_FACTOR=$((R10_LONG / R10_PICTURES))
+    pictures=${pictures:-$R10_PICTURES}
+    size=${size:-1920x1080}
+    fixed_animations=${fixed_animations:-$R10_ANIMATIONS}
+elif [ $quick -eq 1 ]; then
     pictures=${pictures:-4}
     size=${size:-640x360}
 else
@@ -237,13 +258,39 @@ make_picture() {
     esac
 }
 
+# Reference photo i: a plasma scene of its own seed, enlarged to the photo
+# size and given a fine grain, so that it decodes and scales like a photo.
+make_photo() {
+    local i=$1 out=$2
+    convert -size 800x600 -seed "$((i + 1))" plasma:"$([ $((i % 2)) -eq 0 ] && echo orange-navy || echo green-tan)" \
+        -resize "$R10_PHOTO!" -seed "$((i + 1))" -attenuate 0.4 +noise Gaussian -quality 92 "$out"
+}
+
 echo "job_bench: $pictures pictures at ${width}x${height}, pause $PAUSE_SECONDS s, work folder $work"
 picture_files=()
 for ((i = 0; i < pictures; i++)); do
     file=$work/picture_$(printf %03d "$i").jpg
-    make_picture "$i" "$file"
+    if [ $r10 -eq 1 ]; then make_photo "$i" "$file"; else make_picture "$i" "$file"; fi
     picture_files+=("$file")
 done
+
+# The reference's music and logo.
+extras=()
+floor_music=()
+floor_logo=()
+if [ $r10 -eq 1 ]; then
+    music=$work/music.mp3
+    ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=440:duration=$MUSIC_SECONDS:sample_rate=44100" \
+        -ac 2 -b:a 128k "$music"
+    logo=$work/logo.png
+    convert -size 160x60 xc:none -fill '#ffffffc0' -draw 'roundrectangle 0,0 159,59 12,12' -fill navy \
+        -pointsize 28 -gravity center -annotate 0 'LOGO' "$logo"
+    captions=()
+    for ((i = 0; i < pictures; i++)); do captions+=(--caption-text "第 $((i + 1)) 张照片"); done
+    extras=(--music "$music" "${captions[@]}" --caption-color 1)
+    floor_music=(-f mp3 -protocol_whitelist concat,file -i "concat:$music" -ac 2 -ar 44100 -ab 128k)
+    floor_logo=(-vf "movie='$logo' [watermark]; [in][watermark] overlay=main_w-overlay_w-0:0 [out]")
+fi
 
 # ------------------------------------------------------------------ album
 
@@ -251,7 +298,8 @@ done
 new_album() {
     local album=$1
     shift
-    "$render" new "$album" --force --size "${width}x${height}" --pause "$PAUSE_SECONDS" "$@" >/dev/null
+    "$render" new "$album" --force --size "${width}x${height}" --pause "$PAUSE_SECONDS" "${extras[@]}" "$@" >/dev/null
+    if [ $r10 -eq 1 ]; then set_logo "$album"; fi
 }
 
 # count_album FILE: its frame count and duration text into album_frames and album_duration.
@@ -274,6 +322,17 @@ set_animations() {
     LC_ALL=C awk -v codes="$2" '
         BEGIN { count = split(codes, code, " "); n = 0 }
         /^\t*"animationIndex":\t/ { sub(/\t-?[0-9]+/, "\t" code[n % count + 1]); n++ }
+        { print }
+    ' "$1" >"$1.new"
+    mv "$1.new" "$1"
+}
+
+# set_logo FILE: the reference's logo, top right.
+set_logo() {
+    LC_ALL=C awk -v path="$logo" '
+        /^\t*"logo":\t/ { sub(/\t-?[0-9]+/, "\t1") }
+        /^\t*"logo_path":\t/ { sub(/\t".*"/, "\t\"" path "\"") }
+        /^\t*"logo_location":\t/ { sub(/\t-?[0-9]+/, "\t2") }
         { print }
     ' "$1" >"$1.new"
     mv "$1.new" "$1"
@@ -303,27 +362,13 @@ video_frames[job]=$(frames_in "$work/job.mp4")
 
 # ---------------------------------------------------------------- floor
 
-# The frame the job starts with, encoded by the program itself, written
-# $frames times into a named pipe that ffmpeg reads with the job's encoder
-# options; 25 copies at a time keep the feeding cheap.
-"$render" frames "$album" --out "$work/still" --first 1 --last 1 >/dev/null
-still=$work/still/frame_000001.jpg
-for ((i = 0; i < FRAME_RATE; i++)); do cat "$still"; done >"$work/still_block.jpg"
-
-feed_still_frames() {
-    local left=$1
-    while [ "$left" -ge "$FRAME_RATE" ]; do cat "$work/still_block.jpg"; left=$((left - FRAME_RATE)); done
-    while [ "$left" -gt 0 ]; do cat "$still"; left=$((left - 1)); done
-}
-
-rm -f "$work/floor.pipe"
-mkfifo "$work/floor.pipe"
-feed_still_frames "$frames" >"$work/floor.pipe" &
-background_pids+=("$!")
-measure floor ffmpeg -nostdin -y -f image2pipe -r "$FRAME_RATE" -vcodec mjpeg -i "$work/floor.pipe" \
-    -s "${width}x${height}" -t "$duration" -pix_fmt yuv420p -v error "$work/floor.mp4"
-wait "${background_pids[-1]}" 2>/dev/null || true
-unset 'background_pids[-1]'
+# The job's own frames, dumped beforehand as the raw pictures it hands to the
+# encoder, read by ffmpeg alone with the job's encoder options.
+"$render" frames "$album" --raw "$work/frames.yuv" >/dev/null
+measure floor ffmpeg -nostdin -y -f rawvideo -pix_fmt yuv420p -s "${width}x${height}" -r "$FRAME_RATE" \
+    -i "$work/frames.yuv" "${floor_music[@]}" -s "${width}x${height}" -t "$duration" "${floor_logo[@]}" \
+    -pix_fmt yuv420p -v error -f mp4 "$work/floor.mp4"
+rm -f "$work/frames.yuv"
 video_frames[floor]=$(frames_in "$work/floor.mp4")
 
 # ---------------------------------------------------------------- xfade
@@ -371,6 +416,44 @@ if [ $memory -eq 1 ]; then
     video_frames[long]=$(frames_in "$work/long.mp4")
 fi
 
+# ---------------------------------------------------------------- preview
+
+# The preview's producer is the same frame stream with JPEG frames. When each
+# frame is ready is sampled from `frames` writing them; the player shows frame
+# k at the start wait plus k/25 s, and waits the refill time whenever the next
+# frame is not ready yet.
+mkdir -p "$work/preview"
+: >"$work/preview.timeline"
+preview_start=$(now)
+"$render" frames "$album" --out "$work/preview" >/dev/null &
+preview_pid=$!
+background_pids+=("$preview_pid")
+while kill -0 "$preview_pid" 2>/dev/null; do
+    made=$(find "$work/preview" -name 'frame_*.jpg' | wc -l)
+    echo "$(calc "$(now) - $preview_start") $made" >>"$work/preview.timeline"
+    sleep "$SAMPLE_PERIOD"
+done
+wait "$preview_pid" || die "the preview's frames could not be made"
+unset 'background_pids[-1]'
+echo "$(calc "$(now) - $preview_start") $frames" >>"$work/preview.timeline"
+rm -rf "$work/preview"
+read -r preview_on_time preview_waits preview_fps < <(awk -v frames="$frames" -v start="$PREVIEW_START_WAIT" \
+    -v refill="$PREVIEW_REFILL_WAIT" -v period="$(calc "1 / $FRAME_RATE" %.4f)" '
+    { t[NR] = $1; n[NR] = $2 }
+    END {
+        i = 1; clock = start; on_time = 0; waits = 0
+        for (k = 1; k <= frames; k++) {
+            while (1) {
+                while (i <= NR && n[i] < k) i++
+                ready = i <= NR ? t[i] : t[NR]
+                if (ready <= clock) break
+                clock += refill; waits++
+            }
+            on_time++; clock += period
+        }
+        printf "%d %d %.1f\n", on_time, waits, frames / t[NR]
+    }' "$work/preview.timeline")
+
 # ---------------------------------------------------------------- report
 
 row() {  # row LABEL NAME
@@ -396,6 +479,8 @@ row "xfade slideshow" xfade
 echo
 ratio job floor
 ratio job xfade
+printf 'preview at %s: producer %.1f frames/s against %d; after the %d s start wait %d frames shown on time, %d refill waits\n' \
+    "${width}x${height}" "$preview_fps" "$FRAME_RATE" "$PREVIEW_START_WAIT" "$preview_on_time" "$preview_waits"
 printf 'job split (sampled every %s s): corvane-render %.1f cpu s, %s MiB; encoder %.1f cpu s, %s MiB\n' \
     "$SAMPLE_PERIOD" "$(calc "${cpu[job]} - ${child_cpu[job]}")" "$(mib "${own_rss[job]}")" "${child_cpu[job]}" \
     "$(mib "${child_rss[job]}")"
