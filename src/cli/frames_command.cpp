@@ -90,7 +90,7 @@ int run_frames(const ParsedArgs& args) {
     Result<LoopCount> extent = stream_extent(*album);
     if (!extent) return fail(EXIT_FAILED, extent.message());
     // JPEG files, or the raw pictures the video job hands to the encoder.
-    TurboJpegFrameEncoder jpeg;
+    JpegFrameEncoder jpeg;
     Yuv420FrameEncoder yuv;
     FrameOutput output;
     if (args.has("raw")) {
