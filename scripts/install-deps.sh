@@ -10,6 +10,7 @@ PACKAGES=(
   libmagickwand-6.q16-dev imagemagick zlib1g-dev
   libcairo2-dev libpixman-1-dev libturbojpeg0-dev libswscale-dev libavutil-dev
   libcjson-dev
+  libgif-dev
   ffmpeg
   fontconfig libfontconfig-dev
   fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming

@@ -1,0 +1,55 @@
+#pragma once
+// The frames of an animated GIF, each composed to a whole picture over the
+// frames before it (as a viewer shows them), decoded one at a time so that a
+// long animation never sits in memory all at once.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/result.h"
+
+namespace corvane {
+
+// Largest animation canvas accepted, in pixels (each side and in all).
+inline constexpr int GIF_MAX_SIDE = 16384;
+inline constexpr std::int64_t GIF_MAX_AREA = 64ll << 20;
+
+// One composed frame: straight (not premultiplied) RGBA, row by row.
+struct GifFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool has_transparency() const;
+};
+
+class GifFrameReader {
+public:
+    // Opens the file and counts its frames. Fails when it is not a readable
+    // GIF, holds no frame, or its canvas is larger than the limits.
+    static Result<std::unique_ptr<GifFrameReader>> open(const std::string& path);
+    ~GifFrameReader();
+    GifFrameReader(const GifFrameReader&) = delete;
+    GifFrameReader& operator=(const GifFrameReader&) = delete;
+
+    int frame_count() const { return frameCount_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Composes the next frame into `frame`; false after the last one. An
+    // error when the file's data is broken at that frame.
+    Result<bool> next(GifFrame& frame);
+
+private:
+    struct Decoder;
+    GifFrameReader() = default;
+    std::unique_ptr<Decoder> decoder_;
+    int frameCount_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The frame encoded as "PNG" or "JPEG" (a JPEG drops the alpha channel).
+Result<std::vector<std::uint8_t>> encode_gif_frame(const GifFrame& frame, const std::string& format);
+
+}  // namespace corvane
