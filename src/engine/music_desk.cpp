@@ -2,45 +2,20 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "model/durations.h"
 #include "music/mp3.h"
 #include "platform/audio.h"
 #include "platform/browser.h"
 #include "platform/process.h"
+#include "support/display_width.h"
 #include "support/files.h"
 #include "support/text.h"
 
 namespace corvane {
 
 namespace {
-
-// The next code point of UTF-8 text; a broken byte counts as one character.
-char32_t next_code_point(std::string_view text, std::size_t& i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xe ? 3 : (byte >> 3) == 0x1e ? 4 : 1;
-    if (i + static_cast<std::size_t>(length) > text.size()) length = 1;
-    char32_t cp = length == 1 ? byte : byte & (0x7f >> length);
-    for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
-    i += static_cast<std::size_t>(length);
-    return cp;
-}
-
-// East Asian wide and full-width characters: the scripts and symbol blocks a
-// list in a CJK interface shows two columns wide.
-bool is_wide(char32_t cp) {
-    struct Range {
-        char32_t first, last;
-    };
-    static constexpr Range WIDE[] = {
-        {0x1100, 0x115f},   {0x2e80, 0x303e},   {0x3041, 0x33ff},   {0x3400, 0x4dbf}, {0x4e00, 0x9fff},
-        {0xa000, 0xa4cf},   {0xac00, 0xd7a3},   {0xf900, 0xfaff},   {0xfe30, 0xfe4f}, {0xff00, 0xff60},
-        {0xffe0, 0xffe6},   {0x1f300, 0x1f64f}, {0x20000, 0x3fffd},
-    };
-    for (const Range& r : WIDE)
-        if (cp >= r.first && cp <= r.last) return true;
-    return false;
-}
 
 std::string file_name_of(const std::string& path) { return std::string(file_name_part(path)); }
 
@@ -54,12 +29,6 @@ int open_with_desktop_player(const std::string& path) {
 }
 
 }  // namespace
-
-int display_width(std::string_view text) {
-    int columns = 0;
-    for (std::size_t i = 0; i < text.size();) columns += is_wide(next_code_point(text, i)) ? 2 : 1;
-    return columns;
-}
 
 std::string music_row_text(const std::string& path, int sampleRate, float durationMs, bool auditioning) {
     std::string row = file_name_of(path);
@@ -183,8 +152,8 @@ void MusicDesk::finished(std::uint64_t playback) {
         return;
     }
     device_->close();
-    auditionIndex_ = -1;
-    if (onAuditionEnded_) onAuditionEnded_();
+    const int row = std::exchange(auditionIndex_, -1);
+    if (onAuditionEnded_ && row >= 0) onAuditionEnded_(row);
 }
 
 void MusicDesk::preview_started() {

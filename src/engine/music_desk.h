@@ -25,9 +25,6 @@ inline constexpr const char* AUDITION_MARK = "试听中";
 inline constexpr int MUSIC_NAME_COLUMNS = 88;  // the file name is padded to this width
 inline constexpr const char* NO_MUSIC_PLAYER_MESSAGE = "无法试听：你的电脑上没有安装可以播放mp3文件的音乐播放器。";
 
-// Columns `text` takes on screen: two for wide (East Asian) characters, one for others.
-int display_width(std::string_view text);
-
 // "name<padding> 44100Hz     00:03:25", and " 试听中" while the file is being listened to.
 std::string music_row_text(const std::string& path, int sampleRate, float durationMs, bool auditioning);
 
@@ -64,9 +61,9 @@ public:
 
     // Replaces how files are handed to the desktop (tests).
     void set_desktop_opener(DesktopOpener opener) { openOnDesktop_ = std::move(opener); }
-    // Called on the owner's thread whenever an audition ended by itself or
-    // failed, so the view can put back the row and the button.
-    void set_audition_ended_handler(std::function<void()> handler) { onAuditionEnded_ = std::move(handler); }
+    // Called on the owner's thread with the row when an audition ended by
+    // itself, so the view can put back the row and the button.
+    void set_audition_ended_handler(std::function<void(int row)> handler) { onAuditionEnded_ = std::move(handler); }
 
     std::size_t row_count() const { return album_.music.size(); }
     std::string row_text(int row) const;
@@ -107,7 +104,7 @@ private:
     Album& album_;
     PostToOwner post_;
     DesktopOpener openOnDesktop_;
-    std::function<void()> onAuditionEnded_;
+    std::function<void(int row)> onAuditionEnded_;
     std::unique_ptr<AudioDevice> device_;
     std::shared_ptr<std::atomic<bool>> alive_;  // lets a late notice find the desk gone
     int auditionIndex_ = -1;

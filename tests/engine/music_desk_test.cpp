@@ -9,6 +9,7 @@
 
 #include "../support/temp_folder.h"
 #include "engine/music_desk.h"
+#include "support/display_width.h"
 
 // The desk plays for real through SDL's dummy sound output.
 namespace corvane {
@@ -90,7 +91,7 @@ protected:
             opened.push_back(path);
             return desktopAnswer;
         });
-        desk.set_audition_ended_handler([this] { ++auditionsEnded; });
+        desk.set_audition_ended_handler([this](int) { ++auditionsEnded; });
     }
 
     std::string tone(const std::string& name, double seconds = 0.3, int rate = 44100) {
