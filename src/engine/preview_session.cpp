@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "image/frame.h"
 #include "video/sequencer.h"
 #include "video/video_length.h"
 
@@ -77,8 +78,12 @@ void PreviewSession::produce(PreviewJob job, int pictureLimit, PreviewScreen& sc
     output.repeatFrameSink = &preview_sink_repeat;
     output.sinkHandle = &sinks_;
     output.runMode = RUN_MODE_PREVIEW;
+    std::optional<Frame> logo;
     if (job.logo && job.logo->image) {
-        output.previewLogo = job.logo->image.get();
+        if (Result<Frame> converted = frame_from_wand(job.logo->image.get())) logo = std::move(*converted);
+    }
+    if (logo) {
+        output.previewLogo = &*logo;
         output.previewLogoX = job.logo->x;
         output.previewLogoY = job.logo->y;
     }
