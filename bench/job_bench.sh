@@ -283,8 +283,9 @@ if [ $r10 -eq 1 ]; then
     ffmpeg -nostdin -v error -y -f lavfi -i "sine=frequency=440:duration=$MUSIC_SECONDS:sample_rate=44100" \
         -ac 2 -b:a 128k "$music"
     logo=$work/logo.png
+    # Shapes only: the machine may have no font the image library knows by name.
     convert -size 160x60 xc:none -fill '#ffffffc0' -draw 'roundrectangle 0,0 159,59 12,12' -fill navy \
-        -pointsize 28 -gravity center -annotate 0 'LOGO' "$logo"
+        -draw 'circle 30,30 30,12' -draw 'rectangle 60,18 145,42' "$logo"
     captions=()
     for ((i = 0; i < pictures; i++)); do captions+=(--caption-text "第 $((i + 1)) 张照片"); done
     extras=(--music "$music" "${captions[@]}" --caption-color 1)
