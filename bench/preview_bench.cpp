@@ -19,6 +19,7 @@
 
 #include "bench_pictures.h"
 #include "engine/preview_session.h"
+#include "image/frame.h"
 #include "support/system_info.h"
 
 namespace corvane::bench {
@@ -97,9 +98,9 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-std::string write_picture(const std::string& folder, const char* name, MagickWandPtr picture) {
+std::string write_picture(const std::string& folder, const char* name, const Frame& picture) {
     const std::string path = folder + "/" + name;
-    Result<std::vector<std::uint8_t>> bytes = wand_write_blob(picture.get(), "JPEG");
+    Result<std::vector<std::uint8_t>> bytes = frame_encode_jpeg(picture);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
                                                 static_cast<std::streamsize>(bytes->size()));
     return path;
