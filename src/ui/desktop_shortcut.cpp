@@ -20,7 +20,7 @@ QString entry_value(QString text) {
 }
 
 // One argument of an Exec line: quoted, with the characters the launcher
-// specification reserves inside quotes escaped, and '%' doubled.
+// format reserves inside quotes escaped, and '%' doubled.
 QString exec_argument(QString argument) {
     QString quoted;
     for (QChar c : argument) {
