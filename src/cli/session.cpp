@@ -35,6 +35,8 @@ std::string describe(const ProjectWarning& warning) {
         case ProjectWarning::Kind::PictureSkipped: return one_line(warning.message);
         case ProjectWarning::Kind::VideoSizeRefused: return "video size refused: " + warning.subject;
         case ProjectWarning::Kind::CaptionFontMissing: return "captions left out: no caption font on this computer";
+        case ProjectWarning::Kind::PicturesOverLimit:
+            return warning.subject + " pictures left out: an album holds at most " + std::to_string(MAX_PICTURES);
     }
     return warning.subject;
 }

@@ -87,6 +87,8 @@ Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& 
         settings.loopAnimationIndex = loop_animation_from_stored(*stored);
     }
     preferences.closeButtonHides = static_cast<int>(stored_choice(file, PREF_CLOSE_BUTTON));
+    preferences.serviceBaseUrl = stored_text(file, PREF_SERVICE_BASE_URL).value_or("");
+    preferences.sid = stored_text(file, PREF_SID).value_or("");
     return preferences;
 }
 

@@ -21,6 +21,10 @@ inline constexpr const char* PREF_FILL_COLOR = "video_bg_fill_color";
 inline constexpr const char* PREF_DEFAULT_NAME = "mp4_default_file_name";
 inline constexpr const char* PREF_CLOSE_BUTTON = "click_close_button_status";
 inline constexpr const char* PREF_LOOP_ANIMATION = "image_loop_play_animation";
+// The base address of the maker's web services; empty (the default): no calls.
+inline constexpr const char* PREF_SERVICE_BASE_URL = "service_base_url";
+// The identifier the services are told about.
+inline constexpr const char* PREF_SID = "sid";
 // Indexed like ProjectSettings::captionMargins.
 inline constexpr std::array<const char*, 5> PREF_CAPTION_MARGINS = {
     "watermark_margin_bottom", "watermark_margin_top", "watermark_margin_right",
@@ -44,6 +48,8 @@ struct DialogFolders {
 struct Preferences {
     DialogFolders folders;
     int closeButtonHides = 0;  // 1: the close button hides the window in the tray
+    std::string serviceBaseUrl;  // empty: the program calls none of the maker's services
+    std::string sid;
 };
 
 // Where the preferences live and the folders their defaults come from.

@@ -87,12 +87,6 @@ int index_or(int index, std::size_t count, int fallback) {
 
 const ProjectSettings START;  // start values, also taken for indices outside their tables
 
-bool is_usable_size(VideoSize size) {
-    return size.width % 2 == 0 && size.height % 2 == 0 && size.width >= CUSTOM_WIDTH_MIN &&
-           size.width <= CUSTOM_WIDTH_MAX && size.height >= CUSTOM_HEIGHT_MIN &&
-           size.height <= CUSTOM_HEIGHT_MAX;
-}
-
 void read_music(Reading& r, const cJSON& list) {
     for (const cJSON* entry = list.child; entry; entry = entry->next) {
         std::string path = entry->valuestring;
@@ -107,7 +101,12 @@ void read_music(Reading& r, const cJSON& list) {
 }
 
 void read_pictures(Reading& r, const cJSON& list) {
+    int overLimit = 0;
     for (const cJSON* entry = list.child; entry; entry = entry->next) {
+        if (r.album.pictures.size() >= static_cast<std::size_t>(MAX_PICTURES)) {
+            ++overLimit;
+            continue;
+        }
         std::string path = cut_to_gbk_width(text_of(*entry, KEY_PATH), PATH_WIDTH);
         if (r.context.check_picture) {
             if (Status accepted = r.context.check_picture(path); !accepted) {
@@ -124,6 +123,7 @@ void read_pictures(Reading& r, const cJSON& list) {
         item.animationName = cut_to_gbk_width(r.context.animation_name(item.animationIndex), ANIMATION_NAME_WIDTH);
         r.album.pictures.push_back(std::move(item));
     }
+    if (overLimit > 0) r.warnings.push_back({ProjectWarning::Kind::PicturesOverLimit, std::to_string(overLimit), ""});
 }
 
 // Each setting is applied as the user's change of it would be, pictures included.
@@ -181,7 +181,7 @@ void apply_video_size(Reading& r, std::string_view text) {
     if (!text.empty()) {
         if (std::optional<int> listed = sizes.find(text)) {
             index = *listed;
-        } else if (std::optional<VideoSize> size = parse_size_text(text); size && is_usable_size(*size)) {
+        } else if (std::optional<VideoSize> size = parse_size_text(text); size && is_usable_video_size(*size)) {
             index = sizes.add_custom(*size);
         } else {
             r.warnings.push_back({ProjectWarning::Kind::VideoSizeRefused, std::string(text), ""});

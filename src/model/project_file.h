@@ -48,6 +48,7 @@ struct ProjectWarning {
         PictureSkipped,    // refused by check_picture; `message` says why
         VideoSizeRefused,  // not a usable size; no size is chosen instead
         CaptionFontMissing,  // captions were on, but this computer has no caption font
+        PicturesOverLimit,   // `subject` pictures beyond MAX_PICTURES were left out
     };
     Kind kind;
     std::string subject;  // the path, or the size text
@@ -62,7 +63,8 @@ void reset_to_new_project(Album& album);
 // Reads the project text `bytes` into `album`, which is in the new-project
 // state, by the rules of Open: music entries are measured and those that are
 // not MP3 files skipped; pictures join in order with their own captions and
-// animations; then the settings apply in order. A missing required setting or
+// animations, at most MAX_PICTURES of them (the rest is counted in one
+// warning); then the settings apply in order. A missing required setting or
 // a member of the wrong type gives PROJECT_FORMAT_WRONG; what was read before
 // a missing setting stays in `album`. When the pause is to be fitted to the
 // music, the caller fits it afterwards.

@@ -30,6 +30,12 @@ inline constexpr int CUSTOM_WIDTH_MAX = 3840;
 inline constexpr int CUSTOM_HEIGHT_MIN = 256;
 inline constexpr int CUSTOM_HEIGHT_MAX = 2160;
 
+// Whether a video can have this size: both sides even and within the bounds above.
+constexpr bool is_usable_video_size(VideoSize size) {
+    return size.width % 2 == 0 && size.height % 2 == 0 && size.width >= CUSTOM_WIDTH_MIN &&
+           size.width <= CUSTOM_WIDTH_MAX && size.height >= CUSTOM_HEIGHT_MIN && size.height <= CUSTOM_HEIGHT_MAX;
+}
+
 inline constexpr std::string_view CUSTOM_SIZE_LABEL = "自定义...";
 
 // Reads a size text as a number, one separator character and a number

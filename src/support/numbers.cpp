@@ -12,9 +12,7 @@ long long int_power(long long base, int exponent) {
     return static_cast<long long>(result);
 }
 
-namespace {
-
-std::mt19937& thread_generator() {
+std::mt19937& thread_random() {
     thread_local std::mt19937 generator = [] {
         std::random_device source;
         std::seed_seq seed{source(), source(), source(), source()};
@@ -23,12 +21,12 @@ std::mt19937& thread_generator() {
     return generator;
 }
 
-}  // namespace
-
-int random_between(int a, int b) {
+int random_between(std::mt19937& generator, int a, int b) {
     if (a > b) std::swap(a, b);
-    return std::uniform_int_distribution<int>(a, b)(thread_generator());
+    return std::uniform_int_distribution<int>(a, b)(generator);
 }
+
+int random_between(int a, int b) { return random_between(thread_random(), a, b); }
 
 std::string random_token(std::size_t length) {
     static constexpr char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";

@@ -1,6 +1,7 @@
 #pragma once
 // Integer helpers and the program's pseudo-random numbers.
 #include <cstddef>
+#include <random>
 #include <string>
 
 namespace corvane {
@@ -9,9 +10,13 @@ namespace corvane {
 // Results beyond 64 bits wrap around.
 long long int_power(long long base, int exponent);
 
-// A pseudo-random integer from the smaller to the larger bound, both
-// included. Each thread draws from a generator of its own, seeded once from
-// the system's random source.
+// This thread's generator, seeded once from the system's random source when
+// the thread first asks. Never shared between threads.
+std::mt19937& thread_random();
+
+// A pseudo-random integer from the smaller to the larger bound, both included.
+int random_between(std::mt19937& generator, int a, int b);
+// The same from this thread's generator.
 int random_between(int a, int b);
 
 // `length` characters from [0-9a-z] from the system's random source, for

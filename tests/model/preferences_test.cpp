@@ -41,6 +41,8 @@ TEST(Preferences, FirstStartGivesDefaultsAndWritesTheThreeChoices) {
     EXPECT_EQ(read.closeButtonHides, 0);
     EXPECT_EQ(settings.loopAnimationIndex, DEFAULT_LOOP_ANIMATION);
     EXPECT_EQ(settings.captionMargins, ProjectSettings{}.captionMargins);
+    EXPECT_EQ(read.serviceBaseUrl, "");  // no calls to the maker's services
+    EXPECT_EQ(read.sid, "");
 
     for (const char* name : {PREF_FILL_COLOR, PREF_DEFAULT_NAME, PREF_CLOSE_BUTTON}) {
         EXPECT_EQ(registry_read_dword(user.sources.file, name), 0u) << name;
@@ -65,6 +67,8 @@ TEST(Preferences, StoredValuesAreReadWithTheirRules) {
     registry_write_dword(file, "watermark_margin_center_bottom", 2000);
     registry_write_dword(file, "watermark_margin_left", 600);
     registry_write_dword(file, "watermark_margin_bottom", 5000);
+    registry_write_string(file, PREF_SERVICE_BASE_URL, "http://127.0.0.1:8080/svc/");
+    registry_write_string(file, PREF_SID, "a1b2");
 
     ProjectSettings settings;
     Preferences read = read_preferences(user.sources, settings);
@@ -83,6 +87,8 @@ TEST(Preferences, StoredValuesAreReadWithTheirRules) {
     EXPECT_FLOAT_EQ(settings.captionMargins[3], 0.060001f);  // left
     EXPECT_FLOAT_EQ(settings.captionMargins[0], DEFAULT_EDGE_MARGIN);  // 0.500001 is out of range
     EXPECT_FLOAT_EQ(settings.captionMargins[1], DEFAULT_EDGE_MARGIN);  // missing
+    EXPECT_EQ(read.serviceBaseUrl, "http://127.0.0.1:8080/svc/");
+    EXPECT_EQ(read.sid, "a1b2");
 }
 
 TEST(Preferences, MarginConversion) {

@@ -1,0 +1,51 @@
+#pragma once
+// What the generate and preview commands check before anything starts, and
+// the plan of the video they would make: its picture count, length, audio
+// sample rate and the file name offered in the save dialog.
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "engine/session.h"
+#include "support/result.h"
+
+namespace corvane {
+
+inline constexpr const char* NO_VIDEO_SIZE_MESSAGE = "请选择视频尺寸";
+inline constexpr const char* NO_PICTURES_MESSAGE = "the album has no pictures";
+
+// The checks, in the order they run; the front end puts the focus on the
+// control of the one that refused.
+enum class PreflightCheck {
+    Pictures,   // the album must have pictures (the commands are disabled without)
+    VideoSize,  // "请选择视频尺寸", caption "提示"
+    Logo,       // the logo check's text, caption logo_message_caption(kind)
+    Music,      // the music check's text, caption "提示"; `musicRow` is the row to select
+};
+
+struct VideoPlan {
+    int pictureLimit = 0;       // pictures the stream makes (the loop count over longer music)
+    float seconds = 0;          // the video's length
+    std::string durationText;   // "HH:MM:SS.mmm"
+    int mp3SampleRate = -1;     // fixed by the music check; -1: none required
+    std::string proposedName;   // for the save dialog, by the default-name preference
+};
+
+struct Preflight {
+    std::optional<Error> refusal;  // none: every check passed and `plan` holds
+    PreflightCheck refusedBy = PreflightCheck::Pictures;
+    int musicRow = -1;
+    VideoPlan plan;
+
+    bool passed() const { return !refusal.has_value(); }
+};
+
+// Runs the checks in order (pictures, video size, logo, music) and plans the
+// video; `now` is the time a date-and-time name is made from.
+Preflight prepare_video(const Album& album, std::time_t now);
+
+// The file the video is written to for a name chosen in the save dialog:
+// ".mp4" appended unless it already ends in it, made absolute.
+std::string video_file_path(const std::string& chosen);
+
+}  // namespace corvane

@@ -1,0 +1,71 @@
+#include "engine/project.h"
+
+#include "animations/catalogue.h"
+#include "music/mp3.h"
+#include "support/files.h"
+#include "support/text.h"
+#include "video/video_length.h"
+
+namespace corvane {
+namespace {
+
+void set_project_file(Session& session, const std::string& path) {
+    session.project.path = path;
+    session.project.name = std::string(file_name_part(path));
+}
+
+void make_untitled(Session& session) { session.project = ProjectState{}; }
+
+}  // namespace
+
+std::string window_title(const Session& session) {
+    return std::string(PRODUCT_NAME) + " " + PRODUCT_VERSION + " - " + session.project.name;
+}
+
+bool project_is_changed(const Session& session) {
+    return project_is_modified(session.album, session.project.path, session.paths.tempDir);
+}
+
+void project_new(Session& session) {
+    reset_to_new_project(session.album);
+    make_untitled(session);
+}
+
+Status project_open(Session& session, const std::string& path, OpenReport& report, Admission admission) {
+    project_new(session);
+    Result<std::string> bytes = read_file(path);
+    if (!bytes) return Error{bytes.kind(), PROJECT_OPEN_FAILED, bytes.error().sysErrno};
+    if (bytes->empty()) return Error{ErrorKind::Format, PROJECT_READ_FAILED};
+
+    ProjectReadContext context{session.fonts, session.videoSizes, {}, {}, {}};
+    context.measure_music = [](const std::string& file, int* sampleRate) { return mp3_measure(file, sampleRate); };
+    context.animation_name = [](int code) { return animation_name_of(code); };
+    context.check_picture = [&](const std::string& picture) -> Status {
+        Result<Thumbnail> thumbnail = admit_picture(picture, admission, session.preferences.serviceBaseUrl);
+        if (!thumbnail) return thumbnail.error();
+        if (admission == Admission::WithThumbnail) report.thumbnails.push_back(std::move(thumbnail).value());
+        return {};
+    };
+
+    if (Status read = read_project(*bytes, session.album, context, report.warnings); !read) return read;
+
+    set_project_file(session, path);
+    const ProjectSettings& settings = session.album.settings;
+    if (settings.bgsound && settings.bgsound_auto_set_pause_time && session.album.music.size() > 0) {
+        Result<std::optional<PauseFit>> fitted = fit_pause_to_music(session.album);
+        if (!fitted) return fitted.error();
+    }
+    return {};
+}
+
+std::string project_file_path(const std::string& chosen) {
+    return ends_with_ignore_case(chosen, ".dat") ? chosen : chosen + ".dat";
+}
+
+Status project_save_to(Session& session, const std::string& path) {
+    if (Status written = project_write(session.album, path); !written) return written;
+    set_project_file(session, path);
+    return {};
+}
+
+}  // namespace corvane

@@ -1,0 +1,36 @@
+#include "engine/session.h"
+
+#include "platform/dirs.h"
+
+namespace corvane {
+
+SessionSetup user_session_setup() { return {user_preference_sources(), exe_dir(), true}; }
+
+Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup) {
+    auto session = std::make_unique<Session>();
+    SessionPaths& paths = session->paths;
+    paths.preferencesFile = setup.sources.file;
+    paths.dataDir = setup.sources.dataDir;
+    paths.desktopDir = setup.sources.desktopDir;
+    if (setup.withEncoder) {
+        Result<std::string> ffmpeg = find_ffmpeg(setup.exeDir);
+        if (!ffmpeg) return ffmpeg.error();
+        paths.ffmpegPath = std::move(ffmpeg).value();
+        Result<std::string> temp = temp_dir();
+        if (!temp) return temp.error();
+        paths.tempDir = std::move(temp).value();
+    }
+    session->preferences = read_preferences(setup.sources, session->album.settings);
+    session->fonts = build_font_table();
+    session->random.seed(std::random_device{}());
+    return session;
+}
+
+void set_video_size(Session& session, VideoSize size) {
+    ProjectSettings& settings = session.album.settings;
+    settings.videoSizeIndex = session.videoSizes.add_custom(size);
+    settings.videoWidth = size.width;
+    settings.videoHeight = size.height;
+}
+
+}  // namespace corvane

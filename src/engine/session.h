@@ -1,0 +1,64 @@
+#pragma once
+// The session: everything a front end holds for one run of the program.
+#include <memory>
+#include <random>
+#include <string>
+
+#include "model/album.h"
+#include "model/font_table.h"
+#include "model/preferences.h"
+#include "model/tables.h"
+#include "support/result.h"
+#include "video/video_job.h"
+
+namespace corvane {
+
+inline constexpr const char* NEW_PROJECT_NAME = "新项目";
+
+// The project file the album belongs to.
+struct ProjectState {
+    std::string path;                   // empty: never saved or opened
+    std::string name = NEW_PROJECT_NAME;  // the file-name part of `path`
+};
+
+// Folders and programs fixed at start-up.
+struct SessionPaths {
+    std::string preferencesFile;
+    std::string dataDir;     // the user data folder
+    std::string desktopDir;  // may be empty
+    std::string tempDir;     // private; empty when the session was opened without the encoder
+    std::string ffmpegPath;  // absolute; empty when the session was opened without the encoder
+};
+
+// What a session starts from.
+struct SessionSetup {
+    PreferenceSources sources;  // where the preferences live and their default folders
+    std::string exeDir;         // where "tool/ffmpeg" is looked for first
+    // Find the encoder and make the private temporary folder; failing either fails the start.
+    bool withEncoder = true;
+};
+
+// The setup of this user: the XDG folders and the program's own folder.
+SessionSetup user_session_setup();
+
+// One run's state. Owned by the front end's main thread; the jobs take copies of what they read.
+struct Session {
+    Album album;  // starts as a new project with the user's preferences applied
+    Preferences preferences;
+    FontTable fonts;
+    VideoSizeList videoSizes;  // sizes a project brought in stay for the run
+    ProjectState project;
+    SessionPaths paths;
+    std::mt19937 random;               // every random choice of the list operations
+    EncoderModeMemory encoderMode;     // named pipe until it failed once, then standard input
+};
+
+// Starts a session: reads the preferences (creating the default project and
+// video folders), builds the font table and, with `withEncoder`, finds the
+// encoder and makes the temporary folder. The error is the start-up failure to show.
+Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup);
+
+// Makes `size` the album's video size, as the size list's own entry (added when not listed).
+void set_video_size(Session& session, VideoSize size);
+
+}  // namespace corvane

@@ -1,0 +1,149 @@
+// The video job and the preview producer work on their own copy of the album.
+#include "engine/jobs.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include "engine_fixture.h"
+#include "platform/process.h"
+
+namespace corvane {
+namespace {
+
+using testing::EngineTest;
+
+// Waits for the first picture, then lets the job go on only when released.
+struct HeldJob : VideoJobObserver {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false, released = false;
+    std::string outcome;
+    int pictures = 0;
+
+    void picture_started(int n, int) override {
+        std::unique_lock lock(mutex);
+        ++pictures;
+        started = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+    void job_done(const std::string&) override { outcome = "done"; }
+    void job_stopped(const std::string&, bool) override { outcome = "stopped"; }
+    void job_failed(const std::string& message) override { outcome = "failed: " + message; }
+
+    void wait_for_start() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return started; });
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+TEST_F(EngineTest, EditingTheAlbumWhileItsVideoIsMadeChangesNothingInTheVideo) {
+    const std::string red = picture("red.jpg", "#ff0000", 320, 240);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(add_picture(*session, red, false, Admission::Recognised).ok());
+    set_video_size(*session, {256, 256});
+    for (ImageItem& item : session->album.pictures) item.animationIndex = ANIM_NONE;
+    session->album.settings.pause_time = 11;  // "1.0秒"
+    set_pause_seconds(session->album.settings, 1.0f);
+    Preflight checked = prepare_video(session->album, 0);
+    ASSERT_TRUE(checked.passed()) << checked.refusal->message;
+
+    HeldJob observer;
+    const std::string output = video_file_path(folder / "clip");
+    Result<std::unique_ptr<VideoRun>> run = start_video(*session, checked.plan, output, observer);
+    ASSERT_TRUE(run.ok()) << run.message();
+    observer.wait_for_start();
+
+    // Meanwhile the window goes on: the pictures change, go and come, the settings move.
+    const std::string blue = picture("blue.jpg", "#0000ff", 320, 240);
+    remove_all_pictures(session->album);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(add_picture(*session, blue, false, Admission::Recognised).ok());
+    set_video_size(*session, {640, 480});
+    session->album.settings.fillColor = "#000000";
+    set_pause_seconds(session->album.settings, 3.0f);
+    observer.release();
+    (*run)->wait();
+
+    EXPECT_EQ(observer.outcome, "done");
+    EXPECT_EQ(observer.pictures, 2);
+    EXPECT_EQ((*run)->output_path(), output);
+    Result<std::string> probed = run_and_capture({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                                  "stream=width,height,nb_read_frames", "-of", "csv=p=0", output},
+                                                 4096);
+    ASSERT_TRUE(probed.ok()) << probed.message();
+    EXPECT_EQ(*probed, "256,256,50\n");  // two pictures of one second at the size of the start
+    // The frames show the red pictures the job started with.
+    Result<std::string> pixel = run_and_capture({"ffmpeg", "-v", "error", "-i", output, "-vf", "crop=2:2:128:128",
+                                                 "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"},
+                                                4096);
+    ASSERT_TRUE(pixel.ok() && pixel->size() == 12) << pixel.message();
+    EXPECT_GT(static_cast<unsigned char>((*pixel)[0]), 200);
+    EXPECT_LT(static_cast<unsigned char>((*pixel)[2]), 60);
+    EXPECT_EQ(session->album.pictures.size(), 5u);  // and the edits stay
+}
+
+struct PreviewEvents : PreviewObserver {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<ErrorKind> outcome;  // Failed stands for none until the end
+    bool done = false;
+    int pictures = 0;
+
+    void picture_started(int, int) override { ++pictures; }
+    void production_ended(const Status& status) override {
+        std::lock_guard lock(mutex);
+        if (!status.ok()) outcome = status.kind();
+        done = true;
+        ended.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [this] { return done; });
+    }
+};
+
+TEST_F(EngineTest, PreviewQueuesTheAlbumsFramesAndStopsWhenClosed) {
+    add_pictures(2);
+    set_video_size(*session, {256, 256});
+    for (ImageItem& item : session->album.pictures) item.animationIndex = ANIM_NONE;
+    Preflight checked = prepare_video(session->album, 0);
+    ASSERT_TRUE(checked.passed());
+
+    PreviewEvents events;
+    Result<std::unique_ptr<PreviewRun>> run = start_preview(*session, checked.plan, events);
+    ASSERT_TRUE(run.ok()) << run.message();
+    remove_all_pictures(session->album);  // the preview has its own copy
+    events.wait();
+    EXPECT_FALSE(events.outcome.has_value());
+    EXPECT_TRUE((*run)->producer_done());
+    EXPECT_EQ(events.pictures, 2);
+    // Two still pictures of 2 s: each is one full frame, then repeats.
+    std::size_t frames = 0, full = 0;
+    while (std::optional<PreviewFrame> frame = (*run)->queue().pop()) {
+        ++frames;
+        if (!frame->is_repeat()) ++full;
+    }
+    EXPECT_EQ(frames, 100u);
+    EXPECT_GE(full, 2u);
+
+    // A preview closed at once stops before making the album.
+    add_pictures(50);
+    for (ImageItem& item : session->album.pictures) item.animationIndex = ANIM_NONE;
+    PreviewEvents closed;
+    Preflight again = prepare_video(session->album, 0);
+    ASSERT_TRUE(again.passed());
+    Result<std::unique_ptr<PreviewRun>> second = start_preview(*session, again.plan, closed, 1 << 16);
+    ASSERT_TRUE(second.ok());
+    (*second)->close();
+    closed.wait();
+    EXPECT_EQ(closed.outcome, ErrorKind::Stopped);
+    EXPECT_EQ((*second)->state().load(), PREVIEW_CLOSED);
+}
+
+}  // namespace
+}  // namespace corvane
