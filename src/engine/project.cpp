@@ -33,9 +33,8 @@ void project_new(Session& session) {
 
 Status project_open(Session& session, const std::string& path, OpenReport& report, Admission admission) {
     project_new(session);
-    Result<std::string> bytes = read_file(path);
-    if (!bytes) return Error{bytes.kind(), PROJECT_OPEN_FAILED, bytes.error().sysErrno};
-    if (bytes->empty()) return Error{ErrorKind::Format, PROJECT_READ_FAILED};
+    Result<std::string> bytes = read_project_bytes(path);
+    if (!bytes) return bytes.error();
 
     ProjectReadContext context{session.fonts, session.videoSizes, {}, {}, {}};
     context.measure_music = [](const std::string& file, int* sampleRate) { return mp3_measure(file, sampleRate); };

@@ -342,11 +342,17 @@ Status read_project(std::string_view bytes, Album& album, const ProjectReadConte
     return {};
 }
 
-Result<LoadedProject> load_project_file(const std::string& path, const ProjectReadContext& context,
-                                        Album start) {
+Result<std::string> read_project_bytes(const std::string& path) {
     Result<std::string> bytes = read_file(path, MAX_PROJECT_FILE_BYTES);
     if (!bytes) return Error{bytes.kind(), PROJECT_OPEN_FAILED, bytes.error().sysErrno};
     if (bytes->empty()) return Error{ErrorKind::Format, PROJECT_READ_FAILED};
+    return bytes;
+}
+
+Result<LoadedProject> load_project_file(const std::string& path, const ProjectReadContext& context,
+                                        Album start) {
+    Result<std::string> bytes = read_project_bytes(path);
+    if (!bytes) return bytes.error();
 
     LoadedProject loaded{std::move(start), {}};
     reset_to_new_project(loaded.album);

@@ -71,6 +71,10 @@ void reset_to_new_project(Album& album);
 Status read_project(std::string_view bytes, Album& album, const ProjectReadContext& context,
                     std::vector<ProjectWarning>& warnings);
 
+// The bytes of the project file at `path`, or Open's error to show:
+// PROJECT_OPEN_FAILED (cannot be opened or too large), PROJECT_READ_FAILED (empty).
+Result<std::string> read_project_bytes(const std::string& path);
+
 struct LoadedProject {
     Album album;
     std::vector<ProjectWarning> warnings;
