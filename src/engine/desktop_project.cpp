@@ -22,25 +22,18 @@ Status open_project_file(const std::string& path, Album& album, VideoSizeList& s
     if (!bytes) return Error{bytes.kind(), PROJECT_OPEN_FAILED, bytes.error().sysErrno};
     if (bytes->empty()) return Error{ErrorKind::Io, PROJECT_READ_FAILED};
 
-    int admitted = 0;
     ProjectReadContext context{fonts, sizes, {}, {}, {}};
     context.measure_music = [](const std::string& file, int* sampleRate) { return mp3_measure(file, sampleRate); };
     context.animation_name = [](int code) { return animation_name_of(code); };
-    context.check_picture = [&](const std::string& picture) -> Status {
-        if (admitted >= MAX_PICTURES) {
-            opening.leftOut.push_back(picture);
-            return Error{ErrorKind::Limit, "最多可以添加 1000 张图片"};
-        }
-        Status admission = picture_admission(picture);
-        if (admission) ++admitted;
-        return admission;
-    };
+    context.check_picture = picture_admission;
     std::vector<ProjectWarning> warnings;
     Status read = read_project(*bytes, album, context, warnings);
-    for (ProjectWarning& warning : warnings)
-        if (!(warning.kind == ProjectWarning::Kind::PictureSkipped && admitted >= MAX_PICTURES &&
-              std::find(opening.leftOut.begin(), opening.leftOut.end(), warning.subject) != opening.leftOut.end()))
+    for (ProjectWarning& warning : warnings) {
+        if (warning.kind == ProjectWarning::Kind::PicturesOverLimit)
+            opening.leftOut = std::stoi(warning.subject);
+        else
             opening.warnings.push_back(std::move(warning));
+    }
     return read;
 }
 

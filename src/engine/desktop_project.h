@@ -20,7 +20,7 @@ Status picture_admission(const std::string& path);
 
 struct ProjectOpening {
     std::vector<ProjectWarning> warnings;
-    std::vector<std::string> leftOut;  // pictures past MAX_PICTURES, not added
+    int leftOut = 0;  // pictures past MAX_PICTURES, not added
 };
 
 // Reads the project at `path` into `album`, which is in the new-project

@@ -143,10 +143,10 @@ bool ProjectCommands::load(const std::string& path) {
         if (warning.kind == ProjectWarning::Kind::PictureSkipped) reportProblem(qs(warning.message));
     albumReplaced();
     commands_.show_album_settings();
-    if (!opening.leftOut.empty())
+    if (opening.leftOut > 0)
         show_warning(&window_, QStringLiteral("最多可以添加 %1 张图片\n\n项目中其余的 %2 张图片没有加载。")
                                    .arg(MAX_PICTURES)
-                                   .arg(opening.leftOut.size()));
+                                   .arg(opening.leftOut));
     if (!read) {
         show_message(&window_, {QStringLiteral("提示"), qs(read.message()), QMessageBox::Critical, QMessageBox::Ok});
         return false;
