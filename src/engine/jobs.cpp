@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "image/frame.h"
 #include "video/encoder_runner.h"
 #include "video/sequencer.h"
 
@@ -62,10 +63,15 @@ void PreviewRun::produce() {
     output.repeatFrameSink = preview_sink_repeat;
     output.sinkHandle = &sinks_;
     output.runMode = RUN_MODE_PREVIEW;
+    std::optional<Frame> logoFrame;
     if (logo_) {
-        output.previewLogo = logo_->image.get();
-        output.previewLogoX = logo_->x;
-        output.previewLogoY = logo_->y;
+        // A logo that cannot be converted is left out of the preview, as one that cannot be decoded.
+        if (Result<Frame> frame = frame_from_wand(logo_->image.get())) {
+            logoFrame.emplace(std::move(frame).value());
+            output.previewLogo = &*logoFrame;
+            output.previewLogoX = logo_->x;
+            output.previewLogoY = logo_->y;
+        }
     }
     FrameStream stream;
     stream.settings = &album_.settings;
