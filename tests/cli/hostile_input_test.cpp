@@ -149,30 +149,45 @@ int processes_mentioning(const std::string& text) {
     return count;
 }
 
+// The one-letter state of a process: 'T' once it is stopped.
+char process_state(pid_t pid) {
+    const std::string stat = testing::slurp("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    return end == std::string::npos || end + 2 >= stat.size() ? '?' : stat[end + 2];
+}
+
 TEST_F(HostileInput, SignalsStopCleanlyOrEndAtOnce) {
     const std::string path = album(12, "1.0");
-    auto at_second_picture = [](int signal, int times) {
-        return [signal, times](const std::string& err, pid_t pid) {
+    auto at_second_picture = [](int signal) {
+        return [signal](const std::string& err, pid_t pid) {
             if (err.find("正在处理第 2 张") == std::string::npos) return false;
-            for (int i = 0; i < times; ++i) {
-                ::kill(-pid, signal);  // as a terminal sends it, to the whole group
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
+            ::kill(-pid, signal);  // as a terminal sends it, to the whole group
             return true;
         };
     };
     // One SIGTERM or SIGHUP stops like Ctrl-C: the video made so far is kept.
     for (int signal : {SIGTERM, SIGHUP}) {
         const std::string output = home / ("stopped-" + std::to_string(signal) + ".mp4");
-        ProgramRun run = run_program({"render", path, "-o", output}, at_second_picture(signal, 1));
+        ProgramRun run = run_program({"render", path, "-o", output}, at_second_picture(signal));
         EXPECT_EQ(run.status, 3) << run.err;
         EXPECT_EQ(run.out, output + "\n");
         EXPECT_TRUE(std::filesystem::exists(output));
     }
-    // A second Ctrl-C ends at once, leaving nothing behind.
+    // A second stop signal ends at once, leaving nothing behind. Both arrive while the program is
+    // held stopped, so that the clean stop the first one asks for cannot end the job before the second.
     const std::string output = home / "abandoned.mp4";
-    ProgramRun run = run_program({"render", path, "-o", output}, at_second_picture(SIGINT, 2));
-    EXPECT_EQ(run.status, 128 + SIGINT) << run.err;
+    auto two_signals_at_second_picture = [](const std::string& err, pid_t pid) {
+        if (err.find("正在处理第 2 张") == std::string::npos) return false;
+        ::kill(pid, SIGSTOP);
+        for (int i = 0; i < 10000 && process_state(pid) != 'T'; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::kill(pid, SIGINT);
+        ::kill(pid, SIGTERM);
+        ::kill(pid, SIGCONT);
+        return true;
+    };
+    ProgramRun run = run_program({"render", path, "-o", output}, two_signals_at_second_picture);
+    EXPECT_TRUE(run.status == 128 + SIGINT || run.status == 128 + SIGTERM) << run.status << run.err;
     EXPECT_FALSE(std::filesystem::exists(output));
     for (const std::string& name : names_in(home.path())) EXPECT_FALSE(name.ends_with(".part")) << name;
     for (const std::string& name : names_in(home / "CorvaneAlbumTemp")) EXPECT_FALSE(name.starts_with("job-")) << name;

@@ -38,7 +38,8 @@ struct Consumer {
 TEST(FrameQueue, WritesEveryFrameInOrderAndRepeatsShareTheirBuffer) {
     Consumer consumer;
     consumer.held = true;
-    FrameQueue queue(consumer.writer(), 1000);
+    // Room for every frame queued here while the consumer is held: only the byte bound is under test.
+    FrameQueue queue(consumer.writer(), 1000, 100);
     const auto a = frame_of(300, 'a'), b = frame_of(300, 'b');
     ASSERT_TRUE(queue.push(a));
     // The stills of `b`: one buffer, however many times it is queued.
