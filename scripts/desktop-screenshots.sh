@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes screenshots of the desktop program under a virtual X server: the main
-# window empty, and with a project of twelve pictures opened from the
-# command line. Usage: scripts/desktop-screenshots.sh BUILD_DIR OUT_DIR
+# window empty, and with a project of twelve pictures and two music files
+# opened from the command line. Usage: scripts/desktop-screenshots.sh BUILD_DIR OUT_DIR
 set -eu
 build=${1:-build}
 out=${2:-docs/screenshots}
@@ -30,10 +30,16 @@ for colour in $colours; do
     entries="$entries{\"path\":\"$picture\",\"animationIndex\":$(( (i * 7) % 93 )),\"animationName\":\"\",\
 \"fileName\":\"photo_$i.jpg\",\"watermark_location\":4,\"watermark_text\":\"$text\"}"
 done
+music=""
+for name in 春天的早晨 夏日午后; do
+    ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:sample_rate=44100" -t 95 "$work/$name.mp3"
+    [ -n "$music" ] && music="$music,"
+    music="$music\"$work/$name.mp3\""
+done
 cat > "$work/album.dat" <<JSON
 {"text_watermark":1,"text_watermark_font":0,"text_watermark_font_size":8,"text_watermark_color":0,
  "logo":0,"logo_path":"","logo_location":2,"bgsound":1,"bgsound_auto_set_pause_time":0,
- "bgsound_auto_set_image_loop_play":0,"video_size":"1280x720","pause_time":21,"bgsound_items":[],
+ "bgsound_auto_set_image_loop_play":0,"video_size":"1280x720","pause_time":21,"bgsound_items":[$music],
  "imgs":[$entries]}
 JSON
 

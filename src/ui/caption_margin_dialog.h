@@ -17,8 +17,10 @@ public:
     explicit CaptionMarginDialog(QWidget* owner);
 
     // Opens with `current` in the boxes; the new margins when "确定"
-    // accepted them, else none.
-    std::optional<CaptionMargins> ask(const CaptionMargins& current);
+    // accepted them, else none. "全部使用默认值" fills in `defaults`, or the
+    // program's own defaults when none are given.
+    std::optional<CaptionMargins> ask(const CaptionMargins& current,
+                                      const std::optional<CaptionMargins>& defaults = std::nullopt);
 
 protected:
     void reset_fields() override;
@@ -30,6 +32,7 @@ private:
 
     std::array<QLineEdit*, MARGIN_BOX_COUNT> boxes_{};
     CaptionMargins current_{};
+    std::optional<CaptionMargins> defaults_;
     CaptionMargins accepted_{};
 };
 

@@ -8,9 +8,13 @@
 #include <QScreen>
 
 #include "engine/installation_check.h"
+#include "support/system_info.h"
 #include "ui/generate_command.h"
+#include "ui/info_window.h"
 #include "ui/key_rules.h"
+#include "ui/media_widgets.h"
 #include "ui/message_box.h"
+#include "ui/picture_list_commands.h"
 #include "ui/picture_widgets.h"
 #include "ui/product_import_command.h"
 #include "ui/project_commands.h"
@@ -74,7 +78,15 @@ DesktopApp::DesktopApp(DesktopState& state, const ScreenFacts& screen, int choos
     tray_ = new TrayIcon(this);
     commands_->fill_lists();
     pictures_ = new PictureWidgets(window, state, *commands_, *generate_, chooserRows);
+    pictures_->wire_keys(*keys_);
+    media_ = new MediaWidgets(window, state, *commands_, *pictures_->list(), *generate_, processor_count());
+    info_ = new InfoWindow(&window);
+    project_->albumReplaced = [this] {
+        pictures_->list()->show_album();
+        media_->show_album();
+    };
     wire_file_dialogs();
+    wire_information();
     wire_online_services();
 
     connect(&window, &MainWindow::close_requested, this, &DesktopApp::close_requested);
@@ -95,7 +107,10 @@ DesktopApp::DesktopApp(DesktopState& state, const ScreenFacts& screen, int choos
     connect(keys_, &KeyRules::preview_animation, commands_, &WindowCommands::open_animation_page);
 }
 
-DesktopApp::~DesktopApp() = default;
+DesktopApp::~DesktopApp() {
+    // The preview's threads use the music list and the album: they end first.
+    delete media_;
+}
 
 void DesktopApp::wire_file_dialogs() {
     DialogFolders& folders = state_.preferences.folders;
@@ -118,6 +133,12 @@ void DesktopApp::wire_file_dialogs() {
     };
 }
 
+void DesktopApp::wire_information() {
+    connect(keys_, &KeyRules::toggle_information_window, info_, &InfoWindow::toggle);
+    connect(pictures_->list(), &PictureListCommands::picture_failed, info_, &InfoWindow::append);
+    project_->reportProblem = [this](const QString& text) { info_->append(text); };
+}
+
 void DesktopApp::wire_online_services() {
     MainWindow* window = window_.get();
     DesktopState& state = state_;
@@ -126,15 +147,21 @@ void DesktopApp::wire_online_services() {
     import.serviceBaseUrl = [&state] { return state.serviceBaseUrl; };
     import.sid = [&state] { return state.sid; };
     import.tempDir = [&state] { return state.tempDir; };
-    import.freePlaces = [&state] { return MAX_PICTURES - static_cast<int>(state.album.pictures.size()); };
-    // Until the picture strip takes them, downloaded pictures cannot enter the album.
-    import.addPicture = [](const std::string&) { return false; };
+    PictureListCommands* list = pictures_->list();
+    import.freePlaces = [list] { return MAX_PICTURES - list->pictures_with_waiting(); };
+    // A picture that then cannot be read is reported by the list in the information window.
+    import.addPicture = [list](const std::string& path) {
+        list->add_imported_picture(QString::fromStdString(path), false);
+        return true;
+    };
     import.setStatus = [window](const QString& text) { window->set_status(1, text); };
+    import.information = [this](const QString& text) { info_->append(text); };
+    import.showPictureLimit = [list] { list->show_picture_limit(); };
     productImport_ = new ProductImportCommand(window, std::move(import));
     connect(window->tools().loadProduct, &QAction::triggered, productImport_, &ProductImportCommand::run);
 
     StartupServiceHooks startup;
-    startup.busy = [this, window] { return generate_->running() || !window->isEnabled(); };
+    startup.busy = [this, window] { return generate_->running() || media_->previewBusy() || !window->isEnabled(); };
     startup.currentMargins = [&state]() -> std::array<float, 5>& { return state.album.settings.captionMargins; };
     startup.marginsChanged = [this] { commands_->strip.refreshBadges(); };
     startup.hideProductImport = [window] { window->tools().loadProduct->setVisible(false); };

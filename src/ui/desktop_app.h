@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program put together: the main window with its commands, the
-// keyboard rules, the notification-area icon and the close button's
-// behaviour, over one DesktopState.
+// picture strip, the music list, the preview, the imports, the information
+// window, the keyboard rules, the notification-area icon and the close
+// button's behaviour, over one DesktopState.
 #include <memory>
 
 #include <QObject>
@@ -12,7 +13,9 @@
 namespace corvane::ui {
 
 class GenerateCommand;
+class InfoWindow;
 class KeyRules;
+class MediaWidgets;
 class PictureWidgets;
 class ProductImportCommand;
 class ProjectCommands;
@@ -34,6 +37,9 @@ public:
     TrayIcon& tray() { return *tray_; }
     ProductImportCommand& productImport() { return *productImport_; }
     StartupServices& services() { return *services_; }
+    PictureWidgets& pictures() { return *pictures_; }
+    MediaWidgets& media() { return *media_; }
+    InfoWindow& information() { return *info_; }
     int chooserRows() const { return chooserRows_; }
 
     // Shows the window centred on the screen with the start-up pause chosen.
@@ -46,6 +52,7 @@ public slots:
 
 private:
     void wire_file_dialogs();
+    void wire_information();
     void wire_online_services();
 
     DesktopState& state_;
@@ -53,6 +60,8 @@ private:
     std::unique_ptr<MainWindow> window_;
     WindowCommands* commands_ = nullptr;
     PictureWidgets* pictures_ = nullptr;
+    MediaWidgets* media_ = nullptr;
+    InfoWindow* info_ = nullptr;
     ProjectCommands* project_ = nullptr;
     GenerateCommand* generate_ = nullptr;
     KeyRules* keys_ = nullptr;

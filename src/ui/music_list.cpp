@@ -156,9 +156,13 @@ bool MusicListView::check_music(int* mp3SampleRate) {
     if (mp3SampleRate) *mp3SampleRate = check.mp3SampleRate;
     if (check.passed) return true;
     show_warning(group_.window(), qs(check.message));
-    select_row(check.row);
-    group_.add->setFocus();
+    show_refused_row(check.row);
     return false;
+}
+
+void MusicListView::show_refused_row(int row) {
+    select_row(row);
+    group_.add->setFocus();
 }
 
 }  // namespace corvane::ui

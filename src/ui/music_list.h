@@ -39,6 +39,8 @@ public:
     // Whether a video or preview may be made; on refusal the warning is shown,
     // the file's row selected and the focus put on "添加".
     bool check_music(int* mp3SampleRate = nullptr);
+    // A music check refused the file of `row`: its row is selected and the focus goes to "添加".
+    void show_refused_row(int row);
     bool auditioning() const { return desk_->auditioning(); }
 
 public slots:

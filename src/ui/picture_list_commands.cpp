@@ -1,5 +1,7 @@
 #include "ui/picture_list_commands.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -59,6 +61,11 @@ PictureListCommands::~PictureListCommands() {
 
 bool PictureListCommands::loading() const { return batchTotal_ > 0; }
 
+int PictureListCommands::pictures_with_waiting() const {
+    const auto adding = std::count_if(waiting_.begin(), waiting_.end(), [](const auto& entry) { return !entry.second.iconOnly; });
+    return picture_count() + static_cast<int>(adding);
+}
+
 void PictureListCommands::add_pictures_from_dialog() {
     auto chosen = choose_files_to_open(strip_->window(), QStringLiteral("选择图片 - 支持多选"), picture_filters(),
                                        *context_.imageDir);
@@ -83,6 +90,14 @@ void PictureListCommands::add_dropped_pictures(const QStringList& paths) {
 }
 
 void PictureListCommands::add_pictures(const QStringList& paths, bool fromGif) {
+    queue_pictures(paths, Waiting{fromGif, false, false});
+}
+
+void PictureListCommands::add_imported_picture(const QString& path, bool fromGif) {
+    queue_pictures({path}, Waiting{fromGif, false, true});
+}
+
+void PictureListCommands::queue_pictures(const QStringList& paths, Waiting how) {
     if (paths.isEmpty()) return;
     if (picture_count() >= MAX_PICTURES) {
         show_picture_limit();
@@ -94,7 +109,7 @@ void PictureListCommands::add_pictures(const QStringList& paths, bool fromGif) {
     }
     batchTotal_ += static_cast<int>(paths.size());
     for (const QString& path : paths) {
-        waiting_[++lastTicket_] = Waiting{fromGif, false};
+        waiting_[++lastTicket_] = how;
         loader_->load(path, lastTicket_);
     }
 }
@@ -116,7 +131,7 @@ void PictureListCommands::on_loaded(std::uint64_t ticket, const QString& path, c
         show_picture_limit();
         return;
     }
-    emit status_text(QStringLiteral("加载图片: %1 / %2").arg(batchDone_).arg(batchTotal_));
+    if (!waiting.quiet) emit status_text(QStringLiteral("加载图片: %1 / %2").arg(batchDone_).arg(batchTotal_));
     if (thumbnail.isNull()) {
         if (!report.isEmpty()) emit picture_failed(report);
     } else {

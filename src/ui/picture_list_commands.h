@@ -45,7 +45,13 @@ public:
     // its icon on the loader's thread, then is appended in order. Stops with
     // the limit warning when the album is full.
     void add_pictures(const QStringList& paths, bool fromGif);
+    // One file of an import that shows its own progress: added through the
+    // same door, without the "加载图片" count in the status bar.
+    void add_imported_picture(const QString& path, bool fromGif);
     bool loading() const;
+    // The album's pictures plus the files still on their way into it: what
+    // an import counts against the picture limit before it makes a file.
+    int pictures_with_waiting() const;
 
     void remove_selected_pictures();
     void remove_all_pictures();
@@ -56,6 +62,9 @@ public:
     void apply_animation_to_all();
     void arrange_captions(CaptionArrangement arrangement);
     void set_picture_animation(int position, int code);
+
+    // The tips picture when the list is empty, then the limit warning.
+    void show_picture_limit();
 
     // The badges after the caption switch or a caption changed.
     void refresh_caption_badges();
@@ -79,13 +88,15 @@ private:
     struct Waiting {
         bool fromGif = false;
         bool iconOnly = false;  // a picture already in the album waits for its icon
+        bool quiet = false;     // its importer shows the progress
     };
+
+    void queue_pictures(const QStringList& paths, Waiting how);
 
     void on_loaded(std::uint64_t ticket, const QString& path, const QImage& thumbnail, const QString& report);
     void append_loaded(const QString& path, bool fromGif, const QImage& thumbnail);
     void stop_adding();
     void finish_adding();
-    void show_picture_limit();
     void after_removal();
     Album& album() const { return *context_.album; }
     int picture_count() const { return static_cast<int>(context_.album->pictures.size()); }

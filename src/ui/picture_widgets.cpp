@@ -7,8 +7,10 @@
 #include "ui/custom_size_dialog.h"
 #include "ui/desktop_state.h"
 #include "ui/generate_command.h"
+#include "ui/key_rules.h"
 #include "ui/loop_play_dialog.h"
 #include "ui/main_window.h"
+#include "ui/picture_context_menu.h"
 #include "ui/picture_list_commands.h"
 #include "ui/picture_strip.h"
 #include "ui/progress_window.h"
@@ -44,6 +46,10 @@ PictureWidgets::PictureWidgets(MainWindow& window, DesktopState& state, WindowCo
     loopPlay_ = new LoopPlayDialog(&window);
     margins_ = new CaptionMarginDialog(&window);
     progress_ = new ProgressWindow(&window);
+    contextMenu_ = new PictureContextMenu(*list_, commands, &window);
+    contextMenu_->setObjectName(QStringLiteral("pictureContextMenu"));
+    connect(strip_, &PictureStrip::context_menu_requested, this, &PictureWidgets::show_context_menu);
+    connect(&window, &MainWindow::files_dropped, list_, &PictureListCommands::add_dropped_pictures);
     wire_toolbar();
     wire_window_commands();
     wire_generate();
@@ -55,6 +61,25 @@ void PictureWidgets::wire_toolbar() {
     connect(tools.removePictures, &QAction::triggered, list_, &PictureListCommands::remove_selected_pictures);
     connect(tools.moveLeft, &QAction::triggered, list_, [this] { list_->move_picture(true); });
     connect(tools.moveRight, &QAction::triggered, list_, [this] { list_->move_picture(false); });
+}
+
+void PictureWidgets::wire_keys(KeyRules& keys) {
+    keys.isPictureStrip = [this](const QWidget* widget) { return widget == strip_; };
+    keys.selectedPictureCount = [this] { return static_cast<int>(strip_->selected_positions().size()); };
+    connect(&keys, &KeyRules::select_all_pictures, strip_, &QListWidget::selectAll);
+    connect(&keys, &KeyRules::remove_selected_pictures, list_, &PictureListCommands::remove_selected_pictures);
+    connect(&keys, &KeyRules::remove_all_pictures, list_, [this] {
+        if (!state_.album.pictures.empty()) list_->remove_all_pictures();
+    });
+    connect(&keys, &KeyRules::move_picture_left, list_, [this] { list_->move_picture(true); });
+    connect(&keys, &KeyRules::move_picture_right, list_, [this] { list_->move_picture(false); });
+}
+
+void PictureWidgets::show_context_menu(const QPoint& globalPos) {
+    contextMenu_->enable_for({static_cast<int>(state_.album.pictures.size()),
+                              static_cast<int>(strip_->selected_positions().size()),
+                              state_.album.settings.text_watermark});
+    contextMenu_->popup(globalPos);
 }
 
 void PictureWidgets::wire_window_commands() {
@@ -77,7 +102,8 @@ void PictureWidgets::wire_window_commands() {
     connect(strip_, &QListWidget::itemSelectionChanged, &commands_, &WindowCommands::refresh_selection);
 
     connect(&commands_, &WindowCommands::caption_margins_requested, this, [this] {
-        const auto margins = margins_->ask(state_.album.settings.captionMargins);
+        // The defaults are the service's when its start-up reply gave some.
+        const auto margins = margins_->ask(state_.album.settings.captionMargins, state_.services.defaultMargins);
         if (!margins) return;
         state_.album.settings.captionMargins = *margins;
         if (!state_.preferencesFile.empty()) (void)write_caption_margins(state_.preferencesFile, *margins);

@@ -66,12 +66,14 @@ bool ProductImportCommand::start(const QString& productUrl, int pictureType) {
 
 void ProductImportCommand::picture_ready(const QString& path, int number, int total, const QString& progressText) {
     hooks_.setStatus(progressText);
+    if (!hooks_.addPicture(path.toStdString())) runner_->picture_refused();
     if (progress_) {
         progress_->setMaximum(total);
-        progress_->setValue(number);
         progress_->setLabelText(progressText);
     }
-    if (!hooks_.addPicture(path.toStdString())) runner_->picture_refused();
+    // A modal progress window runs the event loop while it takes the value:
+    // the import may end meanwhile and close the window, so it comes last.
+    if (progress_) progress_->setValue(number);
 }
 
 void ProductImportCommand::import_finished(const QString& caption, bool errorIcon, const QString& text,

@@ -74,8 +74,9 @@ TEST_F(KeyRulesTest, AcceleratorsComeBeforeTheFocusedWidget) {
     EXPECT_EQ(left.count(), 1);
     EXPECT_EQ(caption->cursorPosition(), 7);
     press(caption, Qt::Key_D, Qt::ControlModifier);
-    press(caption, Qt::Key_F2);
     press(caption, Qt::Key_F5);
+    // Last: the information window it shows becomes the active window here.
+    press(caption, Qt::Key_F2);
     EXPECT_EQ(clear.count(), 1);
     EXPECT_EQ(info.count(), 1);
     EXPECT_EQ(preview.count(), 1);

@@ -13,6 +13,7 @@
 #include "ui/message_box.h"
 #include "ui/music_list.h"
 #include "ui/window_groups.h"
+#include "widget_driver.h"
 
 // The music group of a real main window over real sound (SDL's dummy output).
 namespace corvane::ui {
@@ -47,14 +48,6 @@ protected:
 
     bool row_marked(int row) const { return group->list->item(row)->text().endsWith(QStringLiteral(" 试听中")); }
 
-    // Lets queued events (the end of a sound) arrive until `done` holds.
-    template <typename Predicate>
-    bool wait_until(Predicate done, int ms = 6000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms) QTest::qWait(20);
-        return done();
-    }
 
     TempFolder folder;
     Album album;
@@ -132,7 +125,7 @@ TEST_F(MusicGroup, DoubleClickSwitchesTheAuditionAndItsEndResetsRowAndButton) {
     EXPECT_FALSE(row_marked(0));
     EXPECT_TRUE(row_marked(1));
     EXPECT_EQ(group->audition->text(), QStringLiteral("停止"));
-    ASSERT_TRUE(wait_until([&] { return group->audition->text() == QStringLiteral("试听"); }));
+    ASSERT_TRUE(test::wait_until([&] { return group->audition->text() == QStringLiteral("试听"); }));
     EXPECT_FALSE(row_marked(1));
 }
 

@@ -14,10 +14,12 @@
 #include "ui/main_window.h"
 #include "ui/music_list.h"
 #include "ui/preview_window.h"
+#include "widget_driver.h"
 
 namespace {
 
 using namespace corvane;
+using corvane::ui::test::wait_until;
 
 // A picture with a gradient and its number, so frames tell apart.
 std::string make_picture(const QString& folder, int n, QColor from, QColor to) {
@@ -36,14 +38,6 @@ std::string make_picture(const QString& folder, int n, QColor from, QColor to) {
     const QString path = folder + QStringLiteral("/picture-%1.jpg").arg(n);
     picture.save(path, "JPEG", 92);
     return path.toStdString();
-}
-
-template <typename Predicate>
-bool wait_until(Predicate done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) QTest::qWait(10);
-    return done();
 }
 
 }  // namespace
@@ -81,10 +75,10 @@ int main(int argc, char** argv) {
     command.start();
     QTest::qWait(300);
     preview->grab().save(out + "/preview-waiting.png");
-    if (!wait_until([&] { return preview->current_picture().size() == QSize(960, 540); })) return 1;
+    if (!wait_until([&] { return preview->current_picture().size() == QSize(960, 540); }, 30000)) return 1;
     QTest::qWait(700);
     preview->grab().save(out + "/preview-playing.png");
-    if (!wait_until([&] { return preview->end_shown(); })) return 1;
+    if (!wait_until([&] { return preview->end_shown(); }, 30000)) return 1;
     QTest::qWait(100);
     preview->grab().save(out + "/preview-end.png");
     preview->close();

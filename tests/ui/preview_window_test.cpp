@@ -12,6 +12,7 @@
 #include "ui/music_list.h"
 #include "ui/preview_window.h"
 #include "ui/window_groups.h"
+#include "widget_driver.h"
 
 // The preview command on real widgets, the engine's producer and player
 // threads and real sound (SDL's dummy output).
@@ -61,13 +62,6 @@ protected:
         music->reload();
     }
 
-    template <typename Predicate>
-    bool wait_until(Predicate done, int ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms) QTest::qWait(20);
-        return done();
-    }
 
     bool run_over() { return !enables.empty() && enables.back(); }
 
@@ -96,8 +90,8 @@ TEST_F(Preview, PlaysTheAlbumFromTheWaitingPictureToTheEndPicture) {
     EXPECT_EQ(enables, std::vector<bool>{false});
 
     // The frames come at the video's size, then the end picture.
-    ASSERT_TRUE(wait_until([&] { return shown->current_picture().size() == QSize(160, 120); }));
-    ASSERT_TRUE(wait_until([&] { return run_over(); }));
+    ASSERT_TRUE(test::wait_until([&] { return shown->current_picture().size() == QSize(160, 120); }));
+    ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
     EXPECT_TRUE(shown->end_shown());
     EXPECT_EQ(shown->current_picture().size(), QSize(264, 118));
     EXPECT_EQ(command->session().state(), PREVIEW_FINISHED);
@@ -106,7 +100,7 @@ TEST_F(Preview, PlaysTheAlbumFromTheWaitingPictureToTheEndPicture) {
 
 TEST_F(Preview, AClickOnTheEndPictureReplaysWithoutTheChecksAndAClickWhilePlayingDoesNothing) {
     command->start();
-    ASSERT_TRUE(wait_until([&] { return run_over(); }));
+    ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
     album.settings.videoSizeIndex = 0;  // the checks would refuse a new preview now
 
     QTest::mouseClick(command->window(), Qt::LeftButton);
@@ -115,7 +109,7 @@ TEST_F(Preview, AClickOnTheEndPictureReplaysWithoutTheChecksAndAClickWhilePlayin
     EXPECT_FALSE(command->window()->end_shown());
     QTest::mouseClick(command->window(), Qt::LeftButton);
     EXPECT_EQ(enables, (std::vector<bool>{false, true, false}));
-    ASSERT_TRUE(wait_until([&] { return run_over(); }));
+    ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
     EXPECT_TRUE(command->window()->end_shown());
 
     // Closed and started anew, the checks run again.
@@ -131,12 +125,12 @@ TEST_F(Preview, ClosingDuringPlaybackStopsTheMusicAndShowsNoEndPicture) {
     add_music(20);
     command->set_waits({0, 0});
     command->start();
-    ASSERT_TRUE(wait_until([&] { return music->desk().preview_music_playing(); }));
-    ASSERT_TRUE(wait_until([&] { return command->window()->current_picture().size() == QSize(160, 120); }));
+    ASSERT_TRUE(test::wait_until([&] { return music->desk().preview_music_playing(); }));
+    ASSERT_TRUE(test::wait_until([&] { return command->window()->current_picture().size() == QSize(160, 120); }));
 
     QTest::keyClick(command->window(), Qt::Key_Escape);
     EXPECT_FALSE(command->window()->isVisible());
-    ASSERT_TRUE(wait_until([&] { return run_over(); }));
+    ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
     EXPECT_EQ(command->session().state(), PREVIEW_CLOSED);
     EXPECT_FALSE(command->window()->end_shown());
     EXPECT_FALSE(music->desk().preview_music_playing());

@@ -70,12 +70,13 @@ inline std::string make_picture(const QTemporaryDir& dir, const QString& name, Q
 #include <QTest>
 
 #include "ui/desktop_app.h"
+#include "ui/project_commands.h"
 
 namespace corvane::ui::test {
 
 // A desktop program over a private folder: one caption font, its own
 // temporary and preferences files, no web address.
-class DesktopTest : public testing::Test {
+class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -85,6 +86,9 @@ protected:
         state.preferencesFile = dir.filePath(QStringLiteral("preferences.ini")).toStdString();
         state.preferences.folders.projectDir = dir.path().toStdString();
         app = std::make_unique<DesktopApp>(state, ScreenFacts{}, 38);
+        // A confirmed exit would end the one application object every test
+        // shares: its later modal loops would return at once.
+        QObject::disconnect(&app->project(), &ProjectCommands::exit_confirmed, app.get(), nullptr);
         app->window().show();
         app->window().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&app->window()));

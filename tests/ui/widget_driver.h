@@ -1,10 +1,13 @@
 #pragma once
 // Driving modal windows: a script runs while a window's own loop is running,
-// and controls that share an accessible name are told apart by their order.
+// controls that share an accessible name are told apart by their order, and
+// a test waits for what other threads report.
 #include <functional>
 #include <ostream>
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 // Failure messages show texts as text.
@@ -27,5 +30,15 @@ T* find_nth_named(const QWidget* root, const QString& name, int nth) {
 // that the caller starts next; `window` is closed afterwards when the script
 // left it open, so a failing test never hangs.
 void when_shown(QWidget* window, std::function<void()> script);
+
+// Lets events (queued reports of other threads among them) arrive until
+// `done` holds or `ms` have passed; whether it holds.
+template <typename Predicate>
+bool wait_until(Predicate done, int ms = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) QTest::qWait(10);
+    return done();
+}
 
 }  // namespace corvane::ui::test
