@@ -21,8 +21,14 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 // needs a font whose wide characters are exactly two narrow ones.
 QFont column_font(const QFont& interfaceFont) {
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
-    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(interfaceFont.pointSizeF());
+    // A face whose wide characters are two cells counts as "dual" spacing, not
+    // fixed pitch, so the face is taken when it is there at all.
+    if (QFontInfo(font).family() != font.family()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The interface font may be sized in pixels or in points.
+    if (interfaceFont.pixelSize() > 0)
+        font.setPixelSize(interfaceFont.pixelSize());
+    else
+        font.setPointSizeF(interfaceFont.pointSizeF());
     return font;
 }
 

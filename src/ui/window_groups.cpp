@@ -158,6 +158,8 @@ BgsoundGroup::BgsoundGroup(QWidget* parent, int y, int extraHeight)
     list->setFrameShape(QFrame::StyledPanel);
     list->setFrameShadow(QFrame::Sunken);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Only a vertical scroll bar: a horizontal one would cover the second row.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int buttonY = 25 + extraHeight / 2;
     add = place_button(p, QStringLiteral("添加"), QRect(754, buttonY, 45, 23));
     remove = place_button(p, QStringLiteral("删除"), QRect(807, buttonY, 45, 23));

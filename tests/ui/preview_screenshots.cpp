@@ -3,6 +3,7 @@
 //   xvfb-run -s "-screen 0 1280x800x24" preview_screenshots docs/screenshots
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include <optional>
 
+#include "engine/picture_list_ops.h"
 #include "ui/info_window.h"
 #include "ui/main_window.h"
 #include "ui/music_list.h"
@@ -83,9 +85,17 @@ int main(int argc, char** argv) {
     preview->grab().save(out + "/preview-end.png");
     preview->close();
 
+    // What adding a file that is no picture and one that is gone reports.
     ui::InfoWindow info(&window);
-    info.append(QStringLiteral("添加图片失败：[/home/user/图片/旧照片.psd] 不支持的图片格式。"));
-    info.append(QStringLiteral("添加图片失败：[/home/user/图片/动画.gif] 是一个gif动画，请用 [导入动画] 添加。"));
+    const QString notAPicture = folder.filePath(QStringLiteral("旧照片.jpg"));
+    QFile text(notAPicture);
+    if (!text.open(QIODevice::WriteOnly) || text.write("这不是一张图片") < 0) return 1;
+    text.close();
+    for (const QString& path : {notAPicture, folder.filePath(QStringLiteral("已删除.png"))}) {
+        Result<Thumbnail> refused = admit_picture(path.toStdString(), std::string());
+        if (refused) return 1;
+        info.append(QString::fromStdString(refused.message()));
+    }
     QTest::qWait(200);
     info.grab().save(out + "/info-window.png");
     wait_until([&] { return !command.session().busy(); });
