@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,13 +20,16 @@
 #include "ui/caption_margin_dialog.h"
 #include "ui/gif_import.h"
 #include "ui/info_window.h"
+#include "ui/generate_command.h"
 #include "ui/media_widgets.h"
+#include "ui/music_list.h"
 #include "ui/picture_context_menu.h"
 #include "ui/picture_list_commands.h"
 #include "ui/picture_strip.h"
 #include "ui/picture_widgets.h"
 #include "ui/preview_window.h"
 #include "ui/product_import_command.h"
+#include "ui/window_groups.h"
 #include "ui_test_support.h"
 #include "widget_driver.h"
 
@@ -191,6 +196,35 @@ TEST_F(DesktopWiring, ThePreviewButtonPlaysTheAlbumAndEscapeClosesIt) {
     QTest::keyClick(&shown, Qt::Key_Escape);
     EXPECT_FALSE(shown.isVisible());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(DesktopWiring, ListedMusicGivesTheAudioLengthAndAMissingFileStopsAVideoAtItsRow) {
+    const std::string tone = dir.filePath(QStringLiteral("tone.mp3")).toStdString();
+    const std::string make =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=sample_rate=44100 -t 2.5 '" + tone + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    MusicListView& music = *app->media().music();
+    music.askMusicFiles = [&] { return QStringList{QString::fromStdString(tone)}; };
+    QPushButton* add = test::find_named<QPushButton>(&window(), QStringLiteral("添加"));
+    add->click();
+    EXPECT_EQ(window().statusPart(2)->text(), QStringLiteral("音频长度: 00:00:02"));
+
+    add_pictures(1);
+    state.album.settings.videoSizeIndex = 1;
+    bool askedForAName = false;
+    app->generator().askVideoPath = [&](const QString&) {
+        askedForAName = true;
+        return std::optional<std::string>();
+    };
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(tone)));
+    QListWidget* rows = window().bgsoundGroup()->list;
+    rows->clearSelection();
+    test::find_named<QPushButton>(&window(), QStringLiteral("生成视频"))->click();
+    EXPECT_FALSE(askedForAName);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(rows->currentRow(), 0);
+    EXPECT_TRUE(rows->item(0)->isSelected());
+    EXPECT_EQ(QApplication::focusWidget(), add);
 }
 
 TEST_F(DesktopWiring, AGifsFramesEnterTheStripWithoutAnimationUpToTheLimit) {
