@@ -152,6 +152,11 @@ void WindowCommands::show_album_settings() {
 
 void WindowCommands::refresh_selection() {
     const std::vector<int> selected = strip.selectedPictures();
+    // Removing needs a selection; moving needs exactly one picture.
+    const ToolActions& tools = window_.tools();
+    tools.removePictures->setEnabled(!selected.empty());
+    tools.moveLeft->setEnabled(selected.size() == 1);
+    tools.moveRight->setEnabled(selected.size() == 1);
     CaptionGroup* caption = window_.captionGroup();
     caption->set_single_picture_selected(selected.size() == 1);
     Result<SelectionStatus> status = selection_status(state_.album, selected);

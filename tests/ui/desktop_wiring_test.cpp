@@ -142,6 +142,41 @@ TEST_F(DesktopWiring, TheContextMenuEnablesItsEntriesByTheListAndActsOnIt) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(DesktopWiring, TheToolbarAndTheKeysActOnTheSelectedPictures) {
+    add_pictures(3);
+    const QString first = QString::fromStdString(state.album.pictures[0].path);
+    QToolButton* remove = test::find_named<QToolButton>(&window(), QStringLiteral("移除图片"));
+    QToolButton* left = test::find_named<QToolButton>(&window(), QStringLiteral("向左移动"));
+    QToolButton* right = test::find_named<QToolButton>(&window(), QStringLiteral("向右移动"));
+    struct Case {
+        std::vector<int> selected;
+        bool removes, moves;
+    };
+    for (const Case& c : {Case{{}, false, false}, Case{{1}, true, true}, Case{{0, 2}, true, false}}) {
+        strip().clearSelection();
+        for (int position : c.selected) strip().item(position)->setSelected(true);
+        EXPECT_EQ(remove->isEnabled(), c.removes) << c.selected.size();
+        EXPECT_EQ(left->isEnabled(), c.moves) << c.selected.size();
+        EXPECT_EQ(right->isEnabled(), c.moves) << c.selected.size();
+    }
+
+    strip().select_only(0);
+    right->click();
+    EXPECT_EQ(strip().current_picture(), 1);
+    EXPECT_EQ(QString::fromStdString(state.album.pictures[1].path), first);
+    strip().setFocus();
+    QTest::keyClick(&strip(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(QString::fromStdString(state.album.pictures[0].path), first);
+
+    remove->click();
+    EXPECT_EQ(state.album.pictures.size(), 2u);
+    EXPECT_EQ(labels().front(), QStringLiteral("无动画"));
+    strip().setFocus();
+    QTest::keyClick(&strip(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(state.album.pictures.empty());
+    EXPECT_FALSE(remove->isEnabled());
+}
+
 TEST_F(DesktopWiring, F2TogglesTheInformationWindowWhereAFailedPictureIsReported) {
     InfoWindow& info = app->information();
     EXPECT_EQ(info.windowTitle(), QStringLiteral("信息 - F2"));
