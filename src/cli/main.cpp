@@ -10,10 +10,7 @@
 #include "image/wand.h"
 #include "platform/dirs.h"
 #include "support/text.h"
-
-#ifndef CORVANE_VERSION
-#define CORVANE_VERSION "0"
-#endif
+#include "support/version.h"
 
 namespace corvane::cli {
 namespace {
@@ -65,7 +62,7 @@ int run(const std::vector<std::string>& words) {
         return EXIT_OK;
     }
     if (first == "--version") {
-        std::printf("%s %s\n", PROGRAM, CORVANE_VERSION);
+        std::printf("%s %s\n", PROGRAM, program_version());
         return EXIT_OK;
     }
     const Command* command = find_command(first);

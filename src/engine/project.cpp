@@ -4,6 +4,7 @@
 #include "music/mp3.h"
 #include "support/files.h"
 #include "support/text.h"
+#include "support/version.h"
 #include "video/video_length.h"
 
 namespace corvane {
@@ -19,7 +20,7 @@ void make_untitled(Session& session) { session.project = ProjectState{}; }
 }  // namespace
 
 std::string window_title(const Session& session) {
-    return std::string(PRODUCT_NAME) + " " + PRODUCT_VERSION + " - " + session.project.name;
+    return std::string(PRODUCT_NAME) + " " + program_version() + " - " + session.project.name;
 }
 
 bool project_is_changed(const Session& session) {

@@ -13,7 +13,6 @@
 namespace corvane {
 
 inline constexpr const char* PRODUCT_NAME = "Corvane电子相册制作工具";
-inline constexpr const char* PRODUCT_VERSION = "6.5";
 inline constexpr const char* SAVE_CHANGES_QUESTION = "项目已更改，是否保存更改？";
 
 // "Corvane电子相册制作工具 6.5 - <project name>".

@@ -4,6 +4,7 @@
 #include "net/url.h"
 #include "support/encoding.h"
 #include "support/system_info.h"
+#include "support/version.h"
 
 #include <sys/utsname.h>
 
@@ -18,7 +19,7 @@ std::string os_description() {
 std::string error_report_address(std::string_view base_url, std::string_view tag, std::string_view message) {
     std::string address = service_address(base_url, SERVICE_REPORT_PATH);
     if (address.empty()) return address;
-    return address + "?v=" + std::string(SERVICE_PROGRAM_VERSION) + "&os=" + url_encode_bytes(os_description()) +
+    return address + "?v=" + program_version() + "&os=" + url_encode_bytes(os_description()) +
            "&cpu=" + url_encode_bytes(system_description()) + "&tag=" + url_encode_bytes(tag) +
            "&msg=" + url_encode_bytes(valid_utf8(message));
 }

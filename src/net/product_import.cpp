@@ -8,6 +8,7 @@
 #include "support/numbers.h"
 #include "support/text.h"
 #include "support/unique_fd.h"
+#include "support/version.h"
 
 #include <cerrno>
 #include <ctime>
@@ -141,7 +142,7 @@ std::string product_progress_text(int number, int total) {
 
 std::string product_list_request_address(std::string_view base_url, std::string_view sid,
                                          std::string_view product_url, int picture_type) {
-    return service_address(base_url, SERVICE_PRODUCT_LIST_PATH) + "?v=" + std::string(SERVICE_PROGRAM_VERSION) +
+    return service_address(base_url, SERVICE_PRODUCT_LIST_PATH) + "?v=" + program_version() +
            "&sid=" + url_encode(sid) + "&baobeiURL=" + url_encode(product_url) + "&m=" +
            std::to_string(picture_type) + "&";
 }

@@ -1,6 +1,7 @@
 #include "net/service_address.h"
 
 #include "net/url.h"
+#include "support/version.h"
 
 namespace corvane {
 
@@ -16,7 +17,7 @@ std::string service_address(std::string_view base_url, std::string_view relative
 std::string startup_request_address(std::string_view base_url, std::string_view sid) {
     std::string address = service_address(base_url, SERVICE_STARTUP_PATH);
     if (address.empty()) return address;
-    return address + "?v=" + std::string(SERVICE_PROGRAM_VERSION) + "&sid=" + url_encode(sid);
+    return address + "?v=" + program_version() + "&sid=" + url_encode(sid);
 }
 
 }  // namespace corvane

@@ -7,8 +7,6 @@
 
 namespace corvane {
 
-// The program version the services are told about.
-inline constexpr std::string_view SERVICE_PROGRAM_VERSION = "6.5";
 
 // Paths relative to the base address.
 inline constexpr std::string_view SERVICE_STARTUP_PATH = "startup";

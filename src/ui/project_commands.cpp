@@ -7,6 +7,7 @@
 #include "engine/temporary_pictures.h"
 #include "support/files.h"
 #include "support/text.h"
+#include "support/version.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/window_commands.h"
@@ -48,7 +49,7 @@ QString ProjectCommands::project_name() const {
 
 QString ProjectCommands::window_title() const {
     return QStringLiteral("%1 V%2 - %3")
-        .arg(QString::fromUtf8(PRODUCT_NAME), QString::number(PRODUCT_VERSION, 'f', 1), project_name());
+        .arg(QString::fromUtf8(PRODUCT_NAME), QString::fromUtf8(program_version()), project_name());
 }
 
 void ProjectCommands::update_window_title() { window_.setWindowTitle(window_title()); }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "support/version.h"
 #include "ui/desktop_shortcut.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -437,7 +438,7 @@ void WindowCommands::show_about() {
     const QString text =
         QStringLiteral("%1 V%2\n\n\n制作由多张图片(最多%3张)组成带多种播放特效的视频，输出视频格式：MP4。\n\n"
                        "支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。\n\n\n官网：%4")
-            .arg(QString::fromUtf8(PRODUCT_NAME), QString::number(PRODUCT_VERSION, 'f', 1))
+            .arg(QString::fromUtf8(PRODUCT_NAME), QString::fromUtf8(program_version()))
             .arg(MAX_PICTURES)
             .arg(qs(state_.serviceBaseUrl));
     show_message(&window_, {QStringLiteral("关于"), text, QMessageBox::Information, QMessageBox::Ok});

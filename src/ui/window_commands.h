@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include "engine/project.h"
 #include "ui/desktop_state.h"
 
 namespace corvane::ui {
@@ -27,8 +28,6 @@ inline constexpr const char* LOGO_HELP =
 inline constexpr const char* LOGO_FORMAT_UNSUPPORTED = "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。";
 inline constexpr const char* LOGO_CMYK =
     "选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。";
-inline constexpr const char* PRODUCT_NAME = "Corvane电子相册制作工具";
-inline constexpr double PRODUCT_VERSION = 6.5;
 inline constexpr const char* NO_SERVICE_ADDRESS =
     "没有设置网站地址（首选项 service_base_url），无法打开该网页。";
 

@@ -1,0 +1,7 @@
+#include "support/version.h"
+
+namespace corvane {
+
+const char* program_version() { return CORVANE_VERSION; }
+
+}  // namespace corvane
