@@ -22,8 +22,7 @@ namespace corvane {
 // margins "全部使用默认值" fills in (never stored).
 struct ServiceSettings {
     ProductImportSettings productImport;
-    std::array<float, 5> defaultMargins = {DEFAULT_EDGE_MARGIN, DEFAULT_EDGE_MARGIN, DEFAULT_EDGE_MARGIN,
-                                          DEFAULT_EDGE_MARGIN, DEFAULT_CENTER_BOTTOM_MARGIN};
+    std::array<float, 5> defaultMargins = DEFAULT_CAPTION_MARGINS;
 };
 
 enum class UpdateNotice { None, Offered, Required };

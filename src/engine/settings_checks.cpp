@@ -71,10 +71,7 @@ MarginTexts caption_margin_texts(const CaptionMargins& margins) {
 }
 
 MarginTexts default_caption_margin_texts() {
-    CaptionMargins defaults;
-    defaults.fill(DEFAULT_EDGE_MARGIN);
-    defaults[margin_index_of_box(MARGIN_CENTER_BOTTOM)] = DEFAULT_CENTER_BOTTOM_MARGIN;
-    return caption_margin_texts(defaults);
+    return caption_margin_texts(DEFAULT_CAPTION_MARGINS);
 }
 
 std::variant<CaptionMargins, FieldWarning> check_caption_margins(const MarginTexts& boxes) {

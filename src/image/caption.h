@@ -6,6 +6,7 @@
 
 #include "image/frame.h"
 #include "image/wand.h"
+#include "model/album.h"
 #include "support/result.h"
 
 namespace corvane {
@@ -27,7 +28,7 @@ struct CaptionStyle {
     int position = 4;       // caption position 0..8; others count as 4 (centred, bottom)
     // Distances from the picture edge as fractions of a 400-pixel frame:
     // bottom, top, right, left, bottom of the centred position.
-    std::array<float, 5> margins = {0.06001f, 0.06001f, 0.06001f, 0.06001f, 0.15001f};
+    std::array<float, 5> margins = DEFAULT_CAPTION_MARGINS;
 };
 
 // What the font says about a text, in pixels.

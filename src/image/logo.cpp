@@ -4,6 +4,7 @@
 
 #include "image/image.h"
 #include "image/sniff.h"
+#include "model/tables.h"
 #include "support/files.h"
 
 namespace corvane {
@@ -25,12 +26,13 @@ Result<ImageHeader> logo_header(const std::string& path) {
 const char* logo_message_caption(ErrorKind kind) { return kind == ErrorKind::Unsupported ? "错误" : "提示"; }
 
 LogoPosition logo_location(int location, int width, int height, int logoWidth, int logoHeight) {
-    switch (location) {
-        case 0: return {0, 0};
-        case 1: return {0, height - logoHeight};
-        case 3: return {width - logoWidth, height - logoHeight};
-        default: return {width - logoWidth, 0};
+    switch (logo_corner(location)) {
+        case LOGO_TOP_LEFT: return {0, 0};
+        case LOGO_BOTTOM_LEFT: return {0, height - logoHeight};
+        case LOGO_TOP_RIGHT: return {width - logoWidth, 0};
+        case LOGO_BOTTOM_RIGHT: return {width - logoWidth, height - logoHeight};
     }
+    return {width - logoWidth, 0};
 }
 
 Result<std::string> logo_choose(const std::string& path) {

@@ -29,8 +29,8 @@ struct LogoPosition {
     int y = 0;
 };
 
-// Top-left corner of a w x h logo on a width x height frame for a logo
-// position: 0 top left, 1 bottom left, 3 bottom right, 2 and any other top right.
+// Top-left corner of a w x h logo on a width x height frame in the corner of
+// a logo position (logo_corner).
 LogoPosition logo_location(int location, int width, int height, int logoWidth, int logoHeight);
 
 // The path to use as the new logo, or the refusal. On a refusal the caller

@@ -40,6 +40,12 @@ struct ImageItem {
 };
 
 // The album-wide settings; names that are keys of the project file are used as field names.
+// The built-in caption margins, indexed like ProjectSettings::captionMargins.
+inline constexpr float DEFAULT_EDGE_MARGIN = 0.06001f;
+inline constexpr float DEFAULT_CENTER_BOTTOM_MARGIN = 0.15001f;
+inline constexpr std::array<float, 5> DEFAULT_CAPTION_MARGINS = {
+    DEFAULT_EDGE_MARGIN, DEFAULT_EDGE_MARGIN, DEFAULT_EDGE_MARGIN, DEFAULT_EDGE_MARGIN, DEFAULT_CENTER_BOTTOM_MARGIN};
+
 struct ProjectSettings {
     bool text_watermark = false;
     int text_watermark_font = 0;
@@ -61,7 +67,7 @@ struct ProjectSettings {
     int loopAnimationIndex = 31;  // "淡入淡出"
     // Caption distances from the picture edge as fractions of a 400-pixel
     // reference: bottom, top, right, left, bottom of the middle position.
-    std::array<float, 5> captionMargins = {0.06001f, 0.06001f, 0.06001f, 0.06001f, 0.15001f};
+    std::array<float, 5> captionMargins = DEFAULT_CAPTION_MARGINS;
     int defaultNameMode = 0;  // 0 empty, 1 date and time, 2 first picture's name
 };
 

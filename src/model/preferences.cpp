@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint32_t MARGIN_SCALE = 10000;    // margins are stored in ten-thousandths
 constexpr double MARGIN_ROUND_TRIP = 0.000001;  // keeps store-and-read exact: 600 -> 0.060001
-constexpr int CENTER_BOTTOM = 4;
 
 std::optional<std::string> stored_text(const std::string& file, const char* name) {
     auto text = registry_read_string(file, name);
@@ -78,7 +77,7 @@ Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& 
     settings.defaultNameMode = static_cast<int>(stored_choice(file, PREF_DEFAULT_NAME));
 
     for (int index : {4, 3, 2, 1, 0}) {
-        float builtin = index == CENTER_BOTTOM ? DEFAULT_CENTER_BOTTOM_MARGIN : DEFAULT_EDGE_MARGIN;
+        const float builtin = DEFAULT_CAPTION_MARGINS[static_cast<std::size_t>(index)];
         if (auto stored = registry_read_dword(file, PREF_CAPTION_MARGINS[static_cast<std::size_t>(index)])) {
             settings.captionMargins[static_cast<std::size_t>(index)] = margin_from_stored(*stored, builtin);
         }

@@ -182,6 +182,16 @@ int caption_font_size(int index);
 inline constexpr std::array<std::string_view, 4> LOGO_POSITION_LABELS = {
     "左侧上方", "左侧下方", "右侧上方", "右侧下方"};
 
+// The corners, in the order of the list above.
+enum LogoCorner : int { LOGO_TOP_LEFT = 0, LOGO_BOTTOM_LEFT = 1, LOGO_TOP_RIGHT = 2, LOGO_BOTTOM_RIGHT = 3 };
+
+// The corner a logo position stands for, in the preview and in the video
+// alike; a value outside the list is the default corner, top right.
+constexpr LogoCorner logo_corner(int location) {
+    return location >= LOGO_TOP_LEFT && location <= LOGO_BOTTOM_RIGHT ? static_cast<LogoCorner>(location)
+                                                                      : LOGO_TOP_RIGHT;
+}
+
 // ---------------------------------------------------------------- fill colours
 
 struct FillColor {

@@ -44,12 +44,12 @@ void add_music(std::vector<std::string>& argv, const EncoderArgs& args) {
 }  // namespace
 
 std::string logo_filter(const std::string& logoName, int logoLocation) {
-    const char* position;
-    switch (logoLocation) {
+    const char* position = "";
+    switch (logo_corner(logoLocation)) {
         case LOGO_TOP_LEFT: position = "%d:%d"; break;
+        case LOGO_BOTTOM_LEFT: position = "%d:main_h-overlay_h-%d"; break;
         case LOGO_TOP_RIGHT: position = "main_w-overlay_w-%d:%d"; break;
         case LOGO_BOTTOM_RIGHT: position = "main_w-overlay_w-%d:main_h-overlay_h-%d"; break;
-        default: position = "%d:main_h-overlay_h-%d"; break;
     }
     char overlay[64];
     std::snprintf(overlay, sizeof overlay, position, LOGO_MARGIN, LOGO_MARGIN);

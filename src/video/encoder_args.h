@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "model/tables.h"
+
 namespace corvane {
 
 enum class FrameInput {
     NamedPipe,      // raw yuv420p frames read from a FIFO
     StandardInput,  // raw yuv420p frames read from standard input
 };
-
-// Logo corners, as the logo-position list orders them.
-inline constexpr int LOGO_TOP_LEFT = 0;
-inline constexpr int LOGO_BOTTOM_LEFT = 1;
-inline constexpr int LOGO_TOP_RIGHT = 2;
-inline constexpr int LOGO_BOTTOM_RIGHT = 3;
 
 struct EncoderArgs {
     FrameInput input = FrameInput::NamedPipe;
@@ -32,11 +28,12 @@ struct EncoderArgs {
     int height = 0;
     std::string durationText;  // "HH:MM:SS.mmm"
     std::string logoName;      // the logo copy in the encoder's working folder; empty: no logo
-    int logoLocation = LOGO_TOP_RIGHT;
+    int logoLocation = LOGO_TOP_RIGHT;  // ProjectSettings::logo_location
     std::string outputPath;
 };
 
-// "movie='NAME' [watermark]; [in][watermark] overlay=X:Y [out]" with the corner's position and no margin.
+// "movie='NAME' [watermark]; [in][watermark] overlay=X:Y [out]" with the
+// position of the location's logo_corner and no margin.
 std::string logo_filter(const std::string& logoName, int logoLocation);
 
 // The arguments after the program name, in the encoder's order: frame input,

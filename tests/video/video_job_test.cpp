@@ -89,7 +89,7 @@ TEST(EncoderArguments, LogoCornersAndUnsafeNames) {
         {LOGO_BOTTOM_LEFT, "overlay=0:main_h-overlay_h-0"},
         {LOGO_TOP_RIGHT, "overlay=main_w-overlay_w-0:0"},
         {LOGO_BOTTOM_RIGHT, "overlay=main_w-overlay_w-0:main_h-overlay_h-0"},
-        {7, "overlay=0:main_h-overlay_h-0"},
+        {7, "overlay=main_w-overlay_w-0:0"},
     };
     for (const auto& [location, overlay] : overlays) {
         EXPECT_EQ(logo_filter("temp_1.png", location),
