@@ -2,15 +2,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "support/files.h"
 #include "support/unique_handle.h"
-#include "video/frame_encoders.h"
-#include "video/sequencer.h"
-#include "video/video_length.h"
 
 namespace corvane::cli {
 namespace {
@@ -59,10 +57,6 @@ struct FrameFiles {
     }
 };
 
-bool take_frame(void* handle, const unsigned char* data, std::size_t size) {
-    return static_cast<FrameFiles*>(handle)->take(data, size);
-}
-
 Result<long long> frame_number(const ParsedArgs& args, const char* name, long long fallback) {
     if (!args.has(name)) return fallback;
     Result<int> number = parse_int(args.value(name), 1, 1 << 30, std::string("--") + name);
@@ -84,36 +78,27 @@ int run_frames(const ParsedArgs& args) {
     files.last = *last;
     if (files.last > 0 && files.last < files.first) return fail(EXIT_USAGE, "--last comes before --first");
 
-    const FontTable fonts = build_font_table();
-    Result<Album> album = open_album(args.positional.front(), fonts);
-    if (!album) return fail(EXIT_FAILED, one_line(album.message()));
-    Result<LoopCount> extent = stream_extent(*album);
-    if (!extent) return fail(EXIT_FAILED, extent.message());
+    Result<std::unique_ptr<Session>> session = start_session();
+    if (!session) return fail(EXIT_FAILED, one_line(session.message()));
+    Session& opened = **session;
+    if (Status read = open_album(opened, args.positional.front()); !read)
+        return fail(EXIT_FAILED, one_line(read.message()));
+    Result<VideoPlan> plan = plan_video(opened.album, std::time(nullptr));
+    if (!plan) return fail(EXIT_FAILED, plan.message());
     // JPEG files, or the raw pictures the video job hands to the encoder.
-    JpegFrameEncoder jpeg;
-    Yuv420FrameEncoder yuv;
-    FrameOutput output;
+    FrameExport frames;
     if (args.has("raw")) {
         files.raw.reset(std::fopen(args.value("raw").c_str(), "wb"));
         if (!files.raw) return fail(EXIT_FAILED, args.value("raw") + ": " + std::strerror(errno));
-        output.encoder = &yuv;
+        frames.format = FrameFormat::Yuv420;
     } else {
         if (Status made = make_folders(files.folder); !made) return fail(EXIT_FAILED, made.message());
-        output.encoder = &jpeg;
+        frames.format = FrameFormat::Jpeg;
     }
-    output.newFrameSink = take_frame;
-    output.repeatFrameSink = take_frame;  // a repeated frame is a file of its own too
-    output.sinkHandle = &files;
-    output.runMode = RUN_MODE_VIDEO;
-    FrameStream stream;
-    stream.settings = &album->settings;
-    stream.fonts = &fonts;
-    stream.output = &output;
-    stream.onProblem = [](const ImageItem&, const Error& problem) { warn(one_line(problem.message)); };
-    StreamControl control;
-    control.limit = extent->pictures;
+    frames.take = [&files](const unsigned char* data, std::size_t size) { return files.take(data, size); };
+    frames.onProblem = [](const ImageItem&, const Error& problem) { warn(one_line(problem.message)); };
 
-    Result<StreamEnd> end = sequence_album(stream, album->pictures, control);
+    Result<StreamEnd> end = export_frames(opened.album, opened.fonts, *plan, frames);
     if (!end) return fail(EXIT_FAILED, end.message());
     if (files.raw && std::fclose(files.raw.release()) != 0 && files.error.empty())
         files.error = std::string("raw frames: ") + std::strerror(errno);

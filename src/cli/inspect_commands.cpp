@@ -1,15 +1,11 @@
 // corvane-render info, mp3 and animations: what the program makes of single
 // files, and its catalogue of animations.
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "animations/catalogue.h"
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "image/image.h"
-#include "image/sniff.h"
-#include "model/durations.h"
-#include "music/mp3.h"
 
 namespace corvane::cli {
 namespace {
@@ -31,14 +27,13 @@ const char* sniff_meaning(int type) {
 int run_info(const ParsedArgs& args) {
     int status = EXIT_OK;
     for (const std::string& path : args.positional) {
-        const int type = image_sniff_type(path);
+        const int type = recognise_picture_file(path);
         std::printf("%s: %d %s\n", path.c_str(), type, sniff_meaning(type));
         if (type <= 0) {
             status = EXIT_FAILED;
             continue;
         }
-        Result<std::string> info = image_header_info(path);
-        if (!info) info = image_info_text(path);
+        Result<std::string> info = picture_information(path);
         if (info) {
             std::printf("  %s\n", one_line(*info).c_str());
         } else {
@@ -52,10 +47,9 @@ int run_info(const ParsedArgs& args) {
 int run_mp3(const ParsedArgs& args) {
     int status = EXIT_OK;
     for (const std::string& path : args.positional) {
-        int sampleRate = 0;
-        const float milliseconds = mp3_measure(path, &sampleRate);
-        if (milliseconds > 0) {
-            std::printf("%s: %s, %dHz\n", path.c_str(), format_duration_ms(milliseconds / 1000.0f).c_str(), sampleRate);
+        if (std::optional<MusicLength> length = measure_music_file(path)) {
+            std::printf("%s: %s, %dHz\n", path.c_str(), format_duration_ms(length->milliseconds / 1000.0f).c_str(),
+                        length->sampleRate);
         } else {
             std::printf("%s: no MPEG audio frames\n", path.c_str());
             status = EXIT_FAILED;

@@ -7,8 +7,6 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "image/wand.h"
-#include "platform/dirs.h"
 #include "support/text.h"
 #include "support/version.h"
 
@@ -84,8 +82,7 @@ int run(const std::vector<std::string>& words) {
 
     std::optional<ImageLibrary> images;
     if (command->usesImages) {
-        check_imagemagick_environment(exe_dir());
-        Result<ImageLibrary> started = ImageLibrary::start();
+        Result<ImageLibrary> started = start_image_library();
         if (!started) return fail(EXIT_FAILED, started.message());
         images.emplace(std::move(started).value());
     }

@@ -5,37 +5,22 @@
 #include <optional>
 #include <string>
 
-#include "animations/catalogue.h"
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "model/picture_item.h"
-#include "model/project_file.h"
-#include "model/tables.h"
-#include "music/mp3.h"
-#include "support/numbers.h"
 #include "support/text.h"
 
 namespace corvane::cli {
 namespace {
 
-// A random animation that differs from the previous picture's, as the
-// picture list gives one to every picture it adds after the first.
-int random_animation_after(int previous) {
-    int code;
-    do code = random_between(RANDOM_ANIMATION_FIRST, RANDOM_ANIMATION_LAST);
-    while (code == previous);
-    return code;
-}
-
 // The video size: a listed size or an even size within the custom bounds.
-Status apply_size(const std::string& text, ProjectSettings& settings) {
+Status apply_size(const std::string& text, Session& session) {
     std::optional<VideoSize> size = parse_size_text(text);
-    if (!size || !usable_video_size(*size)) {
+    if (!size || !is_usable_video_size(*size)) {
         return Error{ErrorKind::Usage, "--size must be WIDTHxHEIGHT, even, " + std::to_string(CUSTOM_WIDTH_MIN) + ".." +
                                      std::to_string(CUSTOM_WIDTH_MAX) + " x " + std::to_string(CUSTOM_HEIGHT_MIN) +
                                      ".." + std::to_string(CUSTOM_HEIGHT_MAX) + ", not \"" + text + "\""};
     }
-    set_video_size(settings, *size);
+    set_video_size(session, *size);
     return Status::success();
 }
 
@@ -80,10 +65,12 @@ int run_new(const ParsedArgs& args) {
     if (static_cast<int>(words.size()) - 1 > MAX_PICTURES)
         return fail(EXIT_USAGE, "an album holds at most " + std::to_string(MAX_PICTURES) + " pictures");
 
-    Album album;
-    album.settings = preference_settings();
+    Result<std::unique_ptr<Session>> started = start_session();
+    if (!started) return fail(EXIT_FAILED, one_line(started.message()));
+    Session& session = **started;
+    Album& album = session.album;
     ProjectSettings& settings = album.settings;
-    if (Status size = apply_size(args.value("size", "400x400"), settings); !size)
+    if (Status size = apply_size(args.value("size", "400x400"), session); !size)
         return fail(size.error());
     if (args.has("pause")) {
         if (Status pause = apply_pause(args.value("pause"), settings); !pause)
@@ -105,33 +92,23 @@ int run_new(const ParsedArgs& args) {
     if (captions.size() > words.size() - 1) return fail(EXIT_USAGE, "more caption texts than pictures");
     settings.text_watermark = !captions.empty();
 
-    const FontTable fonts = build_font_table();
     for (std::size_t i = 1; i < words.size(); ++i) {
-        const std::string path = absolute_path(words[i]);
-        if (Status admitted = picture_admission(path); !admitted)
-            return fail(EXIT_FAILED, one_line(admitted.message()));
-        ImageItem item = new_image_item(path, settings, fonts);
-        if (fixedAnimation)
-            item.animationIndex = *fixedAnimation;
-        else if (!album.pictures.empty())
-            item.animationIndex = random_animation_after(album.pictures.back().animationIndex);
-        item.animationName = animation_name_of(item.animationIndex);
-        if (i - 1 < captions.size()) item.caption.watermark_text = captions[i - 1];
-        album.pictures.push_back(std::move(item));
+        Result<AddedPicture> added = add_picture(session, absolute_path(words[i]), false, Admission::Recognised);
+        if (!added) return fail(EXIT_FAILED, one_line(added.message()));
+        if (fixedAnimation) set_picture_animation(album, added->position, *fixedAnimation);
+        if (i - 1 < captions.size()) album.pictures.back().caption.watermark_text = captions[i - 1];
     }
 
     settings.bgsound_auto_set_image_loop_play = args.has("repeat-pictures");
     settings.bgsound_auto_set_pause_time = args.has("fit-pause");
     for (const std::string& file : args.all("music")) {
         const std::string path = absolute_path(file);
-        int sampleRate = 0;
-        const float duration = mp3_measure(path, &sampleRate);
-        if (!(duration > 0) || !ends_with_ignore_case(path, ".mp3"))
-            return fail(EXIT_FAILED, "not a usable MP3 file: " + path);
-        album.music.add(path, duration, sampleRate);
+        const std::optional<MusicLength> length = measure_music_file(path);
+        if (!length || !ends_with_ignore_case(path, ".mp3")) return fail(EXIT_FAILED, "not a usable MP3 file: " + path);
+        album.music.add(path, length->milliseconds, length->sampleRate);
     }
 
-    if (Status written = project_write(album, projectPath); !written) return fail(EXIT_FAILED, written.message());
+    if (Status written = project_save_to(session, projectPath); !written) return fail(EXIT_FAILED, written.message());
     std::printf("%s\n", projectPath.c_str());
     return EXIT_OK;
 }

@@ -5,40 +5,32 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "image/logo.h"
-#include "model/durations.h"
-#include "model/tables.h"
-#include "music/music_check.h"
-#include "platform/dirs.h"
-#include "video/output_name.h"
-#include "video/video_job.h"
-#include "video/video_length.h"
 
 namespace corvane::cli {
 namespace {
 
 constexpr int EXIT_STOPPED = 3;
-constexpr const char* NO_VIDEO_SIZE_MESSAGE = "请选择视频尺寸";
 constexpr int PROGRESS_BAR_WIDTH = 30;
 
 // The job a signal stops; its stop request is a lock-free atomic store.
-std::atomic<VideoJob*> interruptible_job{nullptr};
+std::atomic<VideoRun*> interruptible_job{nullptr};
 std::atomic<int> interrupts{0};
 
 // The first SIGINT, SIGTERM or SIGHUP stops the job cleanly; a second one
 // ends the program at once, the job's encoder and files gone with it.
 void stop_on_signal(int signal) {
     if (interrupts.fetch_add(1) == 0) {
-        if (VideoJob* job = interruptible_job.load()) job->request_stop();
+        if (VideoRun* job = interruptible_job.load()) job->request_stop();
         return;
     }
-    VideoJob::abandon_all();
+    VideoRun::abandon_all();
     ::_exit(128 + signal);
 }
 
@@ -46,7 +38,7 @@ constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
 class SignalsStopJob {
 public:
-    explicit SignalsStopJob(VideoJob& job) {
+    explicit SignalsStopJob(VideoRun& job) {
         interruptible_job.store(&job);
         struct sigaction action {};
         action.sa_handler = stop_on_signal;
@@ -143,13 +135,14 @@ std::optional<std::string> output_argument(const ParsedArgs& args, std::string& 
     return output;
 }
 
-Status apply_overrides(const ParsedArgs& args, ProjectSettings& settings) {
+Status apply_overrides(const ParsedArgs& args, Session& session) {
+    ProjectSettings& settings = session.album.settings;
     if (args.has("size")) {
         std::optional<VideoSize> size = parse_size_text(args.value("size"));
-        if (!size || !usable_video_size(*size))
+        if (!size || !is_usable_video_size(*size))
             return Error{ErrorKind::Usage, "--size must be an even WIDTHxHEIGHT the size list accepts, not \"" +
                                          args.value("size") + "\""};
-        set_video_size(settings, *size);
+        set_video_size(session, *size);
     }
     if (args.has("fill")) {
         const std::string fill = args.value("fill");
@@ -159,16 +152,6 @@ Status apply_overrides(const ParsedArgs& args, ProjectSettings& settings) {
     return Status::success();
 }
 
-// The checks before a video is made, in the generate command's order.
-Status preflight(const Album& album, MusicCheck& music) {
-    if (album.pictures.empty()) return Error{ErrorKind::Usage, "the album has no pictures"};
-    if (album.settings.videoSizeIndex == 0) return Error{ErrorKind::Usage, NO_VIDEO_SIZE_MESSAGE};
-    std::optional<PreviewLogo> unused;
-    if (Status logo = logo_check(album.settings, false, unused); !logo) return logo;
-    music = check_music(album.settings.bgsound, album.music);
-    return music.status();
-}
-
 }  // namespace
 
 int run_render(const ParsedArgs& args) {
@@ -176,37 +159,19 @@ int run_render(const ParsedArgs& args) {
     std::optional<std::string> output = output_argument(args, albumPath);
     if (albumPath.empty()) return fail(EXIT_USAGE, "render needs one ALBUM.dat");
     if (!output || output->empty()) return fail(EXIT_USAGE, "render needs -o OUT.mp4");
-    if (Status usable = check_video_output(*output); !usable) return fail(usable.error());
+    if (Status usable = check_video_file(*output); !usable) return fail(usable.error());
 
-    Result<std::string> ffmpeg = find_ffmpeg(exe_dir());
-    if (!ffmpeg) return fail(EXIT_FAILED, one_line(ffmpeg.message()));
-    Result<std::string> tempDir = temp_dir();
-    if (!tempDir) return fail(EXIT_FAILED, tempDir.message());
-
-    const FontTable fonts = build_font_table();
-    Result<Album> album = open_album(albumPath, fonts);
-    if (!album) return fail(EXIT_FAILED, one_line(album.message()));
-    if (Status applied = apply_overrides(args, album->settings); !applied)
-        return fail(applied.error());
-    MusicCheck music;
-    if (Status checked = preflight(*album, music); !checked) return fail(EXIT_FAILED, one_line(checked.message()));
-    Result<LoopCount> extent = stream_extent(*album);
-    if (!extent) return fail(EXIT_FAILED, extent.message());
-
-    EncoderModeMemory mode;
-    if (args.has("stdin-mode")) mode.switch_to_stdin_mode();
-    VideoJobSpec spec;
-    spec.album = &*album;
-    spec.fonts = &fonts;
-    spec.ffmpegPath = *ffmpeg;
-    spec.tempDir = *tempDir;
-    spec.outputPath = absolute_path(video_output_path(*output));
-    spec.pictureLimit = extent->pictures;
-    spec.durationText = format_duration_ms(extent->seconds);
-    spec.mp3SampleRate = music.mp3SampleRate;
+    Result<std::unique_ptr<Session>> started = start_session(/*withEncoder=*/true);
+    if (!started) return fail(EXIT_FAILED, one_line(started.message()));
+    Session& session = **started;
+    if (Status opened = open_album(session, albumPath); !opened) return fail(EXIT_FAILED, one_line(opened.message()));
+    if (Status applied = apply_overrides(args, session); !applied) return fail(applied.error());
+    const Preflight checked = prepare_video(session.album, std::time(nullptr));
+    if (!checked.passed()) return fail(EXIT_FAILED, one_line(checked.refusal->message));
+    if (args.has("stdin-mode")) session.encoderMode.switch_to_stdin_mode();
 
     RenderReport report;
-    Result<std::unique_ptr<VideoJob>> job = VideoJob::start(std::move(spec), report, mode);
+    Result<std::unique_ptr<VideoRun>> job = start_video(session, checked.plan, video_file_path(*output), report);
     if (!job) return fail(job.error());
     {
         SignalsStopJob signals(**job);

@@ -1,36 +1,26 @@
 #pragma once
-// What the commands share: the album as the desktop program would hold it
-// (the user's preferences, then the project), and printing the engine's texts.
+// What the commands share: an engine session as the desktop program starts
+// one (the user's preferences, the fonts), opening a project into it, and
+// printing the engine's texts.
+#include <memory>
 #include <string>
 
-#include "model/album.h"
-#include "model/font_table.h"
-#include "model/project_file.h"
-#include "model/tables.h"
+#include "engine/engine.h"
 #include "support/result.h"
 
 namespace corvane::cli {
 
-// The start values of a new album with the user's preferences applied (fill
-// colour, loop animation, caption margins, default name mode).
-ProjectSettings preference_settings();
+// A session whose album is a new project with the user's preferences applied
+// (fill colour, loop animation, caption margins, default name mode). With
+// `withEncoder` it also finds the encoder and the temporary folder.
+Result<std::unique_ptr<Session>> start_session(bool withEncoder = false);
 
-// Whether a picture file can join an album, as the picture list decides it
-// from the file's first bytes; the error carries the list's report text.
-Status picture_admission(const std::string& path);
-
-// Reads a project file as the desktop program opens it; what it leaves out
-// is reported on stderr.
-Result<Album> open_album(const std::string& path, const FontTable& fonts);
+// Opens a project file into the session as the desktop program does; what it
+// leaves out is reported on stderr.
+Status open_album(Session& session, const std::string& path);
 
 // `path` made absolute against the current folder, "." and ".." taken out.
 std::string absolute_path(const std::string& path);
-
-// Whether --size may give the video this size: even, within the bounds the
-// size list accepts for a size of the user's own.
-bool usable_video_size(VideoSize size);
-// Makes `size` the album's video size, as the size list's own entry.
-void set_video_size(ProjectSettings& settings, VideoSize size);
 
 // A text of the engine on one line ("\r\n" becomes a space).
 std::string one_line(const std::string& text);

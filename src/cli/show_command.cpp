@@ -2,11 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "animations/catalogue.h"
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "model/durations.h"
-#include "model/tables.h"
 
 namespace corvane::cli {
 namespace {
@@ -70,11 +67,13 @@ void print_settings(const Album& album, const FontTable& fonts) {
 }  // namespace
 
 int run_show(const ParsedArgs& args) {
-    const FontTable fonts = build_font_table();
-    Result<Album> album = open_album(args.positional.front(), fonts);
-    if (!album) return fail(EXIT_FAILED, one_line(album.message()));
-    print_pictures(*album);
-    print_settings(*album, fonts);
+    Result<std::unique_ptr<Session>> session = start_session();
+    if (!session) return fail(EXIT_FAILED, one_line(session.message()));
+    Session& opened = **session;
+    if (Status read = open_album(opened, args.positional.front()); !read)
+        return fail(EXIT_FAILED, one_line(read.message()));
+    print_pictures(opened.album);
+    print_settings(opened.album, opened.fonts);
     return EXIT_OK;
 }
 

@@ -19,6 +19,10 @@
 //   generator; worker threads draw from their own (support/numbers.h).
 // - The image library is started once by the front end (ImageLibrary) before
 //   any picture is admitted or any producer starts.
+#include "engine/animation_choice.h"
+#include "engine/file_inspection.h"
+#include "engine/frame_export.h"
+#include "engine/installation_check.h"
 #include "engine/jobs.h"
 #include "engine/picture_list.h"
 #include "engine/preflight.h"

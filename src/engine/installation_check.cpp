@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/dirs.h"
 
 namespace corvane {
 
@@ -49,6 +50,11 @@ Status image_library_self_test() {
         if (!decoded) return Error{ErrorKind::Failed, IMAGE_LIBRARY_BROKEN};
     }
     return {};
+}
+
+Result<ImageLibrary> start_image_library() {
+    (void)check_imagemagick_environment(exe_dir());
+    return ImageLibrary::start();
 }
 
 Result<ImageLibrary> start_tested_image_library() {

@@ -17,6 +17,8 @@ void VideoRun::request_stop() noexcept { job_->request_stop(); }
 
 void VideoRun::wait() { job_->wait(); }
 
+void VideoRun::abandon_all() noexcept { VideoJob::abandon_all(); }
+
 Result<std::unique_ptr<VideoRun>> start_video(Session& session, const VideoPlan& plan, const std::string& outputPath,
                                               VideoJobObserver& observer) {
     std::unique_ptr<VideoRun> run(new VideoRun(session, outputPath));

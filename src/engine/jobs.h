@@ -29,6 +29,9 @@ public:
     void request_stop() noexcept;
     // Blocks until the job has ended and its end has been reported.
     void wait();
+    // Ends every running job's encoder and removes their files at once, for a
+    // program about to end abruptly. Async-signal-safe.
+    static void abandon_all() noexcept;
     const std::string& output_path() const { return outputPath_; }
 
 private:

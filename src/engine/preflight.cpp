@@ -34,16 +34,27 @@ Preflight prepare_video(const Album& album, std::time_t now) {
         return result;
     }
 
-    Result<LoopCount> extent = stream_extent(album);
-    if (!extent) return refused(PreflightCheck::Pictures, extent.error());
+    Result<VideoPlan> plan = plan_video(album, now);
+    if (!plan) return refused(PreflightCheck::Pictures, plan.error());
     Preflight result;
-    result.plan.pictureLimit = extent->pictures;
-    result.plan.seconds = extent->seconds;
-    result.plan.durationText = format_duration_ms(extent->seconds);
+    result.plan = std::move(plan).value();
     result.plan.mp3SampleRate = music.mp3SampleRate;
-    result.plan.proposedName = proposed_video_name(settings.defaultNameMode, album.pictures, now);
     return result;
 }
+
+Result<VideoPlan> plan_video(const Album& album, std::time_t now) {
+    Result<LoopCount> extent = stream_extent(album);
+    if (!extent) return extent.error();
+    VideoPlan plan;
+    plan.pictureLimit = extent->pictures;
+    plan.frames = extent->frames;
+    plan.seconds = extent->seconds;
+    plan.durationText = format_duration_ms(extent->seconds);
+    plan.proposedName = proposed_video_name(album.settings.defaultNameMode, album.pictures, now);
+    return plan;
+}
+
+Status check_video_file(const std::string& path) { return check_video_output(path); }
 
 std::string video_file_path(const std::string& chosen) {
     const std::string path = video_output_path(chosen);

@@ -2,6 +2,7 @@
 // What the generate and preview commands check before anything starts, and
 // the plan of the video they would make: its picture count, length, audio
 // sample rate and the file name offered in the save dialog.
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ enum class PreflightCheck {
 
 struct VideoPlan {
     int pictureLimit = 0;       // pictures the stream makes (the loop count over longer music)
+    std::int64_t frames = 0;    // frames of those pictures
     float seconds = 0;          // the video's length
     std::string durationText;   // "HH:MM:SS.mmm"
     int mp3SampleRate = -1;     // fixed by the music check; -1: none required
@@ -43,6 +45,15 @@ struct Preflight {
 // Runs the checks in order (pictures, video size, logo, music) and plans the
 // video; `now` is the time a date-and-time name is made from.
 Preflight prepare_video(const Album& album, std::time_t now);
+
+// The plan alone, without the checks (the sample rate stays -1): what the
+// album's video would hold. Fails when a picture's frames cannot be counted.
+Result<VideoPlan> plan_video(const Album& album, std::time_t now);
+
+// Refuses, as a usage error, a chosen video name that names no file: empty,
+// ending in '/', an existing folder (as chosen or with ".mp4" appended), or a
+// name longer than its folder allows.
+Status check_video_file(const std::string& chosen);
 
 // The file the video is written to for a name chosen in the save dialog:
 // ".mp4" appended unless it already ends in it, made absolute.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/album.h"
+#include "model/durations.h"
 #include "support/result.h"
 #include "video/video_length.h"
 

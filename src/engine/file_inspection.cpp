@@ -1,0 +1,23 @@
+#include "engine/file_inspection.h"
+
+#include "image/image.h"
+#include "music/mp3.h"
+
+namespace corvane {
+
+int recognise_picture_file(const std::string& path) { return image_sniff_type(path); }
+
+Result<std::string> picture_information(const std::string& path) {
+    Result<std::string> info = image_header_info(path);
+    if (!info) info = image_info_text(path);
+    return info;
+}
+
+std::optional<MusicLength> measure_music_file(const std::string& path) {
+    MusicLength length;
+    length.milliseconds = mp3_measure(path, &length.sampleRate);
+    if (!(length.milliseconds > 0)) return std::nullopt;
+    return length;
+}
+
+}  // namespace corvane

@@ -1,0 +1,34 @@
+#include "engine/frame_export.h"
+
+#include "video/frame_encoders.h"
+
+namespace corvane {
+namespace {
+
+bool take_frame(void* handle, const unsigned char* data, std::size_t size) {
+    return static_cast<const FrameExport*>(handle)->take(data, size);
+}
+
+}  // namespace
+
+Result<StreamEnd> export_frames(const Album& album, const FontTable& fonts, const VideoPlan& plan,
+                                const FrameExport& frames) {
+    JpegFrameEncoder jpeg;
+    Yuv420FrameEncoder yuv;
+    FrameOutput output;
+    output.encoder = frames.format == FrameFormat::Yuv420 ? static_cast<FrameEncoder*>(&yuv) : &jpeg;
+    output.newFrameSink = take_frame;
+    output.repeatFrameSink = take_frame;
+    output.sinkHandle = const_cast<FrameExport*>(&frames);
+    output.runMode = RUN_MODE_VIDEO;
+    FrameStream stream;
+    stream.settings = &album.settings;
+    stream.fonts = &fonts;
+    stream.output = &output;
+    stream.onProblem = frames.onProblem;
+    StreamControl control;
+    control.limit = plan.pictureLimit;
+    return sequence_album(stream, album.pictures, control);
+}
+
+}  // namespace corvane
