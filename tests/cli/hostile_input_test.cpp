@@ -191,7 +191,11 @@ TEST_F(HostileInput, SignalsStopCleanlyOrEndAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(output));
     for (const std::string& name : names_in(home.path())) EXPECT_FALSE(name.ends_with(".part")) << name;
     for (const std::string& name : names_in(home / "CorvaneAlbumTemp")) EXPECT_FALSE(name.starts_with("job-")) << name;
-    EXPECT_EQ(processes_mentioning(".abandoned.mp4."), 0);  // the encoder, which wrote the partial file, is gone too
+    // The encoder, which wrote the partial file, is killed too; a killed process takes a moment to go.
+    const std::string partial = home / ".abandoned.mp4.";
+    for (int i = 0; i < 500 && processes_mentioning(partial) > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(processes_mentioning(partial), 0);
 }
 
 }  // namespace

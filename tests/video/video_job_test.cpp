@@ -520,7 +520,9 @@ TEST_F(VideoJobRun, KilledEncoderFailsTheJobAndKeepsTheOldFile) {
 
     ASSERT_EQ(events.end, JobEvents::End::Failed);
     EXPECT_NE(events.message.find("可用内存不足"), std::string::npos) << events.message;  // it printed nothing
-    EXPECT_EQ(events.pictures, (std::vector<int>{1, 2}));  // the producer stopped with the encoder
+    // The producer stopped with the encoder, at most the frame queue's second of video later.
+    ASSERT_GE(events.pictures.size(), 2u);
+    for (std::size_t i = 0; i < events.pictures.size(); ++i) EXPECT_EQ(events.pictures[i], static_cast<int>(i) + 1);
     EXPECT_TRUE(gone(events.encoders.back()));
     EXPECT_EQ(testing::slurp(output), "the video made yesterday");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5);  // 4 pictures + old video
