@@ -17,8 +17,9 @@
 //   the window's and the player's threads.
 // - Random choices of the list operations come from the session's one
 //   generator; worker threads draw from their own (support/numbers.h).
-// - The image library is started once by the front end (ImageLibrary) before
-//   any picture is admitted or any producer starts.
+// - The image library is started once by the front end (start_image_library
+//   or start_tested_image_library) before any picture is admitted or any
+//   producer starts.
 #include "engine/animation_choice.h"
 #include "engine/file_inspection.h"
 #include "engine/frame_export.h"
@@ -29,3 +30,11 @@
 #include "engine/project.h"
 #include "engine/session.h"
 #include "engine/status.h"
+
+// What a front end uses of the layers below besides the calls above: a
+// setting written the moment it changes, the desktop's folder and browser,
+// and GBK widths of texts that go into a project file.
+#include "model/gbk_json.h"
+#include "platform/browser.h"
+#include "platform/dirs.h"
+#include "platform/preference_store.h"

@@ -58,7 +58,7 @@ Result<ImageLibrary> start_image_library() {
 }
 
 Result<ImageLibrary> start_tested_image_library() {
-    Result<ImageLibrary> library = ImageLibrary::start();
+    Result<ImageLibrary> library = start_image_library();
     if (!library) return Error{library.kind(), IMAGE_LIBRARY_BROKEN, library.error().sysErrno};
     if (Status tested = image_library_self_test(); !tested) return tested.error();
     return library;

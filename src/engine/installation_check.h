@@ -15,7 +15,7 @@ Status image_library_self_test();
 // Starts the image library; coders the program carries in its own folder come first.
 Result<ImageLibrary> start_image_library();
 
-// Starts the image library and runs the self-test; the library, or the
+// Starts the image library (start_image_library) and runs the self-test; the library, or the
 // error to show (IMAGE_LIBRARY_BROKEN when the self-test fails).
 Result<ImageLibrary> start_tested_image_library();
 

@@ -1,6 +1,7 @@
 #include "engine/project.h"
 
 #include "animations/catalogue.h"
+#include "engine/temporary_pictures.h"
 #include "music/mp3.h"
 #include "support/files.h"
 #include "support/text.h"
@@ -20,11 +21,11 @@ void make_untitled(Session& session) { session.project = ProjectState{}; }
 }  // namespace
 
 std::string window_title(const Session& session) {
-    return std::string(PRODUCT_NAME) + " " + program_version() + " - " + session.project.name;
+    return std::string(PRODUCT_NAME) + " V" + program_version() + " - " + session.project.name;
 }
 
 bool project_is_changed(const Session& session) {
-    return project_is_modified(session.album, session.project.path, session.paths.tempDir);
+    return project_is_modified(session.album, session.project.path, std::string());
 }
 
 void project_new(Session& session) {
@@ -63,6 +64,8 @@ std::string project_file_path(const std::string& chosen) {
 }
 
 Status project_save_to(Session& session, const std::string& path) {
+    if (Status kept = keep_temporary_pictures(session.album, path, session.paths.tempDir); !kept)
+        return Error{kept.kind(), std::string(PROJECT_WRITE_FAILED) + "\n\n" + kept.message(), kept.error().sysErrno};
     if (Status written = project_write(session.album, path); !written) return written;
     set_project_file(session, path);
     return {};

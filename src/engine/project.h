@@ -15,12 +15,13 @@ namespace corvane {
 inline constexpr const char* PRODUCT_NAME = "Corvane电子相册制作工具";
 inline constexpr const char* SAVE_CHANGES_QUESTION = "项目已更改，是否保存更改？";
 
-// "Corvane电子相册制作工具 6.5 - <project name>".
+// "Corvane电子相册制作工具 V6.5 - <project name>".
 std::string window_title(const Session& session);
 
 // Whether the album should be offered for saving before it is replaced: it
-// has pictures, none from the temporary folder, and differs byte for byte
-// from its project file (a missing file counts as different).
+// has pictures and differs byte for byte from its project file (a missing
+// file counts as different). Pictures of the temporary folder count like any
+// other: saving keeps them.
 bool project_is_changed(const Session& session);
 
 // Back to a new, untitled project; the preference fields of the album stay.
@@ -48,7 +49,9 @@ Status project_open(Session& session, const std::string& path, OpenReport& repor
 std::string project_file_path(const std::string& chosen);
 
 // Writes the album to `path` (Save, or Save as once a name is chosen); the
-// project takes that path and name. The old file stays intact on failure.
+// project takes that path and name. Pictures of the temporary folder, which
+// go when the program ends, are first copied beside the project
+// (keep_temporary_pictures). The old file stays intact on failure.
 Status project_save_to(Session& session, const std::string& path);
 
 }  // namespace corvane

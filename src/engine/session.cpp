@@ -6,12 +6,13 @@ namespace corvane {
 
 SessionSetup user_session_setup() { return {user_preference_sources(), exe_dir(), true}; }
 
-Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup) {
-    auto session = std::make_unique<Session>();
-    SessionPaths& paths = session->paths;
+Status open_session(const SessionSetup& setup, Session& session) {
+    SessionPaths& paths = session.paths;
     paths.preferencesFile = setup.sources.file;
     paths.dataDir = setup.sources.dataDir;
     paths.desktopDir = setup.sources.desktopDir;
+    (void)create_user_data_folders(paths.dataDir);  // a folder that cannot be made is asked for again when used
+    session.preferences = read_preferences(setup.sources, session.album.settings);
     if (setup.withEncoder) {
         Result<std::string> ffmpeg = find_ffmpeg(setup.exeDir);
         if (!ffmpeg) return ffmpeg.error();
@@ -20,9 +21,14 @@ Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup) {
         if (!temp) return temp.error();
         paths.tempDir = std::move(temp).value();
     }
-    session->preferences = read_preferences(setup.sources, session->album.settings);
-    session->fonts = build_font_table();
-    session->random.seed(std::random_device{}());
+    session.fonts = build_font_table();
+    session.random.seed(std::random_device{}());
+    return {};
+}
+
+Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup) {
+    auto session = std::make_unique<Session>();
+    if (Status opened = open_session(setup, *session); !opened) return opened.error();
     return session;
 }
 

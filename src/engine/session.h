@@ -53,9 +53,11 @@ struct Session {
     EncoderModeMemory encoderMode;     // named pipe until it failed once, then standard input
 };
 
-// Starts a session: reads the preferences (creating the default project and
-// video folders), builds the font table and, with `withEncoder`, finds the
-// encoder and makes the temporary folder. The error is the start-up failure to show.
+// Starts a session: creates the user data folders, reads the preferences,
+// with `withEncoder` finds the encoder and makes the temporary folder, and
+// builds the font table. The error is the start-up failure to show; the
+// preferences are read by then (a front end may name the service's pages).
+Status open_session(const SessionSetup& setup, Session& session);
 Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup);
 
 // Makes `size` the album's video size, as the size list's own entry (added when not listed).

@@ -28,8 +28,6 @@ namespace corvane::ui {
 
 namespace {
 
-inline constexpr const char* SERVICE_BASE_URL = "service_base_url";
-inline constexpr const char* SERVICE_SID = "sid";
 inline constexpr const char* UNPACK_PAGE = "unzip.html";
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -144,9 +142,9 @@ void DesktopApp::wire_online_services() {
     DesktopState& state = state_;
     ProductImportHooks import;
     import.settings = [&state]() -> const ProductImportSettings& { return state.services.productImport; };
-    import.serviceBaseUrl = [&state] { return state.serviceBaseUrl; };
-    import.sid = [&state] { return state.sid; };
-    import.tempDir = [&state] { return state.tempDir; };
+    import.serviceBaseUrl = [&state] { return state.preferences.serviceBaseUrl; };
+    import.sid = [&state] { return state.preferences.sid; };
+    import.tempDir = [&state] { return state.paths.tempDir; };
     PictureListCommands* list = pictures_->list();
     import.freePlaces = [list] { return MAX_PICTURES - list->pictures_with_waiting(); };
     // A picture that then cannot be read is reported by the list in the information window.
@@ -167,7 +165,8 @@ void DesktopApp::wire_online_services() {
     startup.hideProductImport = [window] { window->tools().loadProduct->setVisible(false); };
     startup.openPage = [](const std::string& address) { (void)open_in_browser(address); };
     startup.exitWithSaveQuestion = [this] { project_->exit_application(); };
-    services_ = new StartupServices(window, state.services, state.serviceBaseUrl, state.sid, std::move(startup));
+    services_ = new StartupServices(window, state.services, state.preferences.serviceBaseUrl, state.preferences.sid,
+                                    std::move(startup));
 }
 
 void DesktopApp::show_centred() {
@@ -210,33 +209,17 @@ int run_desktop(int argc, char** argv) {
     const int chooserRows = animation_chooser_rows(screen_height());
 
     DesktopState state;
-    const PreferenceSources sources = user_preference_sources();
-    (void)create_user_data_folders(sources.dataDir);
-    state.preferences = read_preferences(sources, state.album.settings);
-    state.preferencesFile = sources.file;
-    state.dataDir = sources.dataDir;
-    state.serviceBaseUrl = registry_read_string(sources.file, SERVICE_BASE_URL).value_or("");
-    state.sid = registry_read_string(sources.file, SERVICE_SID).value_or("");
-
-    auto refuse_start = [&](const std::string& message) {
-        show_message(nullptr, {QStringLiteral("提示"), qs(message), QMessageBox::Critical, QMessageBox::Ok});
-        if (!state.serviceBaseUrl.empty()) (void)open_in_browser(state.serviceBaseUrl + "/" + UNPACK_PAGE);
+    if (Status opened = open_session(user_session_setup(), state); !opened) {
+        show_message(nullptr, {QStringLiteral("提示"), qs(opened.message()), QMessageBox::Critical, QMessageBox::Ok});
+        const std::string& base = state.preferences.serviceBaseUrl;
+        if (!base.empty()) (void)open_in_browser(base + "/" + UNPACK_PAGE);
         return -1;
-    };
-    Result<std::string> ffmpeg = find_ffmpeg(exe_dir());
-    if (!ffmpeg) return refuse_start(ffmpeg.message());
-    state.ffmpegPath = *ffmpeg;
-    Result<std::string> tempDir = temp_dir();
-    if (!tempDir) return refuse_start(tempDir.message());
-    state.tempDir = *tempDir;
-
-    (void)check_imagemagick_environment(exe_dir());
+    }
     Result<ImageLibrary> images = start_tested_image_library();
     if (!images) {
         show_warning(nullptr, qs(images.message()));
         return 1;
     }
-    state.fonts = build_font_table();
 
     DesktopApp desktop(state, screen_facts(), chooserRows);
     desktop.show_centred();

@@ -38,7 +38,10 @@ private:
 };
 
 GenerateCommand::GenerateCommand(MainWindow& window, DesktopState& state)
-    : QObject(&window), window_(window), state_(state), observer_(std::make_unique<Observer>(state.serviceBaseUrl)) {
+    : QObject(&window),
+      window_(window),
+      state_(state),
+      observer_(std::make_unique<Observer>(state.preferences.serviceBaseUrl)) {
     connect(observer_.get(), &Observer::started, this, &GenerateCommand::picture_started, Qt::QueuedConnection);
     connect(observer_.get(), &Observer::ended, this, &GenerateCommand::job_finished, Qt::QueuedConnection);
     connect(window.tools().generate, &QAction::triggered, this, &GenerateCommand::generate);
@@ -58,65 +61,47 @@ GenerateCommand::~GenerateCommand() {
     job_.reset();
 }
 
-bool GenerateCommand::preflight(int& mp3SampleRate) {
-    const ProjectSettings& settings = state_.album.settings;
-    if (settings.videoSizeIndex == 0) {
-        show_warning(&window_, QString::fromUtf8(NO_VIDEO_SIZE));
-        window_.outputGroup()->size->setFocus();
-        return false;
+void GenerateCommand::show_refusal(const Preflight& checked) {
+    const Error& refusal = *checked.refusal;
+    const QString text = QString::fromStdString(refusal.message);
+    switch (checked.refusedBy) {
+        case PreflightCheck::VideoSize:
+            show_warning(&window_, text);
+            window_.outputGroup()->size->setFocus();
+            break;
+        case PreflightCheck::Logo:
+            show_message(&window_, {QString::fromUtf8(logo_message_caption(refusal.kind)), text, QMessageBox::Warning,
+                                    QMessageBox::Ok});
+            break;
+        case PreflightCheck::Music:
+            show_warning(&window_, text);
+            if (checked.musicRow >= 0) selectMusicRow(checked.musicRow);
+            break;
+        case PreflightCheck::Pictures: show_error(&window_, text); break;
     }
-    std::optional<PreviewLogo> unused;
-    if (Status logo = logo_check(settings, false, unused); !logo) {
-        show_message(&window_, {QString::fromUtf8(logo_message_caption(logo.kind())),
-                                QString::fromStdString(logo.message()), QMessageBox::Warning, QMessageBox::Ok});
-        return false;
-    }
-    MusicCheck music = check_music(settings.bgsound, state_.album.music);
-    if (!music.passed) {
-        show_warning(&window_, QString::fromStdString(music.message));
-        if (music.row >= 0) selectMusicRow(music.row);
-        return false;
-    }
-    mp3SampleRate = music.mp3SampleRate;
-    return true;
 }
 
 void GenerateCommand::generate() {
     if (job_ || state_.album.pictures.empty()) return;
-    int mp3SampleRate = NO_SAMPLE_RATE;
-    if (!preflight(mp3SampleRate)) return;
-    const std::string proposed =
-        proposed_video_name(state_.album.settings.defaultNameMode, state_.album.pictures, std::time(nullptr));
-    Result<LoopCount> extent = stream_extent(state_.album);
-    if (!extent) {
-        show_error(&window_, QString::fromStdString(extent.message()));
+    const Preflight checked = prepare_video(state_.album, std::time(nullptr));
+    if (!checked.passed()) {
+        show_refusal(checked);
         return;
     }
     if (!askVideoPath) return;
-    std::optional<std::string> chosen = askVideoPath(QString::fromStdString(proposed));
+    std::optional<std::string> chosen = askVideoPath(QString::fromStdString(checked.plan.proposedName));
     if (!chosen) return;
 
-    jobAlbum_ = std::make_unique<Album>(state_.album);
-    VideoJobSpec spec;
-    spec.album = jobAlbum_.get();
-    spec.fonts = &state_.fonts;
-    spec.ffmpegPath = state_.ffmpegPath;
-    spec.tempDir = state_.tempDir;
-    spec.outputPath = video_output_path(*chosen);
-    spec.pictureLimit = extent->pictures;
-    spec.durationText = format_duration_ms(extent->seconds);
-    spec.mp3SampleRate = mp3SampleRate;
-    outputPath_ = spec.outputPath;
+    outputPath_ = video_file_path(*chosen);
     outcome_.reset();
-    Result<std::unique_ptr<VideoJob>> started = VideoJob::start(std::move(spec), *observer_, state_.encoderMode);
+    Result<std::unique_ptr<VideoRun>> started = start_video(state_, checked.plan, outputPath_, *observer_);
     if (!started) {
-        jobAlbum_.reset();
         show_message(&window_, {QStringLiteral("提示"), QString::fromStdString(started.message()),
                                 QMessageBox::Critical, QMessageBox::Ok});
         return;
     }
     job_ = std::move(*started);
-    followJob(extent->pictures);
+    followJob(checked.plan.pictureLimit);
     if (!outcome_) return;  // the follower gave up early; the end still arrives
     if (*outcome_ == VideoOutcome::Done) offerToView(outputPath_);
 }
@@ -132,7 +117,6 @@ void GenerateCommand::job_finished(VideoOutcome outcome, const QString& message)
         job_->wait();
         job_.reset();
     }
-    jobAlbum_.reset();
     outcome_ = outcome;
     emit video_ended(outcome);
     if (outcome == VideoOutcome::Failed && !message.isEmpty()) show_error(&window_, message);

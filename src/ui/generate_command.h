@@ -18,8 +18,6 @@ namespace corvane::ui {
 
 class MainWindow;
 
-inline constexpr const char* NO_VIDEO_SIZE = "请选择视频尺寸";
-
 enum class VideoOutcome { Done, Stopped, Failed };
 
 class GenerateCommand : public QObject {
@@ -52,14 +50,14 @@ signals:
 
 private:
     class Observer;
-    bool preflight(int& mp3SampleRate);
+    // Shows why the pre-flight refused and puts the focus where it concerns.
+    void show_refusal(const Preflight& checked);
     void job_finished(VideoOutcome outcome, const QString& message);
 
     MainWindow& window_;
     DesktopState& state_;
     std::unique_ptr<Observer> observer_;
-    std::unique_ptr<Album> jobAlbum_;  // what the running job reads
-    std::unique_ptr<VideoJob> job_;
+    std::unique_ptr<VideoRun> job_;  // over its own copy of the album
     std::string outputPath_;
     std::optional<VideoOutcome> outcome_;
 };

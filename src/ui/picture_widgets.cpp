@@ -40,7 +40,7 @@ PictureWidgets::PictureWidgets(MainWindow& window, DesktopState& state, WindowCo
     window.set_picture_strip(strip_);
     list_ = new PictureListCommands(
         strip_, PictureListContext{&state.album, &state.fonts, &random_, &state.preferences.folders.imageDir,
-                                   state.serviceBaseUrl},
+                                   state.preferences.serviceBaseUrl},
         this);
     customSize_ = new CustomSizeDialog(&window);
     loopPlay_ = new LoopPlayDialog(&window);
@@ -106,22 +106,22 @@ void PictureWidgets::wire_window_commands() {
         const auto margins = margins_->ask(state_.album.settings.captionMargins, state_.services.defaultMargins);
         if (!margins) return;
         state_.album.settings.captionMargins = *margins;
-        if (!state_.preferencesFile.empty()) (void)write_caption_margins(state_.preferencesFile, *margins);
+        if (!state_.paths.preferencesFile.empty()) (void)write_caption_margins(state_.paths.preferencesFile, *margins);
     });
     connect(&commands_, &WindowCommands::loop_play_requested, this, [this] {
         const auto code = loopPlay_->ask(state_.album.settings.loopAnimationIndex);
         if (!code) return;
         state_.album.settings.loopAnimationIndex = *code;
-        if (!state_.preferencesFile.empty())
-            (void)registry_write_dword(state_.preferencesFile, PREF_LOOP_ANIMATION, static_cast<std::uint32_t>(*code));
+        if (!state_.paths.preferencesFile.empty())
+            (void)registry_write_dword(state_.paths.preferencesFile, PREF_LOOP_ANIMATION, static_cast<std::uint32_t>(*code));
     });
 }
 
 void PictureWidgets::wire_generate() {
     generate_.followJob = [this](int total) { (void)progress_->run(total); };
     generate_.offerToView = [this](const std::string& videoPath) {
-        offer_to_view_video(&window_, videoPath, state_.dataDir,
-                            state_.serviceBaseUrl.empty() ? std::string() : state_.serviceBaseUrl + "getPlayer.asp");
+        offer_to_view_video(&window_, videoPath, state_.paths.dataDir,
+                            state_.preferences.serviceBaseUrl.empty() ? std::string() : state_.preferences.serviceBaseUrl + "getPlayer.asp");
     };
     connect(&generate_, &GenerateCommand::picture_started, progress_,
             [this](int number, int) { progress_->picture_started(number); });

@@ -3,11 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "engine/desktop_project.h"
 #include "engine/temporary_pictures.h"
 #include "support/files.h"
-#include "support/text.h"
-#include "support/version.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/window_commands.h"
@@ -37,20 +34,11 @@ ProjectCommands::ProjectCommands(MainWindow& window, DesktopState& state, Window
     update_window_title();
 }
 
-bool ProjectCommands::is_modified() const {
-    // Pictures of the temporary folder count like any other: saving keeps them.
-    return project_is_modified(state_.album, state_.projectPath, std::string());
-}
+bool ProjectCommands::is_modified() const { return project_is_changed(state_); }
 
-QString ProjectCommands::project_name() const {
-    if (state_.projectPath.empty()) return QString::fromUtf8(NEW_PROJECT_NAME);
-    return qs(std::string(file_name_part(state_.projectPath)));
-}
+QString ProjectCommands::project_name() const { return qs(state_.project.name); }
 
-QString ProjectCommands::window_title() const {
-    return QStringLiteral("%1 V%2 - %3")
-        .arg(QString::fromUtf8(PRODUCT_NAME), QString::fromUtf8(program_version()), project_name());
-}
+QString ProjectCommands::window_title() const { return qs(corvane::window_title(state_)); }
 
 void ProjectCommands::update_window_title() { window_.setWindowTitle(window_title()); }
 
@@ -59,13 +47,13 @@ void ProjectCommands::update_project_menu() {
     const bool hasPictures = !state_.album.pictures.empty();
     actions.save->setEnabled(hasPictures && is_modified());
     // A project never saved is saved through "保存", which asks for its name.
-    actions.saveAs->setEnabled(hasPictures && !state_.projectPath.empty());
+    actions.saveAs->setEnabled(hasPictures && !state_.project.path.empty());
 }
 
 bool ProjectCommands::settle_changes(bool offerCancel) {
     if (!is_modified()) return true;
     restoreWindow();
-    const QString question = QString::fromUtf8(SAVE_QUESTION);
+    const QString question = QString::fromUtf8(SAVE_CHANGES_QUESTION);
     const Answer answer = offerCancel ? ask_yes_no_cancel(&window_, question)
                                       : ask_yes_no(&window_, QStringLiteral("询问"), question);
     if (answer == Answer::Cancel) return false;
@@ -75,22 +63,16 @@ bool ProjectCommands::settle_changes(bool offerCancel) {
 }
 
 bool ProjectCommands::write_project(const std::string& path) {
-    // Pictures of the temporary folder go with the project before it refers to them.
-    if (Status kept = keep_temporary_pictures(state_.album, path, state_.tempDir); !kept) {
-        show_error(&window_, qs(PROJECT_WRITE_FAILED) + QStringLiteral("\n\n") + qs(kept.message()));
-        return false;
-    }
-    if (Status written = project_write(state_.album, path); !written) {
+    if (Status written = project_save_to(state_, path); !written) {
         show_error(&window_, qs(written.message()));
         return false;
     }
-    state_.projectPath = path;
     update_window_title();
     return true;
 }
 
 bool ProjectCommands::save() {
-    if (!state_.projectPath.empty()) return write_project(state_.projectPath);
+    if (!state_.project.path.empty()) return write_project(state_.project.path);
     return save_as();
 }
 
@@ -100,14 +82,11 @@ bool ProjectCommands::save_as() {
     if (!path) return false;
     // The dialog appends ".dat" before asking to replace a file; a name that
     // still lacks it (typed past the dialog's filter) gets it here.
-    std::string target = *path;
-    if (!ends_with_ignore_case(target, ".dat")) target += ".dat";
-    return write_project(target);
+    return write_project(project_file_path(*path));
 }
 
 void ProjectCommands::reset_album() {
-    reset_to_new_project(state_.album);
-    state_.projectPath.clear();
+    project_new(state_);
     albumReplaced();
     commands_.show_album_settings();
     update_window_title();
@@ -134,25 +113,28 @@ bool ProjectCommands::open_project_file(const std::string& path) {
 
 bool ProjectCommands::load(const std::string& path) {
     reset_album();
-    ProjectOpening opening;
+    OpenReport report;
     Status read;
     {
         WaitCursor wait;
-        read = corvane::open_project_file(path, state_.album, state_.videoSizes, state_.fonts, opening);
+        // The strip makes the icons itself once the album is replaced.
+        read = project_open(state_, path, report, Admission::Recognised);
     }
-    for (const ProjectWarning& warning : opening.warnings)
+    QString leftOut;
+    for (const ProjectWarning& warning : report.warnings) {
         if (warning.kind == ProjectWarning::Kind::PictureSkipped) reportProblem(qs(warning.message));
+        if (warning.kind == ProjectWarning::Kind::PicturesOverLimit) leftOut = qs(warning.subject);
+    }
     albumReplaced();
     commands_.show_album_settings();
-    if (opening.leftOut > 0)
+    if (!leftOut.isEmpty())
         show_warning(&window_, QStringLiteral("最多可以添加 %1 张图片\n\n项目中其余的 %2 张图片没有加载。")
                                    .arg(MAX_PICTURES)
-                                   .arg(opening.leftOut));
+                                   .arg(leftOut));
     if (!read) {
         show_message(&window_, {QStringLiteral("提示"), qs(read.message()), QMessageBox::Critical, QMessageBox::Ok});
         return false;
     }
-    state_.projectPath = path;
     update_window_title();
     return true;
 }
@@ -160,9 +142,9 @@ bool ProjectCommands::load(const std::string& path) {
 bool ProjectCommands::exit_application() {
     if (!settle_changes(true)) return false;
     window_.hide();
-    if (!state_.preferencesFile.empty())
-        (void)write_folder_preferences(state_.preferencesFile, state_.preferences.folders);
-    if (folder_exists(state_.tempDir)) remove_picture_files(state_.tempDir);
+    if (!state_.paths.preferencesFile.empty())
+        (void)write_folder_preferences(state_.paths.preferencesFile, state_.preferences.folders);
+    if (folder_exists(state_.paths.tempDir)) remove_picture_files(state_.paths.tempDir);
     emit exit_confirmed();
     return true;
 }

@@ -15,9 +15,6 @@ namespace corvane::ui {
 class MainWindow;
 class WindowCommands;
 
-inline constexpr const char* SAVE_QUESTION = "项目已更改，是否保存更改？";
-inline constexpr const char* NEW_PROJECT_NAME = "新项目";
-
 class ProjectCommands : public QObject {
     Q_OBJECT
 public:

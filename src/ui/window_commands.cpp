@@ -389,7 +389,7 @@ void WindowCommands::pause_chosen(int index) {
 // ------------------------------------------------------------------ menus and boxes
 
 void WindowCommands::write_preference(const char* name, std::uint32_t value) {
-    if (!state_.preferencesFile.empty()) (void)registry_write_dword(state_.preferencesFile, name, value);
+    if (!state_.paths.preferencesFile.empty()) (void)registry_write_dword(state_.paths.preferencesFile, name, value);
 }
 
 void WindowCommands::rebuild_settings_menu() {
@@ -440,16 +440,16 @@ void WindowCommands::show_about() {
                        "支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。\n\n\n官网：%4")
             .arg(QString::fromUtf8(PRODUCT_NAME), QString::fromUtf8(program_version()))
             .arg(MAX_PICTURES)
-            .arg(qs(state_.serviceBaseUrl));
+            .arg(qs(state_.preferences.serviceBaseUrl));
     show_message(&window_, {QStringLiteral("关于"), text, QMessageBox::Information, QMessageBox::Ok});
 }
 
 void WindowCommands::open_service_page(const char* page, const std::string& query) {
-    if (state_.serviceBaseUrl.empty()) {
+    if (state_.preferences.serviceBaseUrl.empty()) {
         show_notice(&window_, QString::fromUtf8(NO_SERVICE_ADDRESS));
         return;
     }
-    std::string address = state_.serviceBaseUrl;
+    std::string address = state_.preferences.serviceBaseUrl;
     if (address.back() != '/') address += '/';
     address += page;
     if (!query.empty()) address += "?" + query;

@@ -1,5 +1,6 @@
 // New, Open, Save and the change test over the session.
 #include "engine/project.h"
+#include "engine/temporary_pictures.h"
 
 #include <filesystem>
 
@@ -35,7 +36,7 @@ std::string project_text(const std::vector<std::string>& pictures, const std::st
 TEST_F(EngineTest, OpenReadsTheProjectAndNamesTheWindowAfterIt) {
     const std::string a = picture("a.jpg"), b = picture("b.jpg");
     const std::string path = folder.write("trip.dat", project_text({a, folder / "missing.jpg", b}));
-    EXPECT_EQ(window_title(*session), "Corvane电子相册制作工具 6.5 - 新项目");
+    EXPECT_EQ(window_title(*session), "Corvane电子相册制作工具 V6.5 - 新项目");
 
     OpenReport report;
     ASSERT_TRUE(project_open(*session, path, report).ok());
@@ -53,7 +54,7 @@ TEST_F(EngineTest, OpenReadsTheProjectAndNamesTheWindowAfterIt) {
     EXPECT_EQ(album.settings.logo_location, 2);
     EXPECT_EQ(album.settings.videoWidth, 1000);
     EXPECT_EQ(session->project.path, path);
-    EXPECT_EQ(window_title(*session), "Corvane电子相册制作工具 6.5 - trip.dat");
+    EXPECT_EQ(window_title(*session), "Corvane电子相册制作工具 V6.5 - trip.dat");
 }
 
 TEST_F(EngineTest, OpenOfADamagedProjectKeepsWhatWasReadBeforeTheFault) {
@@ -125,16 +126,22 @@ TEST_F(EngineTest, ChangeTestComparesTheSavedBytes) {
     std::filesystem::remove(path);
     EXPECT_TRUE(project_is_changed(*session)) << "the saved file is gone";
 
-    // A picture from the temporary folder cannot be kept in a project: never asks.
+    // A picture of the temporary folder goes when the program ends: saving
+    // keeps a copy beside the project, so it counts like any other.
     const std::string temporary = session->paths.tempDir + "/engine-test-frame.jpg";
     testing::write_solid_jpeg(temporary, 16, 16, "#00ff00");
     ASSERT_TRUE(add_picture(*session, temporary, true, Admission::Recognised).ok());
+    EXPECT_TRUE(project_is_changed(*session));
+    ASSERT_TRUE(project_save_to(*session, path).ok());
     std::filesystem::remove(temporary);
+    const std::string kept = session->album.pictures.back().path;
+    EXPECT_EQ(kept, kept_pictures_folder(path) + "/engine-test-frame.jpg");
+    EXPECT_TRUE(std::filesystem::exists(kept));
     EXPECT_FALSE(project_is_changed(*session));
 
     project_new(*session);
     EXPECT_TRUE(session->album.pictures.empty());
-    EXPECT_EQ(window_title(*session), "Corvane电子相册制作工具 6.5 - 新项目");
+    EXPECT_EQ(window_title(*session), "Corvane电子相册制作工具 V6.5 - 新项目");
 }
 
 TEST_F(EngineTest, FailedSaveKeepsTheOldFileAndTheProjectName) {

@@ -276,12 +276,12 @@ TEST_F(DesktopWiring, AGifsFramesEnterTheStripWithoutAnimationUpToTheLimit) {
     for (std::size_t i = 1; i < 5; ++i) {
         EXPECT_EQ(state.album.pictures[i].animationIndex, ANIM_NONE);
         EXPECT_EQ(QFileInfo(QString::fromStdString(state.album.pictures[i].path)).absolutePath(),
-                  QString::fromStdString(state.tempDir));
+                  QString::fromStdString(state.paths.tempDir));
     }
 
     // With frames still on their way into the album, no frame file is made
     // for a place the album does not have.
-    const QDir temp(QString::fromStdString(state.tempDir));
+    const QDir temp(QString::fromStdString(state.paths.tempDir));
     const auto frameFiles = [&] { return temp.entryList(QDir::Files).size(); };
     const qsizetype before = frameFiles();
     const QString path = QString::fromStdString(test::make_picture(dir, QStringLiteral("many.png")));
@@ -309,7 +309,7 @@ TEST_F(DesktopWiring, DownloadedPicturesEnterTheStripAndFailuresTheInformationWi
     service.set("/p/1", png_bytes(Qt::red).toStdString());
     service.set("/p/2", png_bytes(Qt::blue).toStdString());
     service.set("/baobei", service.url("/p/1") + "\n" + service.url("/p/missing") + "\n" + service.url("/p/2") + "\n");
-    state.serviceBaseUrl = service.base();
+    state.preferences.serviceBaseUrl = service.base();
     add_pictures(1);
 
     QSignalSpy finished(&app->productImport(), &ProductImportCommand::finished);
@@ -320,7 +320,7 @@ TEST_F(DesktopWiring, DownloadedPicturesEnterTheStripAndFailuresTheInformationWi
     EXPECT_EQ(strip().count(), 3);
     for (std::size_t i = 1; i < 3; ++i)
         EXPECT_EQ(QFileInfo(QString::fromStdString(state.album.pictures[i].path)).absolutePath(),
-                  QString::fromStdString(state.tempDir));
+                  QString::fromStdString(state.paths.tempDir));
     EXPECT_TRUE(app->information().text().startsWith(QStringLiteral("下载宝贝图片失败:")))
         << app->information().text().toStdString();
     socket_pool_clear();

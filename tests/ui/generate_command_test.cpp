@@ -38,7 +38,7 @@ TEST_F(GenerateCommandTest, NoVideoSizeStopsBeforeTheSaveDialog) {
 TEST_F(GenerateCommandTest, MakesTheVideoOfACopyWhileTheWindowKeepsRunning) {
     Result<std::string> ffmpeg = find_ffmpeg(exe_dir());
     if (!ffmpeg) GTEST_SKIP() << "no ffmpeg on this machine";
-    state.ffmpegPath = *ffmpeg;
+    state.paths.ffmpegPath = *ffmpeg;
     state.album.pictures = {picture(make_picture(dir, "a.png", Qt::red)),
                             picture(make_picture(dir, "b.png", Qt::blue))};
     state.album.pictures[1].animationIndex = 31;

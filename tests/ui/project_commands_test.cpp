@@ -44,7 +44,7 @@ TEST_F(ProjectCommandsTest, YesGoesOnOnlyWhenTheSaveWorked) {
         EXPECT_EQ(state.album.pictures.size(), 1u);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("询问"));
-        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(SAVE_QUESTION));
+        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(SAVE_CHANGES_QUESTION));
     }
     {
         // "是", and the file cannot be written: the exit stops with the error shown.
@@ -88,7 +88,7 @@ TEST_F(ProjectCommandsTest, SaveAsNeedsASavedProjectAndSaveAChange) {
 
     save_dialog_answers(project_file("album"));
     ASSERT_TRUE(project().save());
-    EXPECT_EQ(state.projectPath, project_file("album.dat"));
+    EXPECT_EQ(state.project.path, project_file("album.dat"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Corvane电子相册制作工具 V6.5 - album.dat"));
     EXPECT_EQ(menu_states(), std::pair(false, true));  // saved and unchanged
     state.album.pictures[0].caption.watermark_text = "changed";
@@ -97,7 +97,7 @@ TEST_F(ProjectCommandsTest, SaveAsNeedsASavedProjectAndSaveAChange) {
     // A name that already ends in .DAT keeps it.
     save_dialog_answers(project_file("other.DAT"));
     ASSERT_TRUE(project().save_as());
-    EXPECT_EQ(state.projectPath, project_file("other.DAT"));
+    EXPECT_EQ(state.project.path, project_file("other.DAT"));
 }
 
 TEST_F(ProjectCommandsTest, TemporaryPicturesAreKeptBesideTheSavedProject) {
@@ -158,7 +158,7 @@ TEST_F(ProjectCommandsTest, OpenReportsMissingPicturesAndAFormatErrorKeepsWhatWa
     EXPECT_EQ(state.album.settings.videoWidth, 1280);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("文件格式不对！"));
-    EXPECT_TRUE(state.projectPath.empty());
+    EXPECT_TRUE(state.project.path.empty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Corvane电子相册制作工具 V6.5 - 新项目"));
 }
 

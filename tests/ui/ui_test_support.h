@@ -81,9 +81,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         state.fonts.entries = {{"黑体", "/nonexistent/SIMHEI.TTF"}, {"楷体", "/nonexistent/SIMKAI.TTF"}};
-        state.tempDir = dir.filePath(QStringLiteral("temp")).toStdString();
-        QDir().mkpath(QString::fromStdString(state.tempDir));
-        state.preferencesFile = dir.filePath(QStringLiteral("preferences.ini")).toStdString();
+        state.paths.tempDir = dir.filePath(QStringLiteral("temp")).toStdString();
+        QDir().mkpath(QString::fromStdString(state.paths.tempDir));
+        state.paths.preferencesFile = dir.filePath(QStringLiteral("preferences.ini")).toStdString();
         state.preferences.folders.projectDir = dir.path().toStdString();
         app = std::make_unique<DesktopApp>(state, ScreenFacts{}, 38);
         // A confirmed exit would end the one application object every test
