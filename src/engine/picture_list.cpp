@@ -7,7 +7,6 @@
 #include "animations/catalogue.h"
 #include "engine/session.h"
 #include "image/sniff.h"
-#include "model/picture_item.h"
 #include "model/tables.h"
 #include "support/numbers.h"
 
@@ -66,10 +65,7 @@ Result<AddedPicture> add_picture(Session& session, const std::string& path, bool
         return Error{ErrorKind::Limit, picture_limit_text()};
     Result<Thumbnail> thumbnail = admit_picture(path, admission, session.preferences.serviceBaseUrl);
     if (!thumbnail) return thumbnail.error();
-    ImageItem item = new_image_item(path, album.settings, session.fonts);
-    item.animationIndex = new_picture_code(album, session.random, fromGif);
-    item.animationName = animation_name_of(item.animationIndex);
-    album.pictures.push_back(std::move(item));
+    append_picture(album, session.fonts, path, fromGif, session.random);
     return AddedPicture{static_cast<int>(album.pictures.size()) - 1, std::move(thumbnail).value()};
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "animations/catalogue.h"
-#include "image/sniff.h"
+#include "engine/picture_list.h"
 #include "model/picture_item.h"
 #include "support/text.h"
 
@@ -39,34 +39,15 @@ int looked_up(const std::array<int, 9>& table, int location) {
 
 }  // namespace
 
-Result<Thumbnail> admit_picture(const std::string& path, const std::string& siteAddress) {
-    switch (image_sniff_type(path)) {
-        case PICTURE_UNREADABLE: return Error{ErrorKind::Io, "图片读取失败:\r\n" + path};
-        case PICTURE_ANIMATION: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
-        case PICTURE_UNKNOWN: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + path};
-        default: break;
-    }
-    Result<Thumbnail> thumbnail = image_make_thumbnail(path);
-    if (thumbnail) return thumbnail;
-    if (thumbnail.kind() == ErrorKind::Animated) return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
-    return Error{ErrorKind::Format, "图片读取失败@生成缩略图:\r\n" + path + "\r\n- - -> 请进入官方网站(" + siteAddress +
-                        ")联系我们的客服。\r\n"};
-}
-
 bool is_droppable_picture_name(std::string_view name) {
     static constexpr std::string_view SUFFIXES[] = {"jpg", "jpeg", "png", "gif", "bmp", "tbi"};
     return std::any_of(std::begin(SUFFIXES), std::end(SUFFIXES),
                        [&](std::string_view suffix) { return ends_with_ignore_case(name, suffix); });
 }
 
-int new_picture_code(const Album& album, bool fromGif, std::mt19937& random) {
-    if (fromGif || album.pictures.empty()) return ANIM_NONE;
-    return random_code(random, album.pictures.back().animationIndex);
-}
-
 void append_picture(Album& album, const FontTable& fonts, const std::string& path, bool fromGif,
                     std::mt19937& random) {
-    const int code = new_picture_code(album, fromGif, random);
+    const int code = new_picture_code(album, random, fromGif);
     album.pictures.push_back(new_image_item(path, album.settings, fonts));
     set_picture_animation(album, static_cast<int>(album.pictures.size()) - 1, code);
 }
@@ -75,21 +56,6 @@ void set_picture_animation(Album& album, int position, int code) {
     ImageItem& item = album.pictures.at(position);
     item.animationIndex = code;
     item.animationName = animation_name_of(code);
-}
-
-void remove_pictures(Album& album, std::vector<int> positions) {
-    std::sort(positions.rbegin(), positions.rend());
-    const bool firstRemoved = !positions.empty() && positions.back() == 0;
-    for (int position : positions) album.pictures.erase(album.pictures.begin() + position);
-    if (firstRemoved && !album.pictures.empty()) set_picture_animation(album, 0, ANIM_NONE);
-}
-
-void swap_pictures(Album& album, int p, int q) {
-    ImageItem& a = album.pictures.at(p);
-    ImageItem& b = album.pictures.at(q);
-    std::swap(a.path, b.path);
-    std::swap(a.fileName, b.fileName);
-    std::swap(a.caption, b.caption);
 }
 
 std::vector<int> shuffle_pictures(Album& album, std::mt19937& random) {

@@ -12,7 +12,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "engine/picture_list_ops.h"
+#include "engine/picture_list.h"
 
 namespace corvane::ui {
 

@@ -1,6 +1,6 @@
 #include "ui/picture_loader.h"
 
-#include "engine/picture_list_ops.h"
+#include "engine/picture_list.h"
 
 namespace corvane::ui {
 
@@ -44,7 +44,7 @@ void PictureLoader::work() {
             request = queue_.front();
             queue_.pop_front();
         }
-        Result<Thumbnail> admitted = admit_picture(request.path.toStdString(), siteAddress_);
+        Result<Thumbnail> admitted = admit_picture(request.path.toStdString(), Admission::WithThumbnail, siteAddress_);
         QImage thumbnail;
         QString report;
         if (admitted) {

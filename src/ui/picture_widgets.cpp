@@ -39,7 +39,7 @@ PictureWidgets::PictureWidgets(MainWindow& window, DesktopState& state, WindowCo
     strip_->set_chooser_rows(chooserRows);
     window.set_picture_strip(strip_);
     list_ = new PictureListCommands(
-        strip_, PictureListContext{&state.album, &state.fonts, &random_, &state.preferences.folders.imageDir,
+        strip_, PictureListContext{&state.album, &state.fonts, &state.random, &state.preferences.folders.imageDir,
                                    state.preferences.serviceBaseUrl},
         this);
     customSize_ = new CustomSizeDialog(&window);

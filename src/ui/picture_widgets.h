@@ -3,7 +3,6 @@
 // settings dialogs and the progress window, put into the main window and
 // connected to its toolbar, its keys, its setting commands and the generate
 // command.
-#include <random>
 
 #include <QObject>
 
@@ -52,7 +51,6 @@ private:
     DesktopState& state_;
     WindowCommands& commands_;
     GenerateCommand& generate_;
-    std::mt19937 random_{std::random_device{}()};
     PictureStrip* strip_;
     PictureListCommands* list_;
     CustomSizeDialog* customSize_;

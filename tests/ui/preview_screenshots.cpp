@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "engine/picture_list_ops.h"
+#include "engine/picture_list.h"
 #include "ui/info_window.h"
 #include "ui/main_window.h"
 #include "ui/music_list.h"
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     if (!text.open(QIODevice::WriteOnly) || text.write("这不是一张图片") < 0) return 1;
     text.close();
     for (const QString& path : {notAPicture, folder.filePath(QStringLiteral("已删除.png"))}) {
-        Result<Thumbnail> refused = admit_picture(path.toStdString(), std::string());
+        Result<Thumbnail> refused = admit_picture(path.toStdString(), Admission::WithThumbnail);
         if (refused) return 1;
         info.append(QString::fromStdString(refused.message()));
     }
