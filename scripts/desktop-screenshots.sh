@@ -43,16 +43,29 @@ cat > "$work/album.dat" <<JSON
  "imgs":[$entries]}
 JSON
 
-shoot() {  # shoot NAME [PROJECT]
+shoot() {  # shoot NAME CLICKS [PROJECT]: CLICKS is "" or "x,y,button ..." in window coordinates
     name=$1
-    shift
+    clicks=$2
+    shift 2
     xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
         "$0" "$@" & pid=$!
         sleep 5
         window=$(xdotool search --onlyvisible --name "Corvane" | tail -n 1)
-        import -window "$window" "'"$out/$name"'"
+        for click in '"$clicks"'; do
+            xdotool mousemove --window "$window" $(echo "$click" | tr , " " | cut -d" " -f1,2) \
+                click $(echo "$click" | cut -d, -f3)
+            sleep 1
+        done
+        if [ -n "'"$clicks"'" ]; then
+            eval $(xdotool getwindowgeometry --shell "$window")
+            import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "'"$out/$name"'"
+        else
+            import -window "$window" "'"$out/$name"'"
+        fi
         kill $pid' "$program" "$@"
 }
-shoot main-window-empty.png
-shoot main-window-pictures.png "$work/album.dat"
+shoot main-window-empty.png ""
+shoot main-window-pictures.png "" "$work/album.dat"
+# A click on the second picture, then a right click on it: the strip's context menu.
+shoot main-window-context-menu.png "230,150,1 230,150,3" "$work/album.dat"
 echo "screenshots in $out"
