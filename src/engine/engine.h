@@ -33,8 +33,10 @@
 
 // What a front end uses of the layers below besides the calls above: a
 // setting written the moment it changes, the desktop's folder and browser,
-// and GBK widths of texts that go into a project file.
+// the addresses of the maker's pages, and GBK widths of texts that go into a
+// project file.
 #include "model/gbk_json.h"
+#include "net/service_address.h"
 #include "platform/browser.h"
 #include "platform/dirs.h"
 #include "platform/preference_store.h"

@@ -18,6 +18,7 @@ inline constexpr std::string_view SERVICE_FONT_PAGE = "font.asp";
 inline constexpr std::string_view SERVICE_PREVIEW_PAGE = "preview.asp";
 inline constexpr std::string_view SERVICE_UNZIP_PAGE = "unzip.html";
 inline constexpr std::string_view SERVICE_UPDATE_PAGE = "update.html";
+inline constexpr std::string_view SERVICE_PLAYER_PAGE = "getPlayer.asp";
 
 // `relative` joined to `base_url` with exactly one '/' between them; empty
 // when `base_url` is empty.

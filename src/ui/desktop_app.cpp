@@ -28,8 +28,6 @@ namespace corvane::ui {
 
 namespace {
 
-inline constexpr const char* UNPACK_PAGE = "unzip.html";
-
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // A save dialog that remembers the chosen folder in `folder`. A name chosen
@@ -211,8 +209,8 @@ int run_desktop(int argc, char** argv) {
     DesktopState state;
     if (Status opened = open_session(user_session_setup(), state); !opened) {
         show_message(nullptr, {QStringLiteral("提示"), qs(opened.message()), QMessageBox::Critical, QMessageBox::Ok});
-        const std::string& base = state.preferences.serviceBaseUrl;
-        if (!base.empty()) (void)open_in_browser(base + "/" + UNPACK_PAGE);
+        const std::string page = service_address(state.preferences.serviceBaseUrl, SERVICE_UNZIP_PAGE);
+        if (!page.empty()) (void)open_in_browser(page);
         return -1;
     }
     Result<ImageLibrary> images = start_tested_image_library();

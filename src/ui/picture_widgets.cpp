@@ -121,7 +121,7 @@ void PictureWidgets::wire_generate() {
     generate_.followJob = [this](int total) { (void)progress_->run(total); };
     generate_.offerToView = [this](const std::string& videoPath) {
         offer_to_view_video(&window_, videoPath, state_.paths.dataDir,
-                            state_.preferences.serviceBaseUrl.empty() ? std::string() : state_.preferences.serviceBaseUrl + "getPlayer.asp");
+                            service_address(state_.preferences.serviceBaseUrl, SERVICE_PLAYER_PAGE));
     };
     connect(&generate_, &GenerateCommand::picture_started, progress_,
             [this](int number, int) { progress_->picture_started(number); });

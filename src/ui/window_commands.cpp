@@ -204,7 +204,7 @@ void WindowCommands::caption_switch_toggled() {
     CaptionGroup* caption = window_.captionGroup();
     if (caption->enable->isChecked() && state_.fonts.empty()) {
         if (ask_yes_no(&window_, QStringLiteral("注意"), QString::fromUtf8(NO_CAPTION_FONT_QUESTION)) == Answer::Yes)
-            open_service_page("font.asp");
+            open_service_page(SERVICE_FONT_PAGE);
         quietly(caption->enable, [](QCheckBox* box) { box->setChecked(false); });
         return;
     }
@@ -444,28 +444,26 @@ void WindowCommands::show_about() {
     show_message(&window_, {QStringLiteral("关于"), text, QMessageBox::Information, QMessageBox::Ok});
 }
 
-void WindowCommands::open_service_page(const char* page, const std::string& query) {
-    if (state_.preferences.serviceBaseUrl.empty()) {
+void WindowCommands::open_service_page(std::string_view page, const std::string& query) {
+    std::string address = service_address(state_.preferences.serviceBaseUrl, page);
+    if (address.empty()) {
         show_notice(&window_, QString::fromUtf8(NO_SERVICE_ADDRESS));
         return;
     }
-    std::string address = state_.preferences.serviceBaseUrl;
-    if (address.back() != '/') address += '/';
-    address += page;
     if (!query.empty()) address += "?" + query;
     (void)open_in_browser(address);
 }
 
 void WindowCommands::open_website() { open_service_page(""); }
 
-void WindowCommands::open_help_page() { open_service_page("help.html"); }
+void WindowCommands::open_help_page() { open_service_page(SERVICE_HELP_PAGE); }
 
 void WindowCommands::open_animation_page() {
     std::optional<int> current = strip.currentPicture();
     const std::vector<int> selected = strip.selectedPictures();
     if (!current || std::find(selected.begin(), selected.end(), *current) == selected.end()) return;
     const int code = state_.album.pictures[static_cast<std::size_t>(*current)].animationIndex;
-    open_service_page("preview.asp", "id=" + std::to_string(code) + "&");
+    open_service_page(SERVICE_PREVIEW_PAGE, "id=" + std::to_string(code) + "&");
 }
 
 void WindowCommands::create_desktop_shortcut() {

@@ -5,6 +5,8 @@
 // and refreshes what depends on it.
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <QObject>
@@ -100,7 +102,7 @@ signals:
 private:
     void repaint_caption_sample();
     void reapply_pause_list();
-    void open_service_page(const char* page, const std::string& query = {});
+    void open_service_page(std::string_view page, const std::string& query = {});
     void write_preference(const char* name, std::uint32_t value);
 
     MainWindow& window_;
