@@ -55,10 +55,10 @@ set(CPACK_PACKAGE_VENDOR "Corvane")
 set(CPACK_PACKAGE_CONTACT "${CORVANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "video album maker: pictures with animations, captions and music to MP4")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Corvane turns a list of up to 1000 pictures into an MP4 video album. Each picture\n\
-enters through one of 97 animations and may carry a caption; the album gets a\n\
-logo and background music. The package holds the desktop program corvane and\n\
-the renderer corvane-render for scripts and batches.")
+    "Corvane turns a list of up to 1000 pictures into an MP4 video album. Each\n\
+picture enters through one of 97 animations and may carry a caption; the album\n\
+gets a logo and background music. The package holds the desktop program\n\
+corvane and the renderer corvane-render for scripts and batches.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

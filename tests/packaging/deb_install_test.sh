@@ -7,11 +7,11 @@ build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
 deb=$(ls "$build"/corvane_*_amd64.deb | head -n 1)
 echo "package: $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 echo "files:"
 dpkg-deb --contents "$deb" | awk '{print "  " $6}'
 
-lintian_out=$(lintian --no-tag-display-limit "$deb" || true)
+lintian_out=$(lintian --tag-display-limit 0 "$deb" || true)
 printf '%s\n' "$lintian_out"
 if printf '%s\n' "$lintian_out" | grep -q '^E:'; then
     echo "lintian reports errors"; exit 1
