@@ -48,14 +48,12 @@ CaptionMarginDialog::CaptionMarginDialog(QWidget* owner)
         if (row.box == MARGIN_CENTER_BOTTOM)
             defaults = place_button(this, QStringLiteral("全部使用默认值"), {268, 86, 108, 23});
     }
-    connect(defaults, &QPushButton::clicked, this, [this] {
-        show_texts(defaults_ ? caption_margin_texts(*defaults_) : default_caption_margin_texts());
-    });
+    connect(defaults, &QPushButton::clicked, this, [this] { show_texts(caption_margin_texts(defaults_)); });
     add_ok_cancel({116, 272, 75, 23}, {209, 272, 75, 23});
 }
 
 std::optional<CaptionMargins> CaptionMarginDialog::ask(const CaptionMargins& current,
-                                                       const std::optional<CaptionMargins>& defaults) {
+                                                       const CaptionMargins& defaults) {
     current_ = current;
     defaults_ = defaults;
     if (!run()) return std::nullopt;

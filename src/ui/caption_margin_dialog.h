@@ -17,10 +17,9 @@ public:
     explicit CaptionMarginDialog(QWidget* owner);
 
     // Opens with `current` in the boxes; the new margins when "确定"
-    // accepted them, else none. "全部使用默认值" fills in `defaults`, or the
-    // program's own defaults when none are given.
+    // accepted them, else none. "全部使用默认值" fills in `defaults`.
     std::optional<CaptionMargins> ask(const CaptionMargins& current,
-                                      const std::optional<CaptionMargins>& defaults = std::nullopt);
+                                      const CaptionMargins& defaults = DEFAULT_CAPTION_MARGINS);
 
 protected:
     void reset_fields() override;
@@ -32,7 +31,7 @@ private:
 
     std::array<QLineEdit*, MARGIN_BOX_COUNT> boxes_{};
     CaptionMargins current_{};
-    std::optional<CaptionMargins> defaults_;
+    CaptionMargins defaults_ = DEFAULT_CAPTION_MARGINS;
     CaptionMargins accepted_{};
 };
 

@@ -106,6 +106,7 @@ DesktopApp::DesktopApp(DesktopState& state, const ScreenFacts& screen, int choos
 DesktopApp::~DesktopApp() {
     // The preview's threads use the music list and the album: they end first.
     delete media_;
+    media_ = nullptr;
 }
 
 void DesktopApp::wire_file_dialogs() {
@@ -157,7 +158,7 @@ void DesktopApp::wire_online_services() {
     connect(window->tools().loadProduct, &QAction::triggered, productImport_, &ProductImportCommand::run);
 
     StartupServiceHooks startup;
-    startup.busy = [this, window] { return generate_->running() || media_->previewBusy() || !window->isEnabled(); };
+    startup.busy = [this, window] { return generate_->running() || (media_ && media_->previewBusy()) || !window->isEnabled(); };
     startup.currentMargins = [&state]() -> std::array<float, 5>& { return state.album.settings.captionMargins; };
     startup.marginsChanged = [this] { commands_->strip.refreshBadges(); };
     startup.hideProductImport = [window] { window->tools().loadProduct->setVisible(false); };
