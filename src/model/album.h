@@ -40,6 +40,10 @@ struct ImageItem {
 };
 
 // The album-wide settings; names that are keys of the project file are used as field names.
+// The animation the first picture takes on every pass after the first, until
+// the user chooses another: "淡入淡出".
+inline constexpr int DEFAULT_LOOP_ANIMATION = 31;
+
 // The built-in caption margins, indexed like ProjectSettings::captionMargins.
 inline constexpr float DEFAULT_EDGE_MARGIN = 0.06001f;
 inline constexpr float DEFAULT_CENTER_BOTTOM_MARGIN = 0.15001f;
@@ -64,7 +68,7 @@ struct ProjectSettings {
     float pauseSeconds = 2.0f;
     int pauseFrames = 50;
     std::string fillColor = "#ffffff";
-    int loopAnimationIndex = 31;  // "淡入淡出"
+    int loopAnimationIndex = DEFAULT_LOOP_ANIMATION;
     // Caption distances from the picture edge as fractions of a 400-pixel
     // reference: bottom, top, right, left, bottom of the middle position.
     std::array<float, 5> captionMargins = DEFAULT_CAPTION_MARGINS;

@@ -30,7 +30,6 @@ inline constexpr std::array<const char*, 5> PREF_CAPTION_MARGINS = {
     "watermark_margin_bottom", "watermark_margin_top", "watermark_margin_right",
     "watermark_margin_left", "watermark_margin_center_bottom"};
 
-inline constexpr int DEFAULT_LOOP_ANIMATION = 31;
 inline constexpr int INVALID_LOOP_ANIMATION_REPLACEMENT = 33;
 
 // The start folders of the file dialogs.
