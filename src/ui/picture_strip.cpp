@@ -110,6 +110,8 @@ PictureStrip::PictureStrip(QWidget* parent, int scrollBarHeight)
     refresh_tips_picture();
 }
 
+PictureStrip::~PictureStrip() { disconnect(chooser_, nullptr, this, nullptr); }
+
 void PictureStrip::append_item(const QString& label, const QPixmap& thumbnail, quint64 thumbnailTicket) {
     auto* item = new QListWidgetItem(QIcon(thumbnail), label);
     item->setData(THUMBNAIL_ROLE, QVariant::fromValue(thumbnailTicket));

@@ -26,6 +26,8 @@ class PictureStrip : public QListWidget {
 public:
     // `scrollBarHeight` places the tips picture in the middle of the strip.
     explicit PictureStrip(QWidget* parent = nullptr, int scrollBarHeight = 17);
+    // The chooser outlives the strip's own part of the destruction; its last signals find no strip.
+    ~PictureStrip() override;
 
     void append_item(const QString& label, const QPixmap& thumbnail, quint64 thumbnailTicket = 0);
     void remove_items(std::vector<int> positions);
