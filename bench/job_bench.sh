@@ -322,7 +322,7 @@ count_album() {
 set_animations() {
     LC_ALL=C awk -v codes="$2" '
         BEGIN { count = split(codes, code, " "); n = 0 }
-        /^\t*"animationIndex":\t/ { sub(/\t-?[0-9]+/, "\t" code[n % count + 1]); n++ }
+        /^\t*"animationIndex":\t/ { sub(/:\t-?[0-9]+/, ":\t" code[n % count + 1]); n++ }
         { print }
     ' "$1" >"$1.new"
     mv "$1.new" "$1"
@@ -331,9 +331,9 @@ set_animations() {
 # set_logo FILE: the reference's logo, top right.
 set_logo() {
     LC_ALL=C awk -v path="$logo" '
-        /^\t*"logo":\t/ { sub(/\t-?[0-9]+/, "\t1") }
-        /^\t*"logo_path":\t/ { sub(/\t".*"/, "\t\"" path "\"") }
-        /^\t*"logo_location":\t/ { sub(/\t-?[0-9]+/, "\t2") }
+        /^\t*"logo":\t/ { sub(/:\t-?[0-9]+/, ":\t1") }
+        /^\t*"logo_path":\t/ { sub(/:\t".*"/, ":\t\"" path "\"") }
+        /^\t*"logo_location":\t/ { sub(/:\t-?[0-9]+/, ":\t2") }
         { print }
     ' "$1" >"$1.new"
     mv "$1.new" "$1"

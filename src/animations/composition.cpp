@@ -201,9 +201,9 @@ void compose_region(Frame& target, const Frame& source, int x, int y, int w, int
     place_region(target, source, x, y, w, h, x, y);
 }
 
-Status place_resized(Frame& target, const Frame& source, int x, int y, int w, int h) {
+Status place_resized(Frame& target, PictureScaler& source, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return {};
-    Result<Frame> scaled = frame_resize(source, w, h);
+    Result<Frame> scaled = source.resize(w, h);
     if (!scaled) return scaled.error();
     frame_place(target, x, y, *scaled);
     return {};

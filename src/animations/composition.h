@@ -12,6 +12,7 @@
 #include "animations/catalogue.h"
 #include "image/caption.h"
 #include "image/frame.h"
+#include "image/frame_scale.h"
 #include "model/album.h"
 
 namespace corvane {
@@ -229,9 +230,9 @@ void compose_region(Frame& target, const Frame& source, int x, int y, int w, int
 // as a crop would be.
 void place_region(Frame& target, const Frame& source, int sx, int sy, int w, int h, int dx, int dy);
 
-// `source` scaled with the Lanczos filter to the rectangle's size and laid
-// onto `target` at its top-left corner; an empty rectangle places nothing.
-Status place_resized(Frame& target, const Frame& source, int x, int y, int w, int h);
+// The scaler's picture scaled to the rectangle's size and laid onto `target`
+// at its top-left corner; an empty rectangle places nothing.
+Status place_resized(Frame& target, PictureScaler& source, int x, int y, int w, int h);
 
 // Which picture a shaped transition draws into its shapes.
 enum class ShapeFill {

@@ -3,6 +3,7 @@
 // corner; or a small copy of the new picture moves in from an edge and grows.
 // Every scaled image is a Lanczos resize.
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 // A value rounded to single precision, where the geometry asks for it.
 double single(double v) { return static_cast<float>(v); }
 
-Status place_scaled(Frame& frame, const Frame& image, const FrameRect& r) {
+Status place_scaled(Frame& frame, PictureScaler& image, const FrameRect& r) {
     return place_resized(frame, image, r.x, r.y, r.w, r.h);
 }
 
@@ -106,8 +107,10 @@ AnimationOutcome scale_picture(const ScaleRow& row, const AnimationCall& call, F
     auto placement = [&](int step) { return row.placement(values[static_cast<size_t>(step)], g); };
     if (row.pattern == Pattern::Growing) {
         // Each step scales the full picture, so quality never degrades.
+        std::optional<PictureScaler> picture;
         return run_accumulating(call, std::move(prev), frames, countOut, [&](Frame& frame, int step) {
-            return place_scaled(frame, *call.canvas, placement(step));
+            if (!picture) picture.emplace(*call.canvas);
+            return place_scaled(frame, *picture, placement(step));
         });
     }
     // The old frame shrinks in place: each step reduces the previous reduction.
@@ -166,10 +169,11 @@ AnimationOutcome move_and_grow(const MovePositionOf& position, const AnimationCa
     if (count_only(call, MOVE_FRAMES + m.count - 1, countOut)) return AnimationOutcome::counted();
 
     Frame old = old_frame(std::move(prev), call.W, call.H);
+    PictureScaler picture(*call.canvas);
     {
         Frame small;
         if (m.f > 0 && trunc_int(m.fh) > 0) {
-            Result<Frame> scaled = frame_resize(*call.canvas, m.f, trunc_int(m.fh));
+            Result<Frame> scaled = picture.resize(m.f, trunc_int(m.fh));
             if (!scaled) return scaled.error();
             small = std::move(*scaled);
         }
@@ -182,7 +186,7 @@ AnimationOutcome move_and_grow(const MovePositionOf& position, const AnimationCa
     }
     // Growth starts at the small picture's own size (i = 2), centred.
     return run_accumulating(call, std::move(old), m.count - 1, nullptr, [&](Frame& frame, int step) {
-        return place_scaled(frame, *call.canvas, centre((step + 2) * m.e, g));
+        return place_scaled(frame, picture, centre((step + 2) * m.e, g));
     });
 }
 

@@ -4,18 +4,15 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "animations/families.h"
+#include "image/pixel_vector.h"
 
 namespace corvane {
 
 namespace {
-
-// Scaled to at least one pixel each way.
-Result<Frame> scaled(const Frame& picture, int width, int height) {
-    return frame_resize(picture, std::max(width, 1), std::max(height, 1));
-}
 
 // ------------------------------------------------------------------- fade
 
@@ -38,13 +35,18 @@ AnimationOutcome fade_cross(const AnimationCall& call, Frame prev, int* countOut
 Result<Frame> zoom_canvas(int W, int H, const Frame& image, int d) {
     Frame frame(W, H, Rgba{255, 255, 255, 255});
     const float q = static_cast<float>(H) / static_cast<float>(W);
-    const int width = image.width() + d;
+    const int width = std::max(image.width() + d, 1);
     const double exactHeight = image.height() + d * static_cast<double>(q);
     int height = static_cast<int>(exactHeight);
     if (exactHeight - height >= 0.5) ++height;
-    Result<Frame> zoomed = scaled(image, width, height);
+    height = std::max(height, 1);
+    // Only the part of the enlargement that lands on the frame is computed.
+    const int x = (W - width) / 2, y = (H - height) / 2;
+    const PixelRect seen = rect_intersection({-x, -y, W, H}, {0, 0, width, height});
+    if (seen.empty()) return frame;
+    Result<Frame> zoomed = frame_resize_part(image, width, height, seen);
     if (!zoomed) return zoomed.error();
-    frame_place(frame, (W - width) / 2, (H - height) / 2, *zoomed);
+    frame_place(frame, x + seen.x, y + seen.y, *zoomed);
     return frame;
 }
 
@@ -107,9 +109,11 @@ using DegreesOf = double (*)(int i);
 AnimationOutcome rotate_in(const DegreesOf& degrees, const AnimationCall& call, Frame prev, int* countOut) {
     const int a = call.W / 20, b = call.H / 20;
     double opacity = 0.05;
+    std::optional<PictureScaler> picture;
     return run_per_frame(call, std::move(prev), 20, countOut, FrameBase::OldFrame, [&](Frame& frame, Frame&, int step) {
         const int i = step + 1;
-        Result<Frame> small = scaled(*call.canvas, i * a, i * b);
+        if (!picture) picture.emplace(*call.canvas);
+        Result<Frame> small = picture->resize(i * a, i * b);
         if (!small) return small.status();
         opacity += 0.05;
         return place_turned(frame, *small, degrees(i), std::min(opacity, 1.0));
@@ -120,9 +124,11 @@ AnimationOutcome rotate_in(const DegreesOf& degrees, const AnimationCall& call, 
 AnimationOutcome rotate_out(const DegreesOf& degrees, const AnimationCall& call, Frame prev, int* countOut) {
     const int a = call.W / 20, b = call.H / 20;
     double opacity = 1.0;
+    std::optional<PictureScaler> oldFrame;
     return run_fresh(call, std::move(prev), 20, countOut, [&](Frame& frame, Frame& old, int step) {
         const int k = 19 - step;
-        Result<Frame> small = scaled(old, k * a, k * b);
+        if (!oldFrame) oldFrame.emplace(old);
+        Result<Frame> small = oldFrame->resize(k * a, k * b);
         if (!small) return small.status();
         opacity -= 0.05;
         // An opacity that has run out leaves the picture as it was.
@@ -218,19 +224,21 @@ bool destination_to_source(const std::array<double, 16>& points, Homography& h) 
     return true;
 }
 
+using pixel_vector::Channels;
+using pixel_vector::load;
+
 // The source pixel at (u, v) (pixel centres at halves), bilinear, as premultiplied BGRA.
-void sample_bilinear(const Frame& source, double u, double v, double out[4]) {
-    const double fx = std::clamp(u - 0.5, 0.0, source.width() - 1.0), fy = std::clamp(v - 0.5, 0.0, source.height() - 1.0);
+Channels sample_bilinear(const Frame& source, float u, float v) {
+    const float fx = std::clamp(u - 0.5f, 0.0f, source.width() - 1.0f);
+    const float fy = std::clamp(v - 0.5f, 0.0f, source.height() - 1.0f);
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     const int x1 = std::min(x0 + 1, source.width() - 1), y1 = std::min(y0 + 1, source.height() - 1);
-    const double tx = fx - x0, ty = fy - y0;
+    const float tx = fx - x0, ty = fy - y0;
     const std::uint8_t* r0 = source.row(y0);
     const std::uint8_t* r1 = source.row(y1);
-    for (int c = 0; c < 4; ++c) {
-        const double top = r0[x0 * 4 + c] + (r0[x1 * 4 + c] - r0[x0 * 4 + c]) * tx;
-        const double bottom = r1[x0 * 4 + c] + (r1[x1 * 4 + c] - r1[x0 * 4 + c]) * tx;
-        out[c] = top + (bottom - top) * ty;
-    }
+    const Channels top = load(r0 + x0 * 4) * (1 - tx) + load(r0 + x1 * 4) * tx;
+    const Channels bottom = load(r1 + x0 * 4) * (1 - tx) + load(r1 + x1 * 4) * tx;
+    return top * (1 - ty) + bottom * ty;
 }
 
 // Lays `source` onto `target` in perspective, its corners going where `points`
@@ -245,19 +253,22 @@ void warp_perspective(Frame& target, const Frame& source, const std::array<doubl
     }
     const int x0 = std::max(0, static_cast<int>(std::floor(left))), x1 = std::min(target.width(), static_cast<int>(std::ceil(right)));
     const int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(target.height(), static_cast<int>(std::ceil(bottom)));
-    const double w = source.width(), hgt = source.height();
+    const float w = source.width(), hgt = source.height();
+    const double* m = h.m;
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* row = target.row(y);
-        for (int x = x0; x < x1; ++x) {
-            const PathPoint s = h.apply(x + 0.5, y + 0.5);
-            const double inside = std::min(std::min(s.x, w - s.x), std::min(s.y, hgt - s.y)) + 0.5;
+        // Along a row the map's numerators and denominator grow by a constant step.
+        const double cy = y + 0.5, cx = x0 + 0.5;
+        double nu = m[0] * cx + m[1] * cy + m[2], nv = m[3] * cx + m[4] * cy + m[5], d = m[6] * cx + m[7] * cy + m[8];
+        for (int x = x0; x < x1; ++x, nu += m[0], nv += m[3], d += m[6]) {
+            const double reciprocal = 1.0 / d;
+            const float u = static_cast<float>(nu * reciprocal), v = static_cast<float>(nv * reciprocal);
+            const float inside = std::min(std::min(u, w - u), std::min(v, hgt - v)) + 0.5f;
             if (inside <= 0) continue;
-            const double coverage = std::min(inside, 1.0);
-            double colour[4];
-            sample_bilinear(source, s.x, s.y, colour);
-            const double keep = 1.0 - colour[3] / 255.0 * coverage;
-            for (int c = 0; c < 4; ++c)
-                row[x * 4 + c] = static_cast<std::uint8_t>(std::lround(colour[c] * coverage + row[x * 4 + c] * keep));
+            const float coverage = std::min(inside, 1.0f);
+            const Channels colour = sample_bilinear(source, u, v) * coverage;
+            std::uint8_t* p = row + x * 4;
+            pixel_vector::store(colour + load(p) * (1.0f - colour[3] / 255.0f), p);
         }
     }
 }

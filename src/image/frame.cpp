@@ -181,44 +181,6 @@ Frame frame_crop(const Frame& source, const PixelRect& area) {
     return out;
 }
 
-namespace {
-
-// One Lanczos pass of `source` to width x height with libswscale.
-Result<Frame> swscale_resize(const Frame& source, int width, int height) {
-    SwsContextPtr context(sws_getContext(source.width(), source.height(), AV_PIX_FMT_BGRA, width, height,
-                                         AV_PIX_FMT_BGRA,
-                                         SWS_LANCZOS | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP,
-                                         nullptr, nullptr, nullptr));
-    if (!context) return frame_error("无法缩放图像");
-    Frame out(width, height);
-    const std::uint8_t* const src_planes[1] = {source.data()};
-    const int src_strides[1] = {source.stride()};
-    std::uint8_t* const dst_planes[1] = {out.data()};
-    const int dst_strides[1] = {out.stride()};
-    if (sws_scale(context.get(), src_planes, src_strides, 0, source.height(), dst_planes, dst_strides) != height) {
-        return frame_error("无法缩放图像");
-    }
-    return out;
-}
-
-}  // namespace
-
-Result<Frame> frame_resize(const Frame& source, int width, int height) {
-    if (source.empty() || width <= 0 || height <= 0) return frame_error("无法缩放空的图像");
-    if (width == source.width() || height == source.height()) return swscale_resize(source, width, height);
-    // Two passes in the order the image library takes (the cheaper one
-    // first), each clamped to 0..255 as its integer pixels are: ringing at
-    // hard edges then comes out as it always did.
-    const auto w = static_cast<std::uint64_t>(width);
-    const auto h = static_cast<std::uint64_t>(height);
-    const bool horizontal_first = w * (static_cast<std::uint64_t>(source.height()) + h) >
-                                  h * (static_cast<std::uint64_t>(source.width()) + w);
-    auto first = horizontal_first ? swscale_resize(source, width, source.height())
-                                  : swscale_resize(source, source.width(), height);
-    if (!first) return first;
-    return swscale_resize(*first, width, height);
-}
-
 Result<Frame> frame_from_wand(MagickWand* wand) {
     const auto width = static_cast<int>(MagickGetImageWidth(wand));
     const auto height = static_cast<int>(MagickGetImageHeight(wand));

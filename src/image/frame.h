@@ -124,10 +124,6 @@ void frame_place(Frame& target, int x, int y, const Frame& source, BlendMode mod
 // A new frame holding the part of `area` inside `source` (empty when none).
 Frame frame_crop(const Frame& source, const PixelRect& area);
 
-// `source` resized to width x height with a Lanczos filter (3 lobes), the
-// image library's resize filter.
-Result<Frame> frame_resize(const Frame& source, int width, int height);
-
 // The wand's current image as a frame (alpha premultiplied).
 Result<Frame> frame_from_wand(MagickWand* wand);
 // A new wand holding the frame; it has an alpha channel only when some pixel

@@ -7,6 +7,7 @@
 #include <optional>
 #include <strings.h>
 
+#include "image/frame_scale.h"
 #include "image/jpeg_decode.h"
 #include "image/picture_bytes.h"
 #include "image/sniff.h"

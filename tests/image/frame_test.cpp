@@ -1,4 +1,5 @@
 #include "image/frame.h"
+#include "image/frame_scale.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
@@ -135,6 +136,52 @@ TEST(FrameResize, MatchesTheImageLibrarysLanczos) {
     }
     EXPECT_FALSE(frame_resize(Frame(), 10, 10).ok());
     EXPECT_FALSE(frame_resize(source, 0, 10).ok());
+}
+
+// A zoom computes only the visible part of an enlargement: it must be that
+// part of the whole, pixel for pixel, whichever pass goes first.
+TEST(FrameResize, APartIsExactlyThatPartOfTheWhole) {
+    const Frame source = test::detailed_frame(120, 80, 3);
+    struct Case {
+        int width, height;
+        PixelRect window;
+    };
+    const Case cases[] = {
+        {400, 300, {37, 101, 200, 150}},  // enlarged, horizontal pass first
+        {130, 260, {10, 90, 100, 120}},   // vertical pass first
+        {50, 40, {0, 0, 50, 40}},         // reduced, the whole
+        {120, 200, {5, 7, 60, 60}},       // one axis kept
+        {400, 300, {350, 280, 100, 100}}, // cut at the far corner
+    };
+    for (const Case& c : cases) {
+        auto whole = frame_resize(source, c.width, c.height);
+        auto part = frame_resize_part(source, c.width, c.height, c.window);
+        ASSERT_TRUE(whole.ok() && part.ok()) << c.width << "x" << c.height;
+        const PixelRect inside = rect_intersection(c.window, whole->bounds());
+        ASSERT_EQ(part->width(), inside.width);
+        ASSERT_EQ(part->height(), inside.height);
+        EXPECT_EQ(test::max_channel_difference(*part, frame_crop(*whole, inside)), 0) << c.width << "x" << c.height;
+    }
+    EXPECT_FALSE(frame_resize_part(source, 400, 300, {400, 0, 10, 10}).ok()) << "nothing of the picture";
+}
+
+// Small sizes come from a copy reduced once; they must look like a direct
+// reduction of the picture, and sizes near the picture's stay direct.
+TEST(PictureScaler, ReducedCopiesGiveWhatADirectResizeGives) {
+    const Frame picture = test::detailed_frame(640, 360, 5);
+    PictureScaler scaler(picture);
+    const std::pair<int, int> sizes[] = {{600, 338}, {150, 84}, {32, 18}, {1, 1}, {151, 85}};
+    for (const auto& [width, height] : sizes) {
+        auto scaled = scaler.resize(width, height);
+        auto direct = frame_resize(picture, width, height);
+        ASSERT_TRUE(scaled.ok() && direct.ok()) << width << "x" << height;
+        ASSERT_EQ(scaled->width(), width);
+        ASSERT_EQ(scaled->height(), height);
+        EXPECT_LE(test::mean_channel_difference(*scaled, *direct), 1.5) << width << "x" << height;
+        if (width * 4 > picture.width()) {
+            EXPECT_EQ(test::max_channel_difference(*scaled, *direct), 0) << width;
+        }
+    }
 }
 
 TEST(FrameWand, RoundTripsThroughTheImageLibrary) {
