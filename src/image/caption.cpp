@@ -118,7 +118,7 @@ Result<CaptionOverlay> caption_render(int width, int height, const std::string& 
     if (!drawn) return Error{ErrorKind::Failed, wand_error_text(wand)};
     auto frame = frame_from_wand(wand);
     if (!frame) return frame.error();
-    return CaptionOverlay{std::move(frame).value(), std::move(box).value(), layout.x, layout.y, layout.outlined ? 1 : 0};
+    return CaptionOverlay{std::move(frame).value(), layout.x, layout.y, layout.outlined ? 1 : 0};
 }
 
 }  // namespace corvane

@@ -14,7 +14,6 @@ namespace corvane {
 // A rendered caption, owned by the frame stream for the duration of one picture.
 struct CaptionOverlay {
     Frame frame;          // the caption box, premultiplied: opaque for a solid box
-    MagickWandPtr image;  // the same box for composition still done by the image library
     double x = 0;         // top-left corner on the video canvas, pixels
     double y = 0;
     int outlined = 0;     // 1: outlined text on transparency; 0: text on a solid box

@@ -155,13 +155,11 @@ TEST_F(CaptionRender, OnlyThePinkBoxIsSharpened) {
     auto outlined_pink = caption_render(400, 400, "粉底白字", style("#ff619d", "#ff619d", 4));
     ASSERT_TRUE(pink.ok() && near_pink.ok() && outlined_pink.ok());
     EXPECT_EQ(outlined_pink->outlined, 1);
-    int width = static_cast<int>(MagickGetImageWidth(pink->image.get()));
-    int height = static_cast<int>(MagickGetImageHeight(pink->image.get()));
     int changed = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            auto a = pixel_at(pink->image.get(), x, y), b = pixel_at(near_pink->image.get(), x, y);
-            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12;
+    for (int y = 0; y < pink->frame.height(); ++y)
+        for (int x = 0; x < pink->frame.width(); ++x) {
+            const Rgba a = pink->frame.pixel(x, y), b = near_pink->frame.pixel(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12;
         }
     EXPECT_GT(changed, 50);
 }
