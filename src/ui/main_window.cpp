@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "ui/dropped_files.h"
 #include "ui/toolbar_icons.h"
 #include "ui/window_groups.h"
 
@@ -208,13 +209,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (may_hold_files(event->mimeData())) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
+    const QStringList paths = dropped_local_files(event->mimeData());
     event->acceptProposedAction();
     if (!paths.isEmpty()) emit files_dropped(paths);
 }

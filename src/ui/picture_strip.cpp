@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include "ui/animation_choice_list.h"
+#include "ui/dropped_files.h"
 
 namespace corvane::ui {
 
@@ -274,17 +275,15 @@ void PictureStrip::refresh_tips_picture() {
 }
 
 void PictureStrip::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (may_hold_files(event->mimeData())) event->acceptProposedAction();
 }
 
 void PictureStrip::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (may_hold_files(event->mimeData())) event->acceptProposedAction();
 }
 
 void PictureStrip::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
+    const QStringList paths = dropped_local_files(event->mimeData());
     event->acceptProposedAction();
     if (!paths.isEmpty()) emit files_dropped(paths);
 }
