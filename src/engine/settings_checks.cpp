@@ -70,10 +70,6 @@ MarginTexts caption_margin_texts(const CaptionMargins& margins) {
     return texts;
 }
 
-MarginTexts default_caption_margin_texts() {
-    return caption_margin_texts(DEFAULT_CAPTION_MARGINS);
-}
-
 std::variant<CaptionMargins, FieldWarning> check_caption_margins(const MarginTexts& boxes) {
     std::array<std::string_view, MARGIN_BOX_COUNT> trimmed;
     for (int box = 0; box < MARGIN_BOX_COUNT; ++box) {

@@ -39,9 +39,6 @@ using CaptionMargins = std::array<float, 5>;  // indexed like ProjectSettings::c
 // The boxes' texts for margins: each margin as a percentage with two decimals.
 MarginTexts caption_margin_texts(const CaptionMargins& margins);
 
-// The texts of the built-in margins ("全部使用默认值").
-MarginTexts default_caption_margin_texts();
-
 // The margins typed into the boxes: each box trimmed, then every box checked
 // for emptiness and for being a number, then every value for 0 < v < 50.
 // Each accepted value v becomes the fraction v / 100 + 0.000001.
