@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-#include "ui/load_baobei_dialog.h"
+#include "ui/product_import_dialog.h"
 #include "ui/message_box.h"
 #include "ui/product_import_runner.h"
 
@@ -24,8 +24,8 @@ ProductImportCommand::~ProductImportCommand() { end_wait(); }
 
 QProgressDialog* ProductImportCommand::progress() const { return progress_.data(); }
 
-LoadBaobeiDialog* ProductImportCommand::dialog() {
-    if (!dialog_) dialog_ = new LoadBaobeiDialog(window_);
+ProductImportDialog* ProductImportCommand::dialog() {
+    if (!dialog_) dialog_ = new ProductImportDialog(window_);
     return dialog_;
 }
 

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace corvane::ui {
 
-class LoadBaobeiDialog;
+class ProductImportDialog;
 class ProductImportRunner;
 
 // What the command needs from the rest of the program.
@@ -45,7 +45,7 @@ public:
     ProductImportCommand(QWidget* window, ProductImportHooks hooks);
     ~ProductImportCommand() override;
 
-    LoadBaobeiDialog* dialog();
+    ProductImportDialog* dialog();
     ProductImportRunner* runner() const { return runner_; }
     // The progress window while an import runs.
     QProgressDialog* progress() const;
@@ -68,7 +68,7 @@ private:
 
     QWidget* window_;
     ProductImportHooks hooks_;
-    LoadBaobeiDialog* dialog_ = nullptr;
+    ProductImportDialog* dialog_ = nullptr;
     ProductImportRunner* runner_ = nullptr;
     QPointer<QProgressDialog> progress_;  // deletes itself when closed
     bool waitCursor_ = false;

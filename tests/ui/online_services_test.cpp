@@ -10,7 +10,7 @@
 #include "../net/routes.h"
 #include "../support/temp_folder.h"
 #include "net/socket_pool.h"
-#include "ui/load_baobei_dialog.h"
+#include "ui/product_import_dialog.h"
 #include "ui/message_box.h"
 #include "ui/product_import_command.h"
 #include "ui/product_import_runner.h"
@@ -25,9 +25,9 @@ QStringList entries(const QComboBox* list) {
     return texts;
 }
 
-TEST(LoadBaobeiDialog, OffersThePictureTypesOfTheDialogMode) {
+TEST(ProductImportDialog, OffersThePictureTypesOfTheDialogMode) {
     QWidget owner;
-    LoadBaobeiDialog dialog(&owner);
+    ProductImportDialog dialog(&owner);
     EXPECT_EQ(dialog.objectName(), "Dialog_Load_Baobei");
     EXPECT_EQ(dialog.windowTitle(), "加载宝贝图片");
     EXPECT_TRUE(dialog.isModal());
@@ -43,9 +43,9 @@ TEST(LoadBaobeiDialog, OffersThePictureTypesOfTheDialogMode) {
     EXPECT_EQ(dialog.pictureTypes()->currentIndex(), 0);
 }
 
-TEST(LoadBaobeiDialog, OkReturnsTheAddressAndTypeAndEveryOpeningStartsEmpty) {
+TEST(ProductImportDialog, OkReturnsTheAddressAndTypeAndEveryOpeningStartsEmpty) {
     QWidget owner;
-    LoadBaobeiDialog dialog(&owner);
+    ProductImportDialog dialog(&owner);
     QTimer::singleShot(0, &dialog, [&] {
         dialog.pictureTypes()->setCurrentIndex(2);
         QTest::keyClicks(dialog.address(), "https://item.shop.com/item.htm?id=42");

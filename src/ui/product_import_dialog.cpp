@@ -1,4 +1,4 @@
-#include "ui/load_baobei_dialog.h"
+#include "ui/product_import_dialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,7 +16,7 @@ const char* const PICTURE_TYPES[] = {"主图", "颜色分类图", "主图 + 颜�
 
 }  // namespace
 
-LoadBaobeiDialog::LoadBaobeiDialog(QWidget* owner) : QDialog(owner) {
+ProductImportDialog::ProductImportDialog(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("Dialog_Load_Baobei"));
     setWindowTitle(QStringLiteral("加载宝贝图片"));
     setModal(true);
@@ -39,7 +39,7 @@ LoadBaobeiDialog::LoadBaobeiDialog(QWidget* owner) : QDialog(owner) {
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void LoadBaobeiDialog::prepare(int dialogMode) {
+void ProductImportDialog::prepare(int dialogMode) {
     pictureTypes_->clear();
     int offered = dialogMode == DIALOG_MODE_ALL_TYPES ? 3 : 1;
     for (int i = 0; i < offered; ++i) pictureTypes_->addItem(QString::fromUtf8(PICTURE_TYPES[i]));
@@ -48,12 +48,12 @@ void LoadBaobeiDialog::prepare(int dialogMode) {
     address_->setFocus();
 }
 
-ProductRequest LoadBaobeiDialog::request(bool confirmed) const {
+ProductRequest ProductImportDialog::request(bool confirmed) const {
     if (!confirmed) return {};
     return {true, address_->text(), pictureTypes_->currentIndex()};
 }
 
-ProductRequest LoadBaobeiDialog::ask(int dialogMode) {
+ProductRequest ProductImportDialog::ask(int dialogMode) {
     prepare(dialogMode);
     return request(exec() == QDialog::Accepted);
 }

@@ -19,10 +19,10 @@ struct ProductRequest {
     int pictureType = 0;     // 0 main pictures, 1 colour pictures, 2 both
 };
 
-class LoadBaobeiDialog : public QDialog {
+class ProductImportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LoadBaobeiDialog(QWidget* owner);
+    explicit ProductImportDialog(QWidget* owner);
 
     // Shows the dialog modally: the picture types `dialogMode` offers (all
     // three for 3, else main pictures only), the first selected, the address
