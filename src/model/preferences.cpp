@@ -12,7 +12,7 @@ constexpr std::uint32_t MARGIN_SCALE = 10000;    // margins are stored in ten-th
 constexpr double MARGIN_ROUND_TRIP = 0.000001;  // keeps store-and-read exact: 600 -> 0.060001
 
 std::optional<std::string> stored_text(const std::string& file, const char* name) {
-    auto text = registry_read_string(file, name);
+    auto text = preference_read_string(file, name);
     if (text && text->empty()) return std::nullopt;
     return text;
 }
@@ -31,8 +31,8 @@ std::string stored_folder_or_created(const std::string& file, const char* name, 
 
 // The stored number, or 0 written back when it is missing.
 std::uint32_t stored_choice(const std::string& file, const char* name) {
-    if (auto value = registry_read_dword(file, name)) return *value;
-    (void)registry_write_dword(file, name, 0);
+    if (auto value = preference_read_number(file, name)) return *value;
+    (void)preference_write_number(file, name, 0);
     return 0;
 }
 
@@ -78,11 +78,11 @@ Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& 
 
     for (int index : {4, 3, 2, 1, 0}) {
         const float builtin = DEFAULT_CAPTION_MARGINS[static_cast<std::size_t>(index)];
-        if (auto stored = registry_read_dword(file, PREF_CAPTION_MARGINS[static_cast<std::size_t>(index)])) {
+        if (auto stored = preference_read_number(file, PREF_CAPTION_MARGINS[static_cast<std::size_t>(index)])) {
             settings.captionMargins[static_cast<std::size_t>(index)] = margin_from_stored(*stored, builtin);
         }
     }
-    if (auto stored = registry_read_dword(file, PREF_LOOP_ANIMATION)) {
+    if (auto stored = preference_read_number(file, PREF_LOOP_ANIMATION)) {
         settings.loopAnimationIndex = loop_animation_from_stored(*stored);
     }
     preferences.closeButtonHides = static_cast<int>(stored_choice(file, PREF_CLOSE_BUTTON));
@@ -93,19 +93,19 @@ Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& 
 
 bool write_folder_preferences(const std::string& file, const DialogFolders& folders) {
     bool all_written = true;
-    all_written &= registry_write_string(file, PREF_IMAGE_DIR, folders.imageDir);
-    all_written &= registry_write_string(file, PREF_MUSIC_DIR, folders.musicDir);
-    all_written &= registry_write_string(file, PREF_PROJECT_DIR, folders.projectDir);
-    all_written &= registry_write_string(file, PREF_VIDEO_DIR, folders.videoDir);
-    all_written &= registry_write_string(file, PREF_LOGO_DIR, folders.logoDir);
-    all_written &= registry_write_string(file, PREF_IMPORT_DIR, folders.importDir);
+    all_written &= preference_write_string(file, PREF_IMAGE_DIR, folders.imageDir);
+    all_written &= preference_write_string(file, PREF_MUSIC_DIR, folders.musicDir);
+    all_written &= preference_write_string(file, PREF_PROJECT_DIR, folders.projectDir);
+    all_written &= preference_write_string(file, PREF_VIDEO_DIR, folders.videoDir);
+    all_written &= preference_write_string(file, PREF_LOGO_DIR, folders.logoDir);
+    all_written &= preference_write_string(file, PREF_IMPORT_DIR, folders.importDir);
     return all_written;
 }
 
 bool write_caption_margins(const std::string& file, const std::array<float, 5>& margins) {
     bool all_written = true;
     for (std::size_t i = 0; i < margins.size(); ++i) {
-        all_written &= registry_write_dword(file, PREF_CAPTION_MARGINS[i], margin_to_stored(margins[i]));
+        all_written &= preference_write_number(file, PREF_CAPTION_MARGINS[i], margin_to_stored(margins[i]));
     }
     return all_written;
 }

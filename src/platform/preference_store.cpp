@@ -165,15 +165,15 @@ bool store_value(const std::string& file, std::string_view name, std::string_vie
 
 std::string preferences_file() { return config_dir() + "/" + PREFERENCES_FILE_NAME; }
 
-std::optional<std::string> registry_read_string(const std::string& file, std::string_view name) {
+std::optional<std::string> preference_read_string(const std::string& file, std::string_view name) {
     return find_value(file, name);
 }
 
-bool registry_write_string(const std::string& file, std::string_view name, std::string_view text) {
+bool preference_write_string(const std::string& file, std::string_view name, std::string_view text) {
     return store_value(file, name, text);
 }
 
-std::optional<std::uint32_t> registry_read_dword(const std::string& file, std::string_view name) {
+std::optional<std::uint32_t> preference_read_number(const std::string& file, std::string_view name) {
     std::optional<std::string> text = find_value(file, name);
     if (!text) return std::nullopt;
     std::string_view digits = *text;
@@ -189,7 +189,7 @@ std::optional<std::uint32_t> registry_read_dword(const std::string& file, std::s
     return static_cast<std::uint32_t>(negative ? 0x100000000ull - magnitude : magnitude);
 }
 
-bool registry_write_dword(const std::string& file, std::string_view name, std::uint32_t value) {
+bool preference_write_number(const std::string& file, std::string_view name, std::uint32_t value) {
     return store_value(file, name, std::to_string(value));
 }
 

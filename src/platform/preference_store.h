@@ -16,12 +16,12 @@ inline constexpr const char* PREFERENCES_FILE_NAME = "preferences.ini";
 std::string preferences_file();
 
 // The text of `name`, or nothing when the file or the value is missing.
-std::optional<std::string> registry_read_string(const std::string& file, std::string_view name);
-bool registry_write_string(const std::string& file, std::string_view name, std::string_view text);
+std::optional<std::string> preference_read_string(const std::string& file, std::string_view name);
+bool preference_write_string(const std::string& file, std::string_view name, std::string_view text);
 
 // The number of `name`, or nothing when it is missing or not a 32-bit integer
 // (negative values are taken as their two's complement).
-std::optional<std::uint32_t> registry_read_dword(const std::string& file, std::string_view name);
-bool registry_write_dword(const std::string& file, std::string_view name, std::uint32_t value);
+std::optional<std::uint32_t> preference_read_number(const std::string& file, std::string_view name);
+bool preference_write_number(const std::string& file, std::string_view name, std::uint32_t value);
 
 }  // namespace corvane

@@ -113,7 +113,7 @@ void PictureWidgets::wire_window_commands() {
         if (!code) return;
         state_.album.settings.loopAnimationIndex = *code;
         if (!state_.paths.preferencesFile.empty())
-            (void)registry_write_dword(state_.paths.preferencesFile, PREF_LOOP_ANIMATION, static_cast<std::uint32_t>(*code));
+            (void)preference_write_number(state_.paths.preferencesFile, PREF_LOOP_ANIMATION, static_cast<std::uint32_t>(*code));
     });
 }
 

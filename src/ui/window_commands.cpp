@@ -389,7 +389,7 @@ void WindowCommands::pause_chosen(int index) {
 // ------------------------------------------------------------------ menus and boxes
 
 void WindowCommands::write_preference(const char* name, std::uint32_t value) {
-    if (!state_.paths.preferencesFile.empty()) (void)registry_write_dword(state_.paths.preferencesFile, name, value);
+    if (!state_.paths.preferencesFile.empty()) (void)preference_write_number(state_.paths.preferencesFile, name, value);
 }
 
 void WindowCommands::rebuild_settings_menu() {

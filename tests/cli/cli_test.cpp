@@ -236,8 +236,8 @@ TEST_F(Cli, FramesFollowTheUsersPreferences) {
     // Black around the pictures, and no loop animation: as the desktop program would make it.
     const std::string preferences = preferences_file();
     std::filesystem::create_directories(std::filesystem::path(preferences).parent_path());
-    ASSERT_TRUE(registry_write_dword(preferences, PREF_FILL_COLOR, 1));
-    ASSERT_TRUE(registry_write_dword(preferences, PREF_LOOP_ANIMATION, 99));
+    ASSERT_TRUE(preference_write_number(preferences, PREF_FILL_COLOR, 1));
+    ASSERT_TRUE(preference_write_number(preferences, PREF_LOOP_ANIMATION, 99));
     const std::string album = home / "wide.dat";
     ASSERT_EQ(run_program({"new", album, picture("tall.jpg", "#ff0000", 100, 400), "--animation", "99"}).status, 0);
     ProgramRun shown = run_program({"show", album});

@@ -45,9 +45,9 @@ TEST(Preferences, FirstStartGivesDefaultsAndWritesTheThreeChoices) {
     EXPECT_EQ(read.sid, "");
 
     for (const char* name : {PREF_FILL_COLOR, PREF_DEFAULT_NAME, PREF_CLOSE_BUTTON}) {
-        EXPECT_EQ(registry_read_dword(user.sources.file, name), 0u) << name;
+        EXPECT_EQ(preference_read_number(user.sources.file, name), 0u) << name;
     }
-    EXPECT_FALSE(registry_read_dword(user.sources.file, PREF_LOOP_ANIMATION));  // not written back
+    EXPECT_FALSE(preference_read_number(user.sources.file, PREF_LOOP_ANIMATION));  // not written back
 }
 
 TEST(Preferences, StoredValuesAreReadWithTheirRules) {
@@ -55,20 +55,20 @@ TEST(Preferences, StoredValuesAreReadWithTheirRules) {
     const std::string& file = user.sources.file;
     std::filesystem::create_directories(user.home / "pictures");
     std::filesystem::create_directories(user.home / "projects");
-    registry_write_string(file, PREF_IMAGE_DIR, user.home / "pictures");
-    registry_write_string(file, PREF_PROJECT_DIR, user.home / "projects");
-    registry_write_string(file, PREF_VIDEO_DIR, user.home / "deleted");  // gone: the default is used
-    registry_write_string(file, PREF_LOGO_DIR, user.home / "logos");      // taken as it stands
-    registry_write_string(file, PREF_MUSIC_DIR, user.home / "ignored");   // never read
-    registry_write_dword(file, PREF_FILL_COLOR, 1);
-    registry_write_dword(file, PREF_DEFAULT_NAME, 2);
-    registry_write_dword(file, PREF_CLOSE_BUTTON, 1);
-    registry_write_dword(file, PREF_LOOP_ANIMATION, 150);
-    registry_write_dword(file, "watermark_margin_center_bottom", 2000);
-    registry_write_dword(file, "watermark_margin_left", 600);
-    registry_write_dword(file, "watermark_margin_bottom", 5000);
-    registry_write_string(file, PREF_SERVICE_BASE_URL, "http://127.0.0.1:8080/svc/");
-    registry_write_string(file, PREF_SID, "a1b2");
+    preference_write_string(file, PREF_IMAGE_DIR, user.home / "pictures");
+    preference_write_string(file, PREF_PROJECT_DIR, user.home / "projects");
+    preference_write_string(file, PREF_VIDEO_DIR, user.home / "deleted");  // gone: the default is used
+    preference_write_string(file, PREF_LOGO_DIR, user.home / "logos");      // taken as it stands
+    preference_write_string(file, PREF_MUSIC_DIR, user.home / "ignored");   // never read
+    preference_write_number(file, PREF_FILL_COLOR, 1);
+    preference_write_number(file, PREF_DEFAULT_NAME, 2);
+    preference_write_number(file, PREF_CLOSE_BUTTON, 1);
+    preference_write_number(file, PREF_LOOP_ANIMATION, 150);
+    preference_write_number(file, "watermark_margin_center_bottom", 2000);
+    preference_write_number(file, "watermark_margin_left", 600);
+    preference_write_number(file, "watermark_margin_bottom", 5000);
+    preference_write_string(file, PREF_SERVICE_BASE_URL, "http://127.0.0.1:8080/svc/");
+    preference_write_string(file, PREF_SID, "a1b2");
 
     ProjectSettings settings;
     Preferences read = read_preferences(user.sources, settings);
@@ -138,7 +138,7 @@ TEST(Preferences, GarbledFileGivesDefaultsAndIsRepaired) {
     EXPECT_EQ(settings.loopAnimationIndex, DEFAULT_LOOP_ANIMATION);
     EXPECT_FLOAT_EQ(settings.captionMargins[3], DEFAULT_EDGE_MARGIN);
     EXPECT_EQ(read.folders.imageDir, user.sources.desktopDir);
-    EXPECT_EQ(registry_read_dword(user.sources.file, PREF_FILL_COLOR), 0u);  // written back as a number
+    EXPECT_EQ(preference_read_number(user.sources.file, PREF_FILL_COLOR), 0u);  // written back as a number
 }
 
 TEST(Preferences, FoldersAndMarginsWrittenAreReadBack) {
@@ -151,7 +151,7 @@ TEST(Preferences, FoldersAndMarginsWrittenAreReadBack) {
     }
     folders.musicDir = user.home / "music";
     ASSERT_TRUE(write_folder_preferences(user.sources.file, folders));
-    EXPECT_EQ(registry_read_string(user.sources.file, PREF_MUSIC_DIR), folders.musicDir);
+    EXPECT_EQ(preference_read_string(user.sources.file, PREF_MUSIC_DIR), folders.musicDir);
 
     std::array<float, 5> margins = {0.100001f, 0.200001f, 0.300001f, 0.400001f, 0.490001f};
     ASSERT_TRUE(write_caption_margins(user.sources.file, margins));

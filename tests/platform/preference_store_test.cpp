@@ -22,18 +22,18 @@ TEST(PreferenceStore, TextsSurviveTheFileFormat) {
                                     std::string("C:\\x\\n"), std::string("two\nlines\r\n"),
                                     std::string("  padded  "), std::string("a=b;#c"), std::string(),
                                     std::string("nul\0byte", 8), std::string("\\x41")}) {
-        ASSERT_TRUE(registry_write_string(file, "file_dlg_choose_image", text));
-        EXPECT_EQ(registry_read_string(file, "file_dlg_choose_image"), text);
+        ASSERT_TRUE(preference_write_string(file, "file_dlg_choose_image", text));
+        EXPECT_EQ(preference_read_string(file, "file_dlg_choose_image"), text);
     }
-    EXPECT_EQ(registry_read_string(file, "file_dlg_choose_logo"), std::nullopt);
+    EXPECT_EQ(preference_read_string(file, "file_dlg_choose_logo"), std::nullopt);
 }
 
 TEST(PreferenceStore, NumbersAreThirtyTwoBitAndGarbageIsNotANumber) {
     TempFolder folder;
     std::string file = folder / "preferences.ini";
     for (std::uint32_t value : {0u, 1u, 600u, 4294967295u}) {
-        ASSERT_TRUE(registry_write_dword(file, "watermark_margin_left", value));
-        EXPECT_EQ(registry_read_dword(file, "watermark_margin_left"), value);
+        ASSERT_TRUE(preference_write_number(file, "watermark_margin_left", value));
+        EXPECT_EQ(preference_read_number(file, "watermark_margin_left"), value);
     }
     struct Case {
         const char* stored;
@@ -43,9 +43,9 @@ TEST(PreferenceStore, NumbersAreThirtyTwoBitAndGarbageIsNotANumber) {
                    Case{"4294967296", std::nullopt}, Case{"-2147483649", std::nullopt}, Case{"12abc", std::nullopt},
                    Case{"", std::nullopt}, Case{"0x10", std::nullopt}, Case{"99999999999999999999", std::nullopt}}) {
         folder.write("preferences.ini", std::string("image_loop_play_animation=") + c.stored + "\n");
-        EXPECT_EQ(registry_read_dword(file, "image_loop_play_animation"), c.read) << c.stored;
+        EXPECT_EQ(preference_read_number(file, "image_loop_play_animation"), c.read) << c.stored;
     }
-    EXPECT_EQ(registry_read_dword(folder / "missing.ini", "image_loop_play_animation"), std::nullopt);
+    EXPECT_EQ(preference_read_number(folder / "missing.ini", "image_loop_play_animation"), std::nullopt);
 }
 
 TEST(PreferenceStore, GarbledFileIsReadAroundAndItsOtherLinesAreKept) {
@@ -60,19 +60,19 @@ TEST(PreferenceStore, GarbledFileIsReadAroundAndItsOtherLinesAreKept) {
                                         "=value without a name\n"
                                         "video_bg_fill_color=0\n"  // a later duplicate: the first wins
                                         "mp4_default_file_name=2");  // cut off: no line end
-    EXPECT_EQ(registry_read_dword(file, "video_bg_fill_color"), 1u);
-    EXPECT_EQ(registry_read_dword(file, "mp4_default_file_name"), 2u);
+    EXPECT_EQ(preference_read_number(file, "video_bg_fill_color"), 1u);
+    EXPECT_EQ(preference_read_number(file, "mp4_default_file_name"), 2u);
 
-    ASSERT_TRUE(registry_write_dword(file, "video_bg_fill_color", 0));
-    ASSERT_TRUE(registry_write_string(file, "file_dlg_choose_logo", "/tmp"));
+    ASSERT_TRUE(preference_write_number(file, "video_bg_fill_color", 0));
+    ASSERT_TRUE(preference_write_string(file, "file_dlg_choose_logo", "/tmp"));
     std::string rewritten = testing::slurp(file);
     EXPECT_NE(rewritten.find("# my notes"), std::string::npos);
     EXPECT_NE(rewritten.find(garbage), std::string::npos);
     EXPECT_NE(rewritten.find("no equals sign here"), std::string::npos);
     EXPECT_EQ(rewritten.find("video_bg_fill_color=0"), rewritten.rfind("video_bg_fill_color"));  // one line left
-    EXPECT_EQ(registry_read_dword(file, "video_bg_fill_color"), 0u);
-    EXPECT_EQ(registry_read_dword(file, "mp4_default_file_name"), 2u);
-    EXPECT_EQ(registry_read_string(file, "file_dlg_choose_logo"), "/tmp");
+    EXPECT_EQ(preference_read_number(file, "video_bg_fill_color"), 0u);
+    EXPECT_EQ(preference_read_number(file, "mp4_default_file_name"), 2u);
+    EXPECT_EQ(preference_read_string(file, "file_dlg_choose_logo"), "/tmp");
 }
 
 TEST(PreferenceStore, AnyFileContentIsReadSafelyAndAWriteChangesOnlyItsValue) {
@@ -89,12 +89,12 @@ TEST(PreferenceStore, AnyFileContentIsReadSafelyAndAWriteChangesOnlyItsValue) {
         folder.write("preferences.ini", content);
 
         std::vector<std::optional<std::string>> before;
-        for (const std::string& name : names) before.push_back(registry_read_string(file, name));
+        for (const std::string& name : names) before.push_back(preference_read_string(file, name));
         const std::string& changed = names[round % names.size()];
         std::string value(content.substr(0, random() % 20));
-        ASSERT_TRUE(registry_write_string(file, changed, value)) << round;
+        ASSERT_TRUE(preference_write_string(file, changed, value)) << round;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            auto after = registry_read_string(file, names[i]);
+            auto after = preference_read_string(file, names[i]);
             if (names[i] == changed) {
                 EXPECT_EQ(after, value) << round;
             } else {
@@ -109,16 +109,16 @@ TEST(PreferenceStore, AFailedWriteLosesNothing) {
     // The preferences path is a folder: it cannot be read, so it is not replaced.
     std::filesystem::create_directories(folder / "preferences.ini");
     folder.write("preferences.ini/inside", "kept");
-    EXPECT_FALSE(registry_write_dword(folder / "preferences.ini", "video_bg_fill_color", 1));
+    EXPECT_FALSE(preference_write_number(folder / "preferences.ini", "video_bg_fill_color", 1));
     EXPECT_EQ(testing::slurp(folder / "preferences.ini/inside"), "kept");
 
     // The configuration folder cannot be created below a file.
     folder.write("blocker", "x");
-    EXPECT_FALSE(registry_write_dword(folder / "blocker/preferences.ini", "video_bg_fill_color", 1));
+    EXPECT_FALSE(preference_write_number(folder / "blocker/preferences.ini", "video_bg_fill_color", 1));
     EXPECT_EQ(testing::slurp(folder / "blocker"), "x");
 
-    EXPECT_FALSE(registry_write_string(folder / "ok.ini", "bad=name", "x"));
-    EXPECT_FALSE(registry_write_string(folder / "ok.ini", "", "x"));
+    EXPECT_FALSE(preference_write_string(folder / "ok.ini", "bad=name", "x"));
+    EXPECT_FALSE(preference_write_string(folder / "ok.ini", "", "x"));
 }
 
 TEST(PreferenceStore, WritesFromSeveralThreadsAreAllKept) {
@@ -128,7 +128,7 @@ TEST(PreferenceStore, WritesFromSeveralThreadsAreAllKept) {
     for (int t = 0; t < 4; ++t) {
         writers.emplace_back([&, t] {
             for (int i = 0; i < 5; ++i) {
-                registry_write_dword(file, "value_" + std::to_string(t) + "_" + std::to_string(i),
+                preference_write_number(file, "value_" + std::to_string(t) + "_" + std::to_string(i),
                                      static_cast<std::uint32_t>(t * 10 + i));
             }
         });
@@ -136,7 +136,7 @@ TEST(PreferenceStore, WritesFromSeveralThreadsAreAllKept) {
     for (auto& writer : writers) writer.join();
     for (int t = 0; t < 4; ++t) {
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(registry_read_dword(file, "value_" + std::to_string(t) + "_" + std::to_string(i)),
+            EXPECT_EQ(preference_read_number(file, "value_" + std::to_string(t) + "_" + std::to_string(i)),
                       static_cast<std::uint32_t>(t * 10 + i));
         }
     }

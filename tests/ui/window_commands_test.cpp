@@ -159,7 +159,7 @@ TEST_F(WindowCommandsTest, SettingsMenuChecksTheCurrentChoicesAndStoresNewOnes) 
         if (action->menu() && action->text() == QStringLiteral("视频背景填充色"))
             action->menu()->actions().at(1)->trigger();
     EXPECT_EQ(state.album.settings.fillColor, "#000000");
-    EXPECT_EQ(registry_read_dword(state.paths.preferencesFile, PREF_FILL_COLOR), 1u);
+    EXPECT_EQ(preference_read_number(state.paths.preferencesFile, PREF_FILL_COLOR), 1u);
     app->commands().rebuild_settings_menu();
     EXPECT_EQ(checked(QStringLiteral("视频背景填充色")), QStringLiteral("黑色"));
 }
