@@ -89,7 +89,7 @@ Result<EncodedFrame> JpegFrameEncoder::encode(const Frame& frame) {
 
 Result<EncodedFrame> encode_frame(const Frame& frame, const FrameOutput& output) {
     FrameEncoder& encoder = output.encoder ? *output.encoder : default_encoder;
-    if (output.runMode == RUN_MODE_PREVIEW && output.previewLogo) {
+    if (output.runMode == RunMode::Preview && output.previewLogo) {
         Frame copy = frame.clone();
         frame_place(copy, output.previewLogoX, output.previewLogoY, *output.previewLogo);
         return encoder.encode(copy);

@@ -20,8 +20,9 @@ namespace corvane {
 // Writes one encoded frame; false when the consumer is gone (the stream ends).
 using FrameSink = bool (*)(void* handle, const unsigned char* data, std::size_t size);
 
-inline constexpr int RUN_MODE_VIDEO = 1;
-inline constexpr int RUN_MODE_PREVIEW = 2;
+// Who consumes a frame stream: the video job's encoder, or the preview,
+// which composes the logo onto its frames itself.
+enum class RunMode { Video = 1, Preview = 2 };
 
 // One frame in the form the consumer takes (JPEG, raw video ...).
 struct EncodedFrame {
@@ -51,7 +52,7 @@ struct FrameOutput {
     FrameSink newFrameSink = nullptr;     // every distinct frame
     FrameSink repeatFrameSink = nullptr;  // a still frame repeating the last data
     void* sinkHandle = nullptr;
-    int runMode = RUN_MODE_VIDEO;
+    RunMode runMode = RunMode::Video;
     // Preview only: the logo composed onto a copy of every frame at (x, y).
     const Frame* previewLogo = nullptr;
     int previewLogoX = 0;

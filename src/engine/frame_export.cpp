@@ -20,7 +20,7 @@ Result<StreamEnd> export_frames(const Album& album, const FontTable& fonts, cons
     output.newFrameSink = take_frame;
     output.repeatFrameSink = take_frame;
     output.sinkHandle = const_cast<FrameExport*>(&frames);
-    output.runMode = RUN_MODE_VIDEO;
+    output.runMode = RunMode::Video;
     FrameStream stream;
     stream.settings = &album.settings;
     stream.fonts = &fonts;

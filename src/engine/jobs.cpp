@@ -64,7 +64,7 @@ void PreviewRun::produce() {
     output.newFrameSink = preview_sink_new;
     output.repeatFrameSink = preview_sink_repeat;
     output.sinkHandle = &sinks_;
-    output.runMode = RUN_MODE_PREVIEW;
+    output.runMode = RunMode::Preview;
     std::optional<Frame> logoFrame;
     if (logo_) {
         // A logo that cannot be converted is left out of the preview, as one that cannot be decoded.

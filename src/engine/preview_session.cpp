@@ -77,7 +77,7 @@ void PreviewSession::produce(PreviewJob job, int pictureLimit, PreviewScreen& sc
     output.newFrameSink = &preview_sink_new;
     output.repeatFrameSink = &preview_sink_repeat;
     output.sinkHandle = &sinks_;
-    output.runMode = RUN_MODE_PREVIEW;
+    output.runMode = RunMode::Preview;
     std::optional<Frame> logo;
     if (job.logo && job.logo->image) {
         if (Result<Frame> converted = frame_from_wand(job.logo->image.get())) logo = std::move(*converted);

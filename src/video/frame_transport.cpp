@@ -141,7 +141,7 @@ FrameOutput FrameWriter::output(FrameEncoder* encoder) {
     output.newFrameSink = write_new;
     output.repeatFrameSink = write_repeat;
     output.sinkHandle = this;
-    output.runMode = RUN_MODE_VIDEO;
+    output.runMode = RunMode::Video;
     return output;
 }
 

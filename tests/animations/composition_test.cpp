@@ -285,7 +285,7 @@ TEST(FrameEncoding, PreviewLogoGoesOnEveryEncodedFrameButNeverOnTheFrame) {
     const Frame frame(32, 32, OPAQUE_BLACK);
     const Frame logo(8, 8, OPAQUE_WHITE);
     FrameRecorder recorder;
-    FrameOutput output = recorder.output(RUN_MODE_PREVIEW);
+    FrameOutput output = recorder.output(RunMode::Preview);
     output.previewLogo = &logo;
     output.previewLogoX = 20;
     output.previewLogoY = 4;
@@ -294,7 +294,7 @@ TEST(FrameEncoding, PreviewLogoGoesOnEveryEncodedFrameButNeverOnTheFrame) {
     EXPECT_TRUE(near(pixel_at(decoded.get(), 24, 8), WHITE));
     EXPECT_TRUE(near(rgb_at(frame, 24, 8), BLACK, 0));
 
-    output.runMode = RUN_MODE_VIDEO;  // a video job lets the encoder add the logo
+    output.runMode = RunMode::Video;  // a video job lets the encoder add the logo
     ASSERT_TRUE(emit_frame(frame, output));
     EXPECT_TRUE(near(pixel_at(decode_frame(recorder.frames[1]).get(), 24, 8), BLACK));
 }

@@ -35,7 +35,7 @@ ExactEncoder exact_encoder;
 
 }  // namespace
 
-FrameOutput FrameRecorder::output(int runMode) {
+FrameOutput FrameRecorder::output(RunMode runMode) {
     FrameOutput out;
     out.encoder = &exact_encoder;
     out.newFrameSink = record_new;

@@ -20,7 +20,7 @@ struct RecordedFrame {
 class FrameRecorder {
 public:
     explicit FrameRecorder(int failAt = -1) : failAt_(failAt) {}
-    FrameOutput output(int runMode = RUN_MODE_VIDEO);
+    FrameOutput output(RunMode runMode = RunMode::Video);
 
     std::vector<RecordedFrame> frames;
     int newCount() const;
