@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     corvane::PictureBytes bytes(std::span<const std::uint8_t>(data, size));
-    int type = corvane::image_sniff_bytes(bytes);
-    if (type == corvane::PICTURE_UNREADABLE || type < corvane::PICTURE_UNKNOWN) std::abort();
+    const corvane::PictureType type = corvane::image_sniff_bytes(bytes);
+    if (type == corvane::PictureType::Unreadable || type < corvane::PictureType::Unknown) std::abort();
     auto header = corvane::image_parse_header(bytes);
     if (header) {
         if (header->width <= 0 || header->height == 0 || header->file_size <= 0) std::abort();

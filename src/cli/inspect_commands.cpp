@@ -10,14 +10,14 @@
 namespace corvane::cli {
 namespace {
 
-const char* sniff_meaning(int type) {
+const char* sniff_meaning(PictureType type) {
     switch (type) {
-        case PICTURE_JPEG: return "JPEG";
-        case PICTURE_PNG: return "PNG";
-        case PICTURE_GIF: return "GIF";
-        case PICTURE_BMP: return "BMP";
-        case PICTURE_ANIMATION: return "GIF animation, not usable";
-        case PICTURE_UNKNOWN: return "not a picture";
+        case PictureType::Jpeg: return "JPEG";
+        case PictureType::Png: return "PNG";
+        case PictureType::Gif: return "GIF";
+        case PictureType::Bmp: return "BMP";
+        case PictureType::Animation: return "GIF animation, not usable";
+        case PictureType::Unknown: return "not a picture";
         default: return "cannot be read";
     }
 }
@@ -27,9 +27,9 @@ const char* sniff_meaning(int type) {
 int run_info(const ParsedArgs& args) {
     int status = EXIT_OK;
     for (const std::string& path : args.positional) {
-        const int type = recognise_picture_file(path);
-        std::printf("%s: %d %s\n", path.c_str(), type, sniff_meaning(type));
-        if (type <= 0) {
+        const PictureType type = recognise_picture_file(path);
+        std::printf("%s: %d %s\n", path.c_str(), static_cast<int>(type), sniff_meaning(type));
+        if (!is_usable_picture(type)) {
             status = EXIT_FAILED;
             continue;
         }

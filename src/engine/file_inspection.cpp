@@ -1,11 +1,12 @@
 #include "engine/file_inspection.h"
 
 #include "image/image.h"
+#include "image/sniff.h"
 #include "music/mp3.h"
 
 namespace corvane {
 
-int recognise_picture_file(const std::string& path) { return image_sniff_type(path); }
+PictureType recognise_picture_file(const std::string& path) { return image_sniff_type(path); }
 
 Result<std::string> picture_information(const std::string& path) {
     Result<std::string> info = image_header_info(path);

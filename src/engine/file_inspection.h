@@ -4,15 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "image/sniff.h"
+#include "model/picture_type.h"
 #include "support/result.h"
 
 namespace corvane {
 
-// The picture type by the file's first bytes: PICTURE_JPEG, PICTURE_PNG,
-// PICTURE_GIF or PICTURE_BMP (usable), else PICTURE_ANIMATION, PICTURE_UNKNOWN
-// or PICTURE_UNREADABLE.
-int recognise_picture_file(const std::string& path);
+// The picture type by the file's first bytes.
+PictureType recognise_picture_file(const std::string& path);
 
 // The information window's text of a picture ("尺寸: ... 类型: ... 大小: ..."):
 // from its header, or from a full decode when the header does not tell.

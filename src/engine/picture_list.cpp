@@ -43,9 +43,9 @@ std::string picture_limit_text() {
 
 Result<Thumbnail> admit_picture(const std::string& path, Admission admission, const std::string& siteAddress) {
     switch (image_sniff_type(path)) {
-        case PICTURE_UNREADABLE: return Error{ErrorKind::Io, "图片读取失败:\r\n" + path};
-        case PICTURE_ANIMATION: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
-        case PICTURE_UNKNOWN: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + path};
+        case PictureType::Unreadable: return Error{ErrorKind::Io, "图片读取失败:\r\n" + path};
+        case PictureType::Animation: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
+        case PictureType::Unknown: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + path};
         default: break;
     }
     if (admission == Admission::Recognised) return Thumbnail{};

@@ -48,32 +48,32 @@ constexpr std::int64_t KB = 1024;
 
 std::uint64_t gif_colour_table_bytes(std::uint8_t packed) { return 3ull << ((packed & 7) + 1); }
 
-int sniff_gif(const PictureBytes& bytes) {
+PictureType sniff_gif(const PictureBytes& bytes) {
     std::uint8_t start[6];
     if (bytes.read_at(0, start, sizeof start) && start[3] == '8' && start[4] == '7' && start[5] == 'a')
-        return PICTURE_GIF;
+        return PictureType::Gif;
 
     std::uint8_t screen_flags = 0;
-    if (!bytes.read_at(10, &screen_flags, 1)) return PICTURE_UNKNOWN;
+    if (!bytes.read_at(10, &screen_flags, 1)) return PictureType::Unknown;
     Cursor cursor(bytes, GIF_HEADER_BYTES);
     if (screen_flags & 0x80) cursor.skip(gif_colour_table_bytes(screen_flags));
 
     bool image_seen = false;
     for (;;) {
         std::uint8_t introducer = 0;
-        if (!cursor.byte(introducer)) return PICTURE_UNKNOWN;
+        if (!cursor.byte(introducer)) return PictureType::Unknown;
         if (introducer == ',') {
-            if (image_seen) return PICTURE_ANIMATION;
+            if (image_seen) return PictureType::Animation;
             std::uint8_t packed = 0;
             cursor.skip(8);  // position and size
-            if (!cursor.byte(packed)) return PICTURE_UNKNOWN;
+            if (!cursor.byte(packed)) return PictureType::Unknown;
             if (packed & 0x80) cursor.skip(gif_colour_table_bytes(packed));
             cursor.skip(1);  // LZW minimum code size
-            if (!cursor.skip_sub_blocks()) return PICTURE_UNKNOWN;
+            if (!cursor.skip_sub_blocks()) return PictureType::Unknown;
             image_seen = true;
         } else if (introducer == '!') {
             std::uint8_t label = 0;
-            if (!cursor.byte(label)) return PICTURE_UNKNOWN;
+            if (!cursor.byte(label)) return PictureType::Unknown;
             bool ok = true;
             switch (label) {
                 case 0xF9: cursor.skip(6); break;  // graphic control: size, 4 bytes, terminator
@@ -82,11 +82,11 @@ int sniff_gif(const PictureBytes& bytes) {
                 case 0x01: cursor.skip(13); ok = cursor.skip_sub_blocks(); break;
                 default: break;  // the next byte is read as a block introducer
             }
-            if (!ok) return PICTURE_UNKNOWN;
+            if (!ok) return PictureType::Unknown;
         } else if (introducer == ';') {
-            return PICTURE_GIF;
+            return PictureType::Gif;
         } else {
-            return PICTURE_UNKNOWN;
+            return PictureType::Unknown;
         }
     }
 }
@@ -153,41 +153,40 @@ bool jpeg_reaches_its_end(const PictureBytes& bytes) {
     return false;
 }
 
-int picture_type_of_magic(const PictureBytes& bytes) {
+PictureType picture_type_of_magic(const PictureBytes& bytes) {
     std::uint8_t magic[2];
-    if (!bytes.read_at(0, magic, 2)) return 0;
-    if (magic[0] == 'B' && magic[1] == 'M') return PICTURE_BMP;
-    if (magic[0] == 0xFF && magic[1] == 0xD8) return PICTURE_JPEG;
-    if (magic[0] == 'G' && magic[1] == 'I') return PICTURE_GIF;
-    if (magic[0] == 0x89 && magic[1] == 0x50) return PICTURE_PNG;
-    return 0;
+    if (!bytes.read_at(0, magic, 2)) return PictureType::Unknown;
+    if (magic[0] == 'B' && magic[1] == 'M') return PictureType::Bmp;
+    if (magic[0] == 0xFF && magic[1] == 0xD8) return PictureType::Jpeg;
+    if (magic[0] == 'G' && magic[1] == 'I') return PictureType::Gif;
+    if (magic[0] == 0x89 && magic[1] == 0x50) return PictureType::Png;
+    return PictureType::Unknown;
 }
 
-const char* picture_format_name(int type) {
+const char* picture_format_name(PictureType type) {
     switch (type) {
-        case PICTURE_JPEG: return "JPEG";
-        case PICTURE_PNG: return "PNG";
-        case PICTURE_GIF: return "GIF";
-        case PICTURE_BMP: return "BMP";
+        case PictureType::Jpeg: return "JPEG";
+        case PictureType::Png: return "PNG";
+        case PictureType::Gif: return "GIF";
+        case PictureType::Bmp: return "BMP";
         default: return "";
     }
 }
 
-int image_sniff_bytes(const PictureBytes& bytes) {
-    int type = picture_type_of_magic(bytes);
-    if (type == 0) return PICTURE_UNKNOWN;
-    return type == PICTURE_GIF ? sniff_gif(bytes) : type;
+PictureType image_sniff_bytes(const PictureBytes& bytes) {
+    const PictureType type = picture_type_of_magic(bytes);
+    return type == PictureType::Gif ? sniff_gif(bytes) : type;
 }
 
-int image_sniff_type(const std::string& path) {
+PictureType image_sniff_type(const std::string& path) {
     auto bytes = PictureBytes::open(path);
-    return bytes ? image_sniff_bytes(*bytes) : PICTURE_UNREADABLE;
+    return bytes ? image_sniff_bytes(*bytes) : PictureType::Unreadable;
 }
 
 Result<ImageHeader> image_parse_header(const PictureBytes& bytes) {
     const Error implausible{ErrorKind::Format, "unrecognised picture header"};
-    int type = picture_type_of_magic(bytes);
-    if (type == 0) return implausible;
+    const PictureType type = picture_type_of_magic(bytes);
+    if (type == PictureType::Unknown) return implausible;
 
     ImageHeader header;
     header.type = picture_format_name(type);
@@ -195,20 +194,20 @@ Result<ImageHeader> image_parse_header(const PictureBytes& bytes) {
     std::uint8_t head[32];
     auto field = [&](std::uint64_t end) { return bytes.read_at(0, head, end); };
     switch (type) {
-        case PICTURE_GIF:
+        case PictureType::Gif:
             if (!field(10)) return implausible;
             header.width = le16(head + 6);
             header.height = le16(head + 8);
             break;
-        case PICTURE_PNG:  // the low halves of the IHDR width and height
+        case PictureType::Png:  // the low halves of the IHDR width and height
             if (!field(24)) return implausible;
             header.width = be16(head + 18);
             header.height = be16(head + 22);
             break;
-        case PICTURE_JPEG:
+        case PictureType::Jpeg:
             if (!jpeg_size(bytes, header.width, header.height)) return implausible;
             break;
-        case PICTURE_BMP: {
+        case PictureType::Bmp: {
             if (!field(26)) return implausible;
             std::int64_t width = std::llabs(le32_signed(head + 18));
             std::int64_t height = std::llabs(le32_signed(head + 22));

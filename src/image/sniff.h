@@ -5,34 +5,26 @@
 #include <string>
 
 #include "image/picture_bytes.h"
+#include "model/picture_type.h"
 #include "support/result.h"
 
 namespace corvane {
 
-// Results of image_sniff_type: a positive value means the file can be used.
-inline constexpr int PICTURE_JPEG = 113;
-inline constexpr int PICTURE_PNG = 114;
-inline constexpr int PICTURE_GIF = 115;
-inline constexpr int PICTURE_BMP = 116;
-inline constexpr int PICTURE_ANIMATION = -1;  // a GIF with more than one image
-inline constexpr int PICTURE_UNKNOWN = -2;    // not a recognised picture
-inline constexpr int PICTURE_UNREADABLE = 0;  // the file cannot be opened
-
 // The picture type named by the first two bytes ("BM", FF D8, "GI", 89 50),
-// or 0. The extension plays no part.
-int picture_type_of_magic(const PictureBytes& bytes);
+// or Unknown. The extension plays no part.
+PictureType picture_type_of_magic(const PictureBytes& bytes);
 
 // Whether a JPEG's data runs up to its end marker; a file cut short decodes
 // with its missing part grey, and is to be treated as damaged.
 bool jpeg_reaches_its_end(const PictureBytes& bytes);
 
 // The ImageMagick format name of a picture type ("JPEG", ...), or "".
-const char* picture_format_name(int type);
+const char* picture_format_name(PictureType type);
 
-// One of the results above. A GIF is walked block by block to tell a single
+// The picture's type. A GIF is walked block by block to tell a single
 // picture from an animation or a truncated file.
-int image_sniff_bytes(const PictureBytes& bytes);
-int image_sniff_type(const std::string& path);
+PictureType image_sniff_bytes(const PictureBytes& bytes);
+PictureType image_sniff_type(const std::string& path);
 
 struct ImageHeader {
     std::string type;            // "BMP", "JPEG", "GIF" or "PNG"

@@ -279,13 +279,13 @@ void WindowCommands::choose_logo() {
     std::optional<std::string> path = askLogoFile();
     if (!path) return;
     LogoGroup* logo = window_.logoGroup();
-    const int type = image_sniff_type(*path);
+    const PictureType type = recognise_picture_file(*path);
     const char* warning = nullptr;
-    if (type != PICTURE_PNG && type != PICTURE_JPEG) {
+    if (type != PictureType::Png && type != PictureType::Jpeg) {
         show_message(&window_, {QStringLiteral("错误"), QString::fromUtf8(LOGO_FORMAT_UNSUPPORTED),
                                 QMessageBox::Warning, QMessageBox::Ok});
         warning = LOGO_FORMAT_UNSUPPORTED;
-    } else if (type == PICTURE_JPEG && image_is_cmyk(*path)) {
+    } else if (type == PictureType::Jpeg && image_is_cmyk(*path)) {
         show_warning(&window_, QString::fromUtf8(LOGO_CMYK));
         warning = LOGO_CMYK;
     }

@@ -67,7 +67,7 @@ int copy_logo_to_new(const std::string& from, const std::string& to) {
     Result<std::string> bytes = read_file(from, MAX_PICTURE_FILE_BYTES);
     if (!bytes) return bytes.error().sysErrno ? bytes.error().sysErrno : EIO;
     const std::span<const std::uint8_t> content(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    if (picture_type_of_magic(PictureBytes(content)) <= PICTURE_UNREADABLE) return EINVAL;
+    if (picture_type_of_magic(PictureBytes(content)) == PictureType::Unknown) return EINVAL;
     UniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!target) return errno;
     if (Status written = write_all(target.get(), *bytes); !written) {

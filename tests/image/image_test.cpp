@@ -223,7 +223,7 @@ TEST(Thumbnail, RefusesAnimationsAndReportsUnreadableFiles) {
     while (MagickNextImage(frames.get()) != MagickFalse) MagickSetImageDelay(frames.get(), 10);
     std::vector<std::uint8_t> gif = test::encode(frames.get(), "GIF");
     std::string animation = test::write_temp("animation.gif", gif);
-    EXPECT_EQ(image_sniff_type(animation), PICTURE_ANIMATION);
+    EXPECT_EQ(image_sniff_type(animation), PictureType::Animation);
     auto thumbnail = image_make_thumbnail(animation);
     ASSERT_FALSE(thumbnail.ok());
     EXPECT_EQ(thumbnail.kind(), ErrorKind::Animated);
@@ -266,7 +266,7 @@ TEST(ReadWriteFile, KeepsEveryFrameAndWritesTheFormatOfTheExtension) {
         ASSERT_TRUE(back.ok()) << name;
         EXPECT_EQ(MagickGetImageWidth(back->get()), 6u) << name;
     }
-    EXPECT_EQ(image_sniff_type(test::temp_path("frame.PNG")), PICTURE_PNG);
+    EXPECT_EQ(image_sniff_type(test::temp_path("frame.PNG")), PictureType::Png);
     struct stat written {};
     ASSERT_EQ(::stat(test::temp_path("frame.PNG").c_str(), &written), 0);
     EXPECT_EQ(written.st_mode & 0777, 0600u) << "readable by its owner only";

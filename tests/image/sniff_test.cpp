@@ -48,42 +48,42 @@ Bytes cut(Bytes bytes, std::size_t drop) {
 struct SniffCase {
     const char* name;
     Bytes bytes;
-    int expected;
+    PictureType expected;
 };
 
 TEST(Sniffer, RecognisesPicturesByTheirFirstBytesAndWalksGifBlocks) {
     const Bytes one_image = join({gif_header("89a", 0x81), GRAPHIC_CONTROL, gif_image(), TRAILER});
     const SniffCase cases[] = {
-        {"bmp", {'B', 'M', 0, 0}, PICTURE_BMP},
-        {"jpeg", {0xFF, 0xD8, 0xFF, 0xE0}, PICTURE_JPEG},
-        {"png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, PICTURE_PNG},
-        {"psd", {'8', 'B', 'P', 'S', 0, 1}, PICTURE_UNKNOWN},
-        {"ico", {0, 0, 1, 0, 1, 0}, PICTURE_UNKNOWN},
-        {"webp", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'}, PICTURE_UNKNOWN},
-        {"empty", {}, PICTURE_UNKNOWN},
-        {"one byte", {'B'}, PICTURE_UNKNOWN},
-        {"gif87a is not walked", gif_header("87a"), PICTURE_GIF},
-        {"gif89a single image", one_image, PICTURE_GIF},
+        {"bmp", {'B', 'M', 0, 0}, PictureType::Bmp},
+        {"jpeg", {0xFF, 0xD8, 0xFF, 0xE0}, PictureType::Jpeg},
+        {"png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, PictureType::Png},
+        {"psd", {'8', 'B', 'P', 'S', 0, 1}, PictureType::Unknown},
+        {"ico", {0, 0, 1, 0, 1, 0}, PictureType::Unknown},
+        {"webp", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'}, PictureType::Unknown},
+        {"empty", {}, PictureType::Unknown},
+        {"one byte", {'B'}, PictureType::Unknown},
+        {"gif87a is not walked", gif_header("87a"), PictureType::Gif},
+        {"gif89a single image", one_image, PictureType::Gif},
         {"gif89a every extension kind",
          join({gif_header("89a"), APPLICATION, COMMENT, PLAIN_TEXT, GRAPHIC_CONTROL, gif_image(0x80), TRAILER}),
-         PICTURE_GIF},
+         PictureType::Gif},
         {"gif89a two images", join({gif_header("89a"), gif_image(), GRAPHIC_CONTROL, gif_image(), TRAILER}),
-         PICTURE_ANIMATION},
-        {"gif89a without trailer", cut(one_image, 1), PICTURE_UNKNOWN},
-        {"gif89a cut inside a data sub-block", cut(one_image, 3), PICTURE_UNKNOWN},
-        {"gif89a cut inside the colour table", cut(gif_header("89a", 0x82), 4), PICTURE_UNKNOWN},
-        {"gif89a stray byte", join({gif_header("89a"), gif_image(), {0x00}}), PICTURE_UNKNOWN},
-        {"gif89a unknown extension label", join({gif_header("89a"), {'!', 0x42, 1, 0}, TRAILER}), PICTURE_UNKNOWN},
-        {"gif89a no image, trailer", join({gif_header("89a"), TRAILER}), PICTURE_GIF},
+         PictureType::Animation},
+        {"gif89a without trailer", cut(one_image, 1), PictureType::Unknown},
+        {"gif89a cut inside a data sub-block", cut(one_image, 3), PictureType::Unknown},
+        {"gif89a cut inside the colour table", cut(gif_header("89a", 0x82), 4), PictureType::Unknown},
+        {"gif89a stray byte", join({gif_header("89a"), gif_image(), {0x00}}), PictureType::Unknown},
+        {"gif89a unknown extension label", join({gif_header("89a"), {'!', 0x42, 1, 0}, TRAILER}), PictureType::Unknown},
+        {"gif89a no image, trailer", join({gif_header("89a"), TRAILER}), PictureType::Gif},
     };
     for (const SniffCase& c : cases) EXPECT_EQ(image_sniff_bytes(PictureBytes(c.bytes)), c.expected) << c.name;
 }
 
 TEST(Sniffer, ReadsFilesWhateverTheirExtension) {
     const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
-    EXPECT_EQ(image_sniff_type(test::write_temp("photo.tbi", jpeg)), PICTURE_JPEG);
-    EXPECT_EQ(image_sniff_type(test::temp_path("missing.jpg")), PICTURE_UNREADABLE);
-    EXPECT_EQ(image_sniff_type(test::temp_path("")), PICTURE_UNREADABLE);  // the folder itself
+    EXPECT_EQ(image_sniff_type(test::write_temp("photo.tbi", jpeg)), PictureType::Jpeg);
+    EXPECT_EQ(image_sniff_type(test::temp_path("missing.jpg")), PictureType::Unreadable);
+    EXPECT_EQ(image_sniff_type(test::temp_path("")), PictureType::Unreadable);  // the folder itself
 }
 
 // A JPEG made of an APP0 segment and a start-of-frame of the given kind.
@@ -164,10 +164,10 @@ TEST(HeaderReader, AgreesWithTheEncoderForEveryType) {
         EXPECT_EQ(header->width, 37) << format;
         EXPECT_EQ(header->height, 23) << format;
         EXPECT_EQ(header->file_size, static_cast<std::int64_t>(bytes.size())) << format;
-        EXPECT_EQ(image_sniff_bytes(PictureBytes(bytes)), header->type == "JPEG"  ? PICTURE_JPEG
-                                                          : header->type == "PNG" ? PICTURE_PNG
-                                                          : header->type == "GIF" ? PICTURE_GIF
-                                                                                  : PICTURE_BMP);
+        EXPECT_EQ(image_sniff_bytes(PictureBytes(bytes)), header->type == "JPEG"  ? PictureType::Jpeg
+                                                          : header->type == "PNG" ? PictureType::Png
+                                                          : header->type == "GIF" ? PictureType::Gif
+                                                                                  : PictureType::Bmp);
     }
 }
 
