@@ -141,9 +141,9 @@ const std::vector<std::vector<int>> CHOOSER_GROUPS = {
 };
 
 // Index by code for the lookups; codes without an entry hold nullptr.
-const std::array<const CatalogueEntry*, 99>& entries_by_code() {
+const std::array<const CatalogueEntry*, LAST_ANIMATION_CODE + 1>& entries_by_code() {
     static const auto table = [] {
-        std::array<const CatalogueEntry*, 99> byCode{};
+        std::array<const CatalogueEntry*, LAST_ANIMATION_CODE + 1> byCode{};
         for (const CatalogueEntry& entry : catalogue()) byCode[static_cast<std::size_t>(entry.code)] = &entry;
         return byCode;
     }();
@@ -155,7 +155,7 @@ const std::array<const CatalogueEntry*, 99>& entries_by_code() {
 const std::vector<CatalogueEntry>& animation_catalogue() { return catalogue(); }
 
 const CatalogueEntry* catalogue_entry(int code) {
-    if (code < 0 || code > 98) return nullptr;
+    if (!within_catalogue_codes(code)) return nullptr;
     return entries_by_code()[static_cast<std::size_t>(code)];
 }
 

@@ -16,6 +16,10 @@ inline constexpr int RANDOM_ANIMATION_FIRST = 0;
 inline constexpr int RANDOM_ANIMATION_LAST = 92;
 inline constexpr const char* CHOOSER_SEPARATOR = "--------------------";
 
+// Codes 0..98 may have an entry; every other code means no animation.
+inline constexpr int LAST_ANIMATION_CODE = 98;
+constexpr bool within_catalogue_codes(int code) { return code >= 0 && code <= LAST_ANIMATION_CODE; }
+
 class AnimationGenerator;
 
 // How the extra parameters of a code follow from the video size.

@@ -50,6 +50,9 @@ inline constexpr float DEFAULT_CENTER_BOTTOM_MARGIN = 0.15001f;
 inline constexpr std::array<float, 5> DEFAULT_CAPTION_MARGINS = {
     DEFAULT_EDGE_MARGIN, DEFAULT_EDGE_MARGIN, DEFAULT_EDGE_MARGIN, DEFAULT_EDGE_MARGIN, DEFAULT_CENTER_BOTTOM_MARGIN};
 
+// How the video save dialog proposes a file name; the values are the stored ones.
+enum class DefaultNameMode { Empty = 0, CurrentTime = 1, FirstPictureName = 2 };
+
 struct ProjectSettings {
     bool text_watermark = false;
     int text_watermark_font = 0;
@@ -72,7 +75,7 @@ struct ProjectSettings {
     // Caption distances from the picture edge as fractions of a 400-pixel
     // reference: bottom, top, right, left, bottom of the middle position.
     std::array<float, 5> captionMargins = DEFAULT_CAPTION_MARGINS;
-    int defaultNameMode = 0;  // 0 empty, 1 date and time, 2 first picture's name
+    DefaultNameMode defaultNameMode = DefaultNameMode::Empty;
 };
 
 // The background music: three lists of equal length, in play order.

@@ -60,6 +60,10 @@ std::string fill_color_from_stored(std::uint32_t stored) {
     return std::string(FILL_COLORS[stored == 1 ? 1 : 0].colorText);
 }
 
+DefaultNameMode default_name_mode_from_stored(std::uint32_t stored) {
+    return stored == 1 || stored == 2 ? static_cast<DefaultNameMode>(stored) : DefaultNameMode::Empty;
+}
+
 Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& settings) {
     const std::string& file = sources.file;
     Preferences preferences;
@@ -74,7 +78,7 @@ Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& 
     folders.importDir = stored_text(file, PREF_IMPORT_DIR).value_or(sources.desktopDir);
 
     settings.fillColor = fill_color_from_stored(stored_choice(file, PREF_FILL_COLOR));
-    settings.defaultNameMode = static_cast<int>(stored_choice(file, PREF_DEFAULT_NAME));
+    settings.defaultNameMode = default_name_mode_from_stored(stored_choice(file, PREF_DEFAULT_NAME));
 
     for (int index : {4, 3, 2, 1, 0}) {
         const float builtin = DEFAULT_CAPTION_MARGINS[static_cast<std::size_t>(index)];

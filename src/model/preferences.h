@@ -83,4 +83,7 @@ int loop_animation_from_stored(std::uint32_t stored);
 // The fill-colour text of a stored choice: 1 black, anything else white.
 std::string fill_color_from_stored(std::uint32_t stored);
 
+// A stored name mode: 1 and 2 are taken, anything else means empty.
+DefaultNameMode default_name_mode_from_stored(std::uint32_t stored);
+
 }  // namespace corvane

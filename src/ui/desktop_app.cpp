@@ -151,7 +151,7 @@ void DesktopApp::wire_online_services() {
         list->add_imported_picture(QString::fromStdString(path), false);
         return true;
     };
-    import.setStatus = [window](const QString& text) { window->set_status(1, text); };
+    import.setStatus = [window](const QString& text) { window->set_status(StatusPart::Message, text); };
     import.information = [this](const QString& text) { info_->append(text); };
     import.showPictureLimit = [list] { list->show_picture_limit(); };
     productImport_ = new ProductImportCommand(window, std::move(import));

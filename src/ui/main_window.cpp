@@ -187,7 +187,7 @@ void MainWindow::build_status_bar() {
     row->setSpacing(0);
     const char* startTexts[] = {"0 张图片", "", "音频长度: 00:00:00", "视频长度: 00:00:00"};
     int left = 0;
-    for (int part = 0; part < 4; ++part) {
+    for (int part = 0; part < STATUS_PART_COUNT; ++part) {
         auto* label = new QLabel(QString::fromUtf8(startTexts[part]), statusRow_);
         label->setObjectName(QStringLiteral("status_part_%1").arg(part));
         label->setAccessibleName(QStringLiteral("状态栏 %1").arg(part + 1));
@@ -218,6 +218,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (!paths.isEmpty()) emit files_dropped(paths);
 }
 
-void MainWindow::set_status(int part, const QString& text) { statusParts_[part]->setText(text); }
+void MainWindow::set_status(StatusPart part, const QString& text) { statusPart(part)->setText(text); }
 
 }  // namespace corvane::ui

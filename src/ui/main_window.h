@@ -59,6 +59,10 @@ struct ProjectActions {
     QAction* saveAs = nullptr;
 };
 
+// The status bar's parts, left to right.
+enum class StatusPart { PictureCount, Message, MusicLength, VideoLength };
+inline constexpr int STATUS_PART_COUNT = 4;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -75,10 +79,9 @@ public:
     LogoGroup* logoGroup() const { return logo_; }
     BgsoundGroup* bgsoundGroup() const { return bgsound_; }
     OutputGroup* outputGroup() const { return output_; }
-    // Status bar parts: 0 picture count, 1 transient status, 2 music length, 3 video length.
-    QLabel* statusPart(int index) const { return statusParts_[index]; }
+    QLabel* statusPart(StatusPart part) const { return statusParts_[static_cast<std::size_t>(part)]; }
     QWidget* statusRow() const { return statusRow_; }
-    void set_status(int part, const QString& text);
+    void set_status(StatusPart part, const QString& text);
 
     // Places the picture strip at its fixed place; the window owns it from then on.
     void set_picture_strip(QWidget* strip);
@@ -119,7 +122,7 @@ private:
     BgsoundGroup* bgsound_ = nullptr;
     OutputGroup* output_ = nullptr;
     QWidget* statusRow_ = nullptr;
-    std::array<QLabel*, 4> statusParts_{};
+    std::array<QLabel*, STATUS_PART_COUNT> statusParts_{};
 };
 
 }  // namespace corvane::ui

@@ -20,7 +20,7 @@ MediaWidgets::MediaWidgets(MainWindow& window, DesktopState& state, WindowComman
     : QObject(&window) {
     music_ = new MusicListView(*window.bgsoundGroup(), state.album);
     preview_ = new PreviewCommand(&window, state.album, state.fonts, *music_, processors);
-    gifImport_ = new GifImportCommand(&window, window.statusPart(1), state.paths.tempDir);
+    gifImport_ = new GifImportCommand(&window, window.statusPart(StatusPart::Message), state.paths.tempDir);
     wire_music(state, commands, generate);
     wire_preview(window);
     wire_gif_import(window, state, list);

@@ -93,7 +93,7 @@ void PictureWidgets::wire_window_commands() {
     commands_.askCustomSize = [this] { return customSize_->ask(); };
 
     connect(list_, &PictureListCommands::picture_count_changed, &commands_, &WindowCommands::refresh_picture_count);
-    connect(list_, &PictureListCommands::status_text, this, [this](const QString& text) { window_.set_status(1, text); });
+    connect(list_, &PictureListCommands::status_text, this, [this](const QString& text) { window_.set_status(StatusPart::Message, text); });
     connect(list_, &PictureListCommands::list_changed, &commands_, [this] {
         commands_.refresh_selection();
         commands_.refresh_video_length();

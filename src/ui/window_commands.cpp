@@ -1,6 +1,7 @@
 #include "ui/window_commands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,7 +162,7 @@ void WindowCommands::refresh_selection() {
     CaptionGroup* caption = window_.captionGroup();
     caption->set_single_picture_selected(selected.size() == 1);
     Result<SelectionStatus> status = selection_status(state_.album, selected);
-    window_.set_status(1, status ? qs(status->text) : QString());
+    window_.set_status(StatusPart::Message, status ? qs(status->text) : QString());
     if (selected.size() != 1) return;
     captionEditSilent = false;
     const ImageItem& item = state_.album.pictures[static_cast<std::size_t>(selected.front())];
@@ -176,15 +177,15 @@ void WindowCommands::refresh_picture_count() {
     tools.generate->setEnabled(count > 0);
     tools.preview->setEnabled(count > 0);
     window_.outputGroup()->generate->setEnabled(count > 0);
-    window_.set_status(0, QStringLiteral("%1 张图片").arg(count));
+    window_.set_status(StatusPart::PictureCount, QStringLiteral("%1 张图片").arg(count));
 }
 
 void WindowCommands::refresh_video_length() {
     Result<std::string> text = video_length_text(state_.album);
-    window_.set_status(3, text ? qs(*text) : QStringLiteral("视频长度: 00:00:00"));
+    window_.set_status(StatusPart::VideoLength, text ? qs(*text) : QStringLiteral("视频长度: 00:00:00"));
 }
 
-void WindowCommands::refresh_audio_length() { window_.set_status(2, qs(audio_length_text(state_.album.music))); }
+void WindowCommands::refresh_audio_length() { window_.set_status(StatusPart::MusicLength, qs(audio_length_text(state_.album.music))); }
 
 void WindowCommands::fit_pause_if_asked() {
     BgsoundGroup* music = window_.bgsoundGroup();
@@ -409,12 +410,13 @@ void WindowCommands::rebuild_settings_menu() {
             write_preference(PREF_FILL_COLOR, i);
         });
     QMenu* names = menu->addMenu(QStringLiteral("生成视频的默认文件名"));
-    const char* nameModes[] = {"空白", "当前时间", "第一张图片的文件名"};
-    const int mode = settings.defaultNameMode == 1 || settings.defaultNameMode == 2 ? settings.defaultNameMode : 0;
-    for (int i = 0; i < 3; ++i)
-        choice(names, QString::fromUtf8(nameModes[i]), mode == i, [this, i] {
-            state_.album.settings.defaultNameMode = i;
-            write_preference(PREF_DEFAULT_NAME, i);
+    const std::pair<const char*, DefaultNameMode> nameModes[] = {{"空白", DefaultNameMode::Empty},
+                                                                 {"当前时间", DefaultNameMode::CurrentTime},
+                                                                 {"第一张图片的文件名", DefaultNameMode::FirstPictureName}};
+    for (const auto& [label, mode] : nameModes)
+        choice(names, QString::fromUtf8(label), settings.defaultNameMode == mode, [this, mode] {
+            state_.album.settings.defaultNameMode = mode;
+            write_preference(PREF_DEFAULT_NAME, static_cast<std::uint32_t>(mode));
         });
     menu->addSeparator();
     menu->addAction(QStringLiteral("【加文字】边距设置..."), this, &WindowCommands::caption_margins_requested);

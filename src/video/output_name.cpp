@@ -12,15 +12,15 @@
 
 namespace corvane {
 
-std::string proposed_video_name(int defaultNameMode, const std::vector<ImageItem>& pictures, std::time_t now) {
-    if (defaultNameMode == 1) {
+std::string proposed_video_name(DefaultNameMode defaultNameMode, const std::vector<ImageItem>& pictures, std::time_t now) {
+    if (defaultNameMode == DefaultNameMode::CurrentTime) {
         std::tm local{};
         localtime_r(&now, &local);
         char text[32];
         std::strftime(text, sizeof text, "%Y_%m_%d_%H%M%S", &local);
         return text;
     }
-    if (defaultNameMode == 2 && !pictures.empty()) {
+    if (defaultNameMode == DefaultNameMode::FirstPictureName && !pictures.empty()) {
         std::string_view name = file_name_part(pictures.front().path);
         return std::string(name.substr(0, name.rfind('.')));
     }

@@ -15,10 +15,10 @@
 
 namespace corvane {
 
-// The name offered for a new video by `defaultNameMode`: 1 the local time
-// `now` as "%Y_%m_%d_%H%M%S", 2 the first picture's file name without its
-// last extension, anything else (or no picture) empty.
-std::string proposed_video_name(int defaultNameMode, const std::vector<ImageItem>& pictures, std::time_t now);
+// The name offered for a new video: the local time `now` as
+// "%Y_%m_%d_%H%M%S", or the first picture's file name without its last
+// extension (empty without pictures), or empty.
+std::string proposed_video_name(DefaultNameMode defaultNameMode, const std::vector<ImageItem>& pictures, std::time_t now);
 
 // `chosen` with ".mp4" appended unless it already ends in it (ASCII case ignored).
 std::string video_output_path(std::string_view chosen);

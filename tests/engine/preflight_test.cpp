@@ -55,7 +55,7 @@ TEST_F(EngineTest, PreflightChecksRunInOrder) {
 TEST_F(EngineTest, PlanGivesLengthPicturesAndTheProposedName) {
     add_pictures(3);
     set_video_size(*session, {320, 240});
-    session->album.settings.defaultNameMode = 2;
+    session->album.settings.defaultNameMode = DefaultNameMode::FirstPictureName;
     for (ImageItem& item : session->album.pictures) item.animationIndex = ANIM_NONE;
     Preflight checked = prepare_video(session->album, 0);
     ASSERT_TRUE(checked.passed()) << checked.refusal->message;

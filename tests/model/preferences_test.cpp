@@ -37,7 +37,7 @@ TEST(Preferences, FirstStartGivesDefaultsAndWritesTheThreeChoices) {
     EXPECT_TRUE(folder_exists(read.folders.videoDir));
 
     EXPECT_EQ(settings.fillColor, "#ffffff");
-    EXPECT_EQ(settings.defaultNameMode, 0);
+    EXPECT_EQ(settings.defaultNameMode, DefaultNameMode::Empty);
     EXPECT_EQ(read.closeButtonHides, 0);
     EXPECT_EQ(settings.loopAnimationIndex, DEFAULT_LOOP_ANIMATION);
     EXPECT_EQ(settings.captionMargins, ProjectSettings{}.captionMargins);
@@ -80,7 +80,7 @@ TEST(Preferences, StoredValuesAreReadWithTheirRules) {
     EXPECT_EQ(read.folders.importDir, user.sources.desktopDir);
     EXPECT_EQ(read.folders.musicDir, user.home / "data/mp3");
     EXPECT_EQ(settings.fillColor, "#000000");
-    EXPECT_EQ(settings.defaultNameMode, 2);
+    EXPECT_EQ(settings.defaultNameMode, DefaultNameMode::FirstPictureName);
     EXPECT_EQ(read.closeButtonHides, 1);
     EXPECT_EQ(settings.loopAnimationIndex, 33);
     EXPECT_FLOAT_EQ(settings.captionMargins[4], 0.200001f);  // centre bottom
@@ -123,6 +123,9 @@ TEST(Preferences, LoopAnimationAndFillColorRules) {
     EXPECT_EQ(fill_color_from_stored(0), "#ffffff");
     EXPECT_EQ(fill_color_from_stored(1), "#000000");
     EXPECT_EQ(fill_color_from_stored(7), "#ffffff");  // an unknown choice falls back to white
+    EXPECT_EQ(default_name_mode_from_stored(1), DefaultNameMode::CurrentTime);
+    EXPECT_EQ(default_name_mode_from_stored(2), DefaultNameMode::FirstPictureName);
+    EXPECT_EQ(default_name_mode_from_stored(7), DefaultNameMode::Empty);  // an unknown choice means empty
 }
 
 TEST(Preferences, GarbledFileGivesDefaultsAndIsRepaired) {

@@ -541,14 +541,14 @@ TEST(ProjectReset, KeepsFontSizeAndPreferences) {
     Album album = sample_album(writer.sizes);
     album.settings.fillColor = "#000000";
     album.settings.loopAnimationIndex = 5;
-    album.settings.defaultNameMode = 2;
+    album.settings.defaultNameMode = DefaultNameMode::FirstPictureName;
     reset_to_new_project(album);
     EXPECT_TRUE(album.pictures.empty());
     EXPECT_EQ(album.music.size(), 0u);
     EXPECT_EQ(album.settings.text_watermark_font_size, 3);
     EXPECT_EQ(album.settings.fillColor, "#000000");
     EXPECT_EQ(album.settings.loopAnimationIndex, 5);
-    EXPECT_EQ(album.settings.defaultNameMode, 2);
+    EXPECT_EQ(album.settings.defaultNameMode, DefaultNameMode::FirstPictureName);
     Album expected;
     expected.settings.text_watermark_font_size = 3;
     EXPECT_EQ(project_to_json(album), project_to_json(expected));

@@ -242,7 +242,7 @@ TEST_F(DesktopWiring, ListedMusicGivesTheAudioLengthAndAMissingFileStopsAVideoAt
     music.askMusicFiles = [&] { return QStringList{QString::fromStdString(tone)}; };
     QPushButton* add = test::find_named<QPushButton>(&window(), QStringLiteral("添加"));
     add->click();
-    EXPECT_EQ(window().statusPart(2)->text(), QStringLiteral("音频长度: 00:00:02"));
+    EXPECT_EQ(window().statusPart(StatusPart::MusicLength)->text(), QStringLiteral("音频长度: 00:00:02"));
 
     add_pictures(1);
     state.album.settings.videoSizeIndex = 1;

@@ -128,12 +128,19 @@ TEST(MainWindowLayout, GroupControlsHaveTheirPlacesNamesAndStartStates) {
 TEST(MainWindowLayout, StatusBarHasFourPartsWithTheirStartTexts) {
     MainWindow window;
     window.show();
-    const char* texts[] = {"0 张图片", "", "音频长度: 00:00:00", "视频长度: 00:00:00"};
-    const int rights[] = {130, 650, 785};
-    for (int part = 0; part < 4; ++part) {
-        EXPECT_EQ(window.statusPart(part)->text(), QString::fromUtf8(texts[part]));
-        QLabel* label = window.statusPart(part);
-        if (part < 3) EXPECT_EQ(label->mapTo(&window, QPoint(label->width(), 0)).x(), rights[part]);
+    struct Part {
+        StatusPart part;
+        const char* text;
+        int right;  // 0: stretches to the window's edge
+    };
+    const Part parts[] = {{StatusPart::PictureCount, "0 张图片", 130},
+                          {StatusPart::Message, "", 650},
+                          {StatusPart::MusicLength, "音频长度: 00:00:00", 785},
+                          {StatusPart::VideoLength, "视频长度: 00:00:00", 0}};
+    for (const Part& p : parts) {
+        QLabel* label = window.statusPart(p.part);
+        EXPECT_EQ(label->text(), QString::fromUtf8(p.text));
+        if (p.right) EXPECT_EQ(label->mapTo(&window, QPoint(label->width(), 0)).x(), p.right);
     }
     EXPECT_GE(window.statusRow()->height(), 19);
     EXPECT_EQ(window.statusRow()->width(), 924);

@@ -142,7 +142,6 @@ TEST_F(WindowCommandsTest, PauseListSetsThePauseFrames) {
 }
 
 TEST_F(WindowCommandsTest, SettingsMenuChecksTheCurrentChoicesAndStoresNewOnes) {
-    state.album.settings.defaultNameMode = 7;  // anything else counts as "空白"
     QMenu* menu = window().settingsMenu();
     app->commands().rebuild_settings_menu();
     auto checked = [&](const QString& submenu) {

@@ -124,13 +124,13 @@ TEST(OutputName, ProposedNameFollowsTheDefaultNameMode) {
     local.tm_sec = 33;
     local.tm_isdst = -1;
     const std::time_t when = std::mktime(&local);
-    EXPECT_EQ(proposed_video_name(1, pictures, when), "2024_03_05_142233");
-    EXPECT_EQ(proposed_video_name(2, pictures, when), "IMG_0001");
-    EXPECT_EQ(proposed_video_name(2, {testing::plain_item("/p/a.b.c")}, when), "a.b");
-    EXPECT_EQ(proposed_video_name(2, {testing::plain_item("/p/noext")}, when), "noext");
-    EXPECT_EQ(proposed_video_name(2, {}, when), "");
-    EXPECT_EQ(proposed_video_name(0, pictures, when), "");
-    EXPECT_EQ(proposed_video_name(7, pictures, when), "");
+    EXPECT_EQ(proposed_video_name(DefaultNameMode::CurrentTime, pictures, when), "2024_03_05_142233");
+    const DefaultNameMode first = DefaultNameMode::FirstPictureName;
+    EXPECT_EQ(proposed_video_name(first, pictures, when), "IMG_0001");
+    EXPECT_EQ(proposed_video_name(first, {testing::plain_item("/p/a.b.c")}, when), "a.b");
+    EXPECT_EQ(proposed_video_name(first, {testing::plain_item("/p/noext")}, when), "noext");
+    EXPECT_EQ(proposed_video_name(first, {}, when), "");
+    EXPECT_EQ(proposed_video_name(DefaultNameMode::Empty, pictures, when), "");
 }
 
 TEST(OutputName, PartialFileIsHiddenBesideTheTargetAndFitsTheNameLimit) {
