@@ -128,7 +128,7 @@ int run(const Options& options) {
     album.settings.videoHeight = options.height;
     album.settings.pauseSeconds = options.pause;
     album.settings.pauseFrames = static_cast<int>(options.pause * FRAME_RATE);
-    album.settings.bgsound = false;
+    album.settings.musicOn = false;
 
     FontTable fonts;
     CountingScreen screen;

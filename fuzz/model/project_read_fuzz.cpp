@@ -33,21 +33,21 @@ bool fits(const std::string& text, int width) {
 
 void check_sound(const Album& album, const VideoSizeList& sizes) {
     const ProjectSettings& s = album.settings;
-    if (s.text_watermark_font_size < 0 || s.text_watermark_font_size >= 13) __builtin_trap();
-    if (s.text_watermark_color < 0 || s.text_watermark_color >= 14) __builtin_trap();
-    if (s.logo_location < 0 || s.logo_location > 3) __builtin_trap();
-    if (s.pause_time < 0 || s.pause_time >= 38) __builtin_trap();
+    if (s.captionFontSize < 0 || s.captionFontSize >= 13) __builtin_trap();
+    if (s.captionColorScheme < 0 || s.captionColorScheme >= 14) __builtin_trap();
+    if (s.logoPosition < 0 || s.logoPosition > 3) __builtin_trap();
+    if (s.pauseIndex < 0 || s.pauseIndex >= 38) __builtin_trap();
     if (s.videoSizeIndex < 0 || s.videoSizeIndex >= sizes.custom_index()) __builtin_trap();
     if (s.videoWidth % 2 != 0 || s.videoHeight % 2 != 0 || s.videoWidth < 256 || s.videoHeight < 256)
         __builtin_trap();
-    if (!fits(s.logo_path, PATH_WIDTH)) __builtin_trap();
+    if (!fits(s.logoPath, PATH_WIDTH)) __builtin_trap();
     for (const ImageItem& p : album.pictures) {
-        if (p.caption.watermark_location < 0 || p.caption.watermark_location > 8) __builtin_trap();
+        if (p.caption.position < 0 || p.caption.position > 8) __builtin_trap();
         if (!fits(p.path, PATH_WIDTH) || !fits(p.fileName, PATH_WIDTH) ||
-            !fits(p.caption.watermark_text, CAPTION_TEXT_WIDTH))
+            !fits(p.caption.text, CAPTION_TEXT_WIDTH))
             __builtin_trap();
     }
-    for (const std::string& path : album.music.bgsound_items)
+    for (const std::string& path : album.music.paths)
         if (!ends_with_ignore_case(path, ".mp3") || !is_valid_utf8(path)) __builtin_trap();
 }
 

@@ -43,7 +43,7 @@ Status apply_pause(const std::string& text, ProjectSettings& settings) {
         std::string_view label = PAUSE_TIMES[i].label;
         std::string_view number = label.substr(0, label.size() - std::string_view("秒").size());
         if (wanted && decimal_value(number) == wanted) {
-            settings.pause_time = static_cast<int>(i);
+            settings.pauseIndex = static_cast<int>(i);
             set_pause_seconds(settings, PAUSE_TIMES[i].seconds);
             return Status::success();
         }
@@ -86,21 +86,21 @@ int run_new(const ParsedArgs& args) {
         Result<int> scheme = parse_int(args.value("caption-color"), 0,
                                        static_cast<int>(CAPTION_COLOR_SCHEMES.size()) - 1, "--caption-color");
         if (!scheme) return fail(EXIT_USAGE, scheme.message());
-        settings.text_watermark_color = *scheme;
+        settings.captionColorScheme = *scheme;
     }
     const std::vector<std::string>& captions = args.all("caption-text");
     if (captions.size() > words.size() - 1) return fail(EXIT_USAGE, "more caption texts than pictures");
-    settings.text_watermark = !captions.empty();
+    settings.captionsOn = !captions.empty();
 
     for (std::size_t i = 1; i < words.size(); ++i) {
         Result<AddedPicture> added = add_picture(session, absolute_path(words[i]), false, Admission::Recognised);
         if (!added) return fail(EXIT_FAILED, one_line(added.message()));
         if (fixedAnimation) set_picture_animation(album, added->position, *fixedAnimation);
-        if (i - 1 < captions.size()) album.pictures.back().caption.watermark_text = captions[i - 1];
+        if (i - 1 < captions.size()) album.pictures.back().caption.text = captions[i - 1];
     }
 
-    settings.bgsound_auto_set_image_loop_play = args.has("repeat-pictures");
-    settings.bgsound_auto_set_pause_time = args.has("fit-pause");
+    settings.loopPicturesToMusic = args.has("repeat-pictures");
+    settings.fitPauseToMusic = args.has("fit-pause");
     for (const std::string& file : args.all("music")) {
         const std::string path = absolute_path(file);
         const std::optional<MusicLength> length = measure_music_file(path);

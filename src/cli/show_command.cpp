@@ -30,8 +30,8 @@ void print_pictures(const Album& album) {
         std::printf("      name: %s\n", item.fileName.c_str());
         std::printf("      animation: %d %s\n", item.animationIndex, animation_name_of(item.animationIndex).c_str());
         std::printf("      caption: %s, \"%s\"\n",
-                    label_of(CAPTION_POSITION_LABELS, caption.watermark_location).c_str(),
-                    caption.watermark_text.c_str());
+                    label_of(CAPTION_POSITION_LABELS, caption.position).c_str(),
+                    caption.text.c_str());
     }
 }
 
@@ -43,21 +43,21 @@ void print_settings(const Album& album, const FontTable& fonts) {
     else
         std::printf("  video size: %dx%d\n", s.videoWidth, s.videoHeight);
     // The pause list's label, or the free text that shows a pause fitted to the music.
-    const bool listed = !s.bgsound_auto_set_pause_time && s.pause_time >= 0 &&
-                        s.pause_time < static_cast<int>(PAUSE_TIMES.size());
-    const std::string pause = listed ? std::string(PAUSE_TIMES[static_cast<std::size_t>(s.pause_time)].label)
+    const bool listed = !s.fitPauseToMusic && s.pauseIndex >= 0 &&
+                        s.pauseIndex < static_cast<int>(PAUSE_TIMES.size());
+    const std::string pause = listed ? std::string(PAUSE_TIMES[static_cast<std::size_t>(s.pauseIndex)].label)
                                      : pause_text_of(s.pauseSeconds);
     std::printf("  pause: %s (%d frames)\n", pause.c_str(), s.pauseFrames);
-    const CaptionColorScheme& scheme = caption_color_scheme(s.text_watermark_color);
-    std::printf("  captions: %s, font %s, size %d, colours %s\n", on_off(s.text_watermark),
-                font_label(fonts, s.text_watermark_font).c_str(), caption_font_size(s.text_watermark_font_size),
+    const CaptionColorScheme& scheme = caption_color_scheme(s.captionColorScheme);
+    std::printf("  captions: %s, font %s, size %d, colours %s\n", on_off(s.captionsOn),
+                font_label(fonts, s.captionFont).c_str(), caption_font_size(s.captionFontSize),
                 std::string(scheme.label).c_str());
-    std::printf("  logo: %s, \"%s\", %s\n", on_off(s.logo), s.logo_path.c_str(),
-                label_of(LOGO_POSITION_LABELS, s.logo_location).c_str());
+    std::printf("  logo: %s, \"%s\", %s\n", on_off(s.logoOn), s.logoPath.c_str(),
+                label_of(LOGO_POSITION_LABELS, s.logoPosition).c_str());
     std::printf("  music: %s, pause fitted to the music: %s, pictures repeated over the music: %s\n",
-                on_off(s.bgsound), on_off(s.bgsound_auto_set_pause_time), on_off(s.bgsound_auto_set_image_loop_play));
+                on_off(s.musicOn), on_off(s.fitPauseToMusic), on_off(s.loopPicturesToMusic));
     for (std::size_t i = 0; i < album.music.size(); ++i) {
-        std::printf("    %s  %s  %dHz\n", album.music.bgsound_items[i].c_str(),
+        std::printf("    %s  %s  %dHz\n", album.music.paths[i].c_str(),
                     format_duration(album.music.musicDurations[i] / 1000.0f).c_str(), album.music.musicSampleRates[i]);
     }
     std::printf("preferences:\n  fill colour: %s\n  loop animation: %d %s\n", s.fillColor.c_str(),

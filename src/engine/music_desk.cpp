@@ -66,8 +66,7 @@ std::string MusicDesk::row_text(int row) const {
     const MusicList& music = album_.music;
     if (row < 0 || static_cast<std::size_t>(row) >= music.size()) return "";
     const auto i = static_cast<std::size_t>(row);
-    return music_row_text(music.bgsound_items[i], music.musicSampleRates[i], music.musicDurations[i],
-                          row == auditionIndex_);
+    return music_row_text(music.paths[i], music.musicSampleRates[i], music.musicDurations[i], row == auditionIndex_);
 }
 
 int MusicDesk::add_files(const std::vector<std::string>& paths) {
@@ -110,7 +109,7 @@ AuditionOutcome MusicDesk::toggle_audition(int selectedRow) {
     if (selectedRow < 0 || static_cast<std::size_t>(selectedRow) >= album_.music.size())
         return {AuditionOutcome::NothingSelected};
 
-    const std::string& path = album_.music.bgsound_items[static_cast<std::size_t>(selectedRow)];
+    const std::string& path = album_.music.paths[static_cast<std::size_t>(selectedRow)];
     if (device_->open(path)) {
         auditionIndex_ = selectedRow;
         play_with_notice();
@@ -169,10 +168,10 @@ void MusicDesk::preview_ended() {
 }
 
 void MusicDesk::preview_music_play() {
-    if (!previewRunning_ || !album_.settings.bgsound || album_.music.size() == 0) return;
+    if (!previewRunning_ || !album_.settings.musicOn || album_.music.size() == 0) return;
     if (previewMusicIndex_ < 0 || static_cast<std::size_t>(previewMusicIndex_) >= album_.music.size())
         previewMusicIndex_ = 0;
-    if (!device_->open(album_.music.bgsound_items[static_cast<std::size_t>(previewMusicIndex_)])) {
+    if (!device_->open(album_.music.paths[static_cast<std::size_t>(previewMusicIndex_)])) {
         device_->close();
         previewMusicPlaying_ = false;
         return;
@@ -198,6 +197,6 @@ void MusicDesk::preview_music_stop() {
     previewMusicPlaying_ = false;
 }
 
-MusicCheck MusicDesk::check() const { return check_music(album_.settings.bgsound, album_.music); }
+MusicCheck MusicDesk::check() const { return check_music(album_.settings.musicOn, album_.music); }
 
 }  // namespace corvane

@@ -101,7 +101,7 @@ void apply_animation_to_all(Album& album, int code) {
 void arrange_captions(Album& album, CaptionArrangement arrangement) {
     int given = 0;
     for (std::size_t position = 0; position < album.pictures.size(); ++position) {
-        int& location = album.pictures[position].caption.watermark_location;
+        int& location = album.pictures[position].caption.position;
         if (arrangement == CaptionArrangement::middle_bottom) {
             location = 4;
             continue;

@@ -27,7 +27,7 @@ Preflight prepare_video(const Album& album, std::time_t now) {
         return refused(PreflightCheck::VideoSize, Error{ErrorKind::Usage, NO_VIDEO_SIZE_MESSAGE});
     std::optional<PreviewLogo> unused;
     if (Status logo = logo_check(settings, false, unused); !logo) return refused(PreflightCheck::Logo, logo.error());
-    const MusicCheck music = check_music(settings.bgsound, album.music);
+    const MusicCheck music = check_music(settings.musicOn, album.music);
     if (Status checked = music.status(); !checked) {
         Preflight result = refused(PreflightCheck::Music, checked.error());
         result.musicRow = music.row;

@@ -52,7 +52,7 @@ Status project_open(Session& session, const std::string& path, OpenReport& repor
 
     set_project_file(session, path);
     const ProjectSettings& settings = session.album.settings;
-    if (settings.bgsound && settings.bgsound_auto_set_pause_time && session.album.music.size() > 0) {
+    if (settings.musicOn && settings.fitPauseToMusic && session.album.music.size() > 0) {
         Result<std::optional<PauseFit>> fitted = fit_pause_to_music(session.album);
         if (!fitted) return fitted.error();
     }

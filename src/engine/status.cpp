@@ -12,7 +12,7 @@ std::string picture_count_text(const Album& album) {
 
 bool pause_fit_due(const Album& album) {
     const ProjectSettings& settings = album.settings;
-    return settings.bgsound && settings.bgsound_auto_set_pause_time && album.music.size() > 0;
+    return settings.musicOn && settings.fitPauseToMusic && album.music.size() > 0;
 }
 
 Result<ListRefresh> refresh_after_list_change(Album& album) {

@@ -45,11 +45,11 @@ Result<std::string> logo_choose(const std::string& path) {
 }
 
 Status logo_check(const ProjectSettings& settings, bool preview, std::optional<PreviewLogo>& previewLogo) {
-    if (!settings.logo || settings.logo_path.empty()) {
+    if (!settings.logoOn || settings.logoPath.empty()) {
         previewLogo.reset();
         return Status::success();
     }
-    const std::string& path = settings.logo_path;
+    const std::string& path = settings.logoPath;
     if (!is_regular_file(path)) return Error{ErrorKind::NotFound, "选择的图标文件不存在，请重新选择"};
     auto header = logo_header(path);
     if (!header) return header.error();
@@ -63,8 +63,8 @@ Status logo_check(const ProjectSettings& settings, bool preview, std::optional<P
         if (auto logo = image_read_file(path)) {
             int width = static_cast<int>(MagickGetImageWidth(logo->get()));
             int height = static_cast<int>(MagickGetImageHeight(logo->get()));
-            LogoPosition at = logo_location(settings.logo_location, settings.videoWidth, settings.videoHeight,
-                                            width, height);
+            LogoPosition at =
+                logo_location(settings.logoPosition, settings.videoWidth, settings.videoHeight, width, height);
             previewLogo = PreviewLogo{std::move(logo).value(), at.x, at.y};
         }
     }

@@ -23,11 +23,11 @@ inline constexpr int CAPTION_TEXT_WIDTH = 196;
 // The caption of one picture. Colours are 0x00BBGGRR values.
 struct CaptionInfo {
     int enabled = 0;
-    int watermark_location = 0;  // index into the caption-position table, 0..8
-    std::string fontName;        // display name of an entry of the font table
+    int position = 0;      // index into the caption-position table, 0..8
+    std::string fontName;  // display name of an entry of the font table
     int backgroundColor = 0;
     int textColor = 0;
-    std::string watermark_text;  // empty: no caption is drawn
+    std::string text;      // empty: no caption is drawn
 };
 
 // One picture of the album.
@@ -39,7 +39,6 @@ struct ImageItem {
     CaptionInfo caption;
 };
 
-// The album-wide settings; names that are keys of the project file are used as field names.
 // The animation the first picture takes on every pass after the first, until
 // the user chooses another: "淡入淡出".
 inline constexpr int DEFAULT_LOOP_ANIMATION = 31;
@@ -53,21 +52,22 @@ inline constexpr std::array<float, 5> DEFAULT_CAPTION_MARGINS = {
 // How the video save dialog proposes a file name; the values are the stored ones.
 enum class DefaultNameMode { Empty = 0, CurrentTime = 1, FirstPictureName = 2 };
 
+// The album-wide settings.
 struct ProjectSettings {
-    bool text_watermark = false;
-    int text_watermark_font = 0;
-    int text_watermark_font_size = 8;  // "36"
-    int text_watermark_color = 8;      // "白色"
-    bool logo = false;
-    std::string logo_path;
-    int logo_location = 2;
-    bool bgsound = true;
-    bool bgsound_auto_set_pause_time = false;
-    bool bgsound_auto_set_image_loop_play = false;
+    bool captionsOn = false;
+    int captionFont = 0;         // index into the font table
+    int captionFontSize = 8;     // index into the font-size table: "36"
+    int captionColorScheme = 8;  // index into the colour-scheme table: "白色"
+    bool logoOn = false;
+    std::string logoPath;
+    int logoPosition = 2;  // index into the logo-position table
+    bool musicOn = true;
+    bool fitPauseToMusic = false;      // the pause is chosen so that the video fills the music
+    bool loopPicturesToMusic = false;  // the pictures repeat while the music lasts
     int videoSizeIndex = 0;  // 0: no size chosen yet
     int videoWidth = 400;
     int videoHeight = 400;
-    int pause_time = 21;  // "2.0秒"
+    int pauseIndex = 21;  // index into the pause table: "2.0秒"
     float pauseSeconds = 2.0f;
     int pauseFrames = 50;
     std::string fillColor = "#ffffff";
@@ -80,18 +80,18 @@ struct ProjectSettings {
 
 // The background music: three lists of equal length, in play order.
 struct MusicList {
-    std::vector<std::string> bgsound_items;  // full paths
-    std::vector<float> musicDurations;       // milliseconds
-    std::vector<int> musicSampleRates;       // Hz
+    std::vector<std::string> paths;     // full paths
+    std::vector<float> musicDurations;  // milliseconds
+    std::vector<int> musicSampleRates;  // Hz
 
-    std::size_t size() const { return bgsound_items.size(); }
+    std::size_t size() const { return paths.size(); }
     void add(std::string path, float durationMs, int sampleRate) {
-        bgsound_items.push_back(std::move(path));
+        paths.push_back(std::move(path));
         musicDurations.push_back(durationMs);
         musicSampleRates.push_back(sampleRate);
     }
     void remove(std::size_t index) {
-        bgsound_items.erase(bgsound_items.begin() + static_cast<long>(index));
+        paths.erase(paths.begin() + static_cast<long>(index));
         musicDurations.erase(musicDurations.begin() + static_cast<long>(index));
         musicSampleRates.erase(musicSampleRates.begin() + static_cast<long>(index));
     }

@@ -21,7 +21,7 @@ struct FontEntry {
 using FontFinder = std::function<std::optional<std::string>(const FontCandidate&)>;
 
 struct FontTable {
-    std::vector<FontEntry> entries;  // index = ProjectSettings::text_watermark_font
+    std::vector<FontEntry> entries;  // index = ProjectSettings::captionFont
 
     bool empty() const { return entries.empty(); }
     // The entry named `displayName`, or none.

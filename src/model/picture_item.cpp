@@ -9,12 +9,12 @@ namespace corvane {
 
 CaptionInfo new_caption_info(const ProjectSettings& settings, const FontTable& fonts) {
     CaptionInfo caption;
-    caption.enabled = settings.text_watermark ? 1 : 0;
-    caption.watermark_location = NEW_CAPTION_POSITION;
-    const CaptionColorScheme& scheme = caption_color_scheme(settings.text_watermark_color);
+    caption.enabled = settings.captionsOn ? 1 : 0;
+    caption.position = NEW_CAPTION_POSITION;
+    const CaptionColorScheme& scheme = caption_color_scheme(settings.captionColorScheme);
     caption.backgroundColor = scheme.boxColor;
     caption.textColor = scheme.textColor;
-    int font = settings.text_watermark_font;
+    int font = settings.captionFont;
     if (font >= 0 && font < static_cast<int>(fonts.entries.size()))
         caption.fontName = fonts.entries[static_cast<std::size_t>(font)].displayName;
     else if (!fonts.empty())

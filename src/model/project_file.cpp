@@ -116,9 +116,9 @@ void read_pictures(Reading& r, const cJSON& list) {
         }
         ImageItem item = new_image_item(path, r.album.settings, r.context.fonts);
         item.fileName = cut_to_gbk_width(text_of(*entry, KEY_FILE_NAME), PATH_WIDTH);
-        item.caption.watermark_location = index_or(number_of(*entry, KEY_CAPTION_LOCATION),
-                                                   CAPTION_POSITION_LABELS.size(), NEW_CAPTION_POSITION);
-        item.caption.watermark_text = cut_to_gbk_width(text_of(*entry, KEY_CAPTION_TEXT), CAPTION_TEXT_WIDTH);
+        item.caption.position = index_or(number_of(*entry, KEY_CAPTION_LOCATION), CAPTION_POSITION_LABELS.size(),
+                                         NEW_CAPTION_POSITION);
+        item.caption.text = cut_to_gbk_width(text_of(*entry, KEY_CAPTION_TEXT), CAPTION_TEXT_WIDTH);
         item.animationIndex = number_of(*entry, KEY_ANIMATION_INDEX);
         item.animationName = cut_to_gbk_width(r.context.animation_name(item.animationIndex), ANIMATION_NAME_WIDTH);
         r.album.pictures.push_back(std::move(item));
@@ -132,14 +132,14 @@ void apply_caption_switch(Reading& r, int value) {
     // Captions cannot be switched on without a caption font.
     bool on = value != 0 && !r.context.fonts.empty();
     if (value != 0 && !on) r.warnings.push_back({ProjectWarning::Kind::CaptionFontMissing, "", ""});
-    r.album.settings.text_watermark = on;
+    r.album.settings.captionsOn = on;
     for (ImageItem& picture : r.album.pictures) picture.caption.enabled = on ? 1 : 0;
 }
 
 void apply_caption_font(Reading& r, int value) {
     const std::vector<FontEntry>& fonts = r.context.fonts.entries;
     int index = index_or(value, fonts.size(), 0);
-    r.album.settings.text_watermark_font = index;
+    r.album.settings.captionFont = index;
     std::string name = fonts.empty() ? std::string()
                                      : cut_to_gbk_width(fonts[static_cast<std::size_t>(index)].displayName,
                                                         FONT_NAME_WIDTH);
@@ -147,13 +147,12 @@ void apply_caption_font(Reading& r, int value) {
 }
 
 void apply_font_size(Reading& r, int value) {
-    r.album.settings.text_watermark_font_size =
-        index_or(value, CAPTION_FONT_SIZES.size(), START.text_watermark_font_size);
+    r.album.settings.captionFontSize = index_or(value, CAPTION_FONT_SIZES.size(), START.captionFontSize);
 }
 
 void apply_caption_color(Reading& r, int value) {
-    int index = index_or(value, CAPTION_COLOR_SCHEMES.size(), START.text_watermark_color);
-    r.album.settings.text_watermark_color = index;
+    int index = index_or(value, CAPTION_COLOR_SCHEMES.size(), START.captionColorScheme);
+    r.album.settings.captionColorScheme = index;
     const CaptionColorScheme& scheme = CAPTION_COLOR_SCHEMES[static_cast<std::size_t>(index)];
     for (ImageItem& picture : r.album.pictures) {
         picture.caption.backgroundColor = scheme.boxColor;
@@ -161,19 +160,19 @@ void apply_caption_color(Reading& r, int value) {
     }
 }
 
-void apply_logo(Reading& r, int value) { r.album.settings.logo = value != 0; }
+void apply_logo(Reading& r, int value) { r.album.settings.logoOn = value != 0; }
 
 void apply_logo_path(Reading& r, std::string_view value) {
-    r.album.settings.logo_path = cut_to_gbk_width(value, PATH_WIDTH);
+    r.album.settings.logoPath = cut_to_gbk_width(value, PATH_WIDTH);
 }
 
 void apply_logo_location(Reading& r, int value) {
-    r.album.settings.logo_location = index_or(value, LOGO_POSITION_LABELS.size(), START.logo_location);
+    r.album.settings.logoPosition = index_or(value, LOGO_POSITION_LABELS.size(), START.logoPosition);
 }
 
-void apply_music_switch(Reading& r, int value) { r.album.settings.bgsound = value != 0; }
-void apply_fit_pause(Reading& r, int value) { r.album.settings.bgsound_auto_set_pause_time = value != 0; }
-void apply_loop(Reading& r, int value) { r.album.settings.bgsound_auto_set_image_loop_play = value != 0; }
+void apply_music_switch(Reading& r, int value) { r.album.settings.musicOn = value != 0; }
+void apply_fit_pause(Reading& r, int value) { r.album.settings.fitPauseToMusic = value != 0; }
+void apply_loop(Reading& r, int value) { r.album.settings.loopPicturesToMusic = value != 0; }
 
 void apply_video_size(Reading& r, std::string_view text) {
     VideoSizeList& sizes = r.context.videoSizes;
@@ -194,8 +193,8 @@ void apply_video_size(Reading& r, std::string_view text) {
 }
 
 void apply_pause_time(Reading& r, int value) {
-    int index = index_or(value, PAUSE_TIMES.size(), START.pause_time);
-    r.album.settings.pause_time = index;
+    int index = index_or(value, PAUSE_TIMES.size(), START.pauseIndex);
+    r.album.settings.pauseIndex = index;
     set_pause_seconds(r.album.settings, PAUSE_TIMES[static_cast<std::size_t>(index)].seconds);
 }
 
@@ -210,7 +209,7 @@ struct SettingRule {
 const SettingRule SETTING_RULES[] = {
     {KEY_TEXT_WATERMARK, std::nullopt, apply_caption_switch, nullptr},
     {KEY_FONT, std::nullopt, apply_caption_font, nullptr},
-    {KEY_FONT_SIZE, START.text_watermark_font_size, apply_font_size, nullptr},
+    {KEY_FONT_SIZE, START.captionFontSize, apply_font_size, nullptr},
     {KEY_COLOR, std::nullopt, apply_caption_color, nullptr},
     {KEY_LOGO, std::nullopt, apply_logo, nullptr},
     {KEY_LOGO_PATH, std::nullopt, nullptr, apply_logo_path},
@@ -267,23 +266,23 @@ std::string project_to_json(const Album& album) {
     const ProjectSettings& s = album.settings;
     JsonTree root(checked(cJSON_CreateObject()));
     cJSON* top = root.get();
-    add_number(top, KEY_TEXT_WATERMARK, s.text_watermark ? 1 : 0);
-    add_number(top, KEY_FONT, s.text_watermark_font);
-    add_number(top, KEY_FONT_SIZE, s.text_watermark_font_size);
-    add_number(top, KEY_COLOR, s.text_watermark_color);
-    add_number(top, KEY_LOGO, s.logo ? 1 : 0);
-    add_text(top, KEY_LOGO_PATH, s.logo_path);
-    add_number(top, KEY_LOGO_LOCATION, s.logo_location);
-    add_number(top, KEY_BGSOUND, s.bgsound ? 1 : 0);
-    add_number(top, KEY_FIT_PAUSE, s.bgsound_auto_set_pause_time ? 1 : 0);
-    add_number(top, KEY_LOOP, s.bgsound_auto_set_image_loop_play ? 1 : 0);
+    add_number(top, KEY_TEXT_WATERMARK, s.captionsOn ? 1 : 0);
+    add_number(top, KEY_FONT, s.captionFont);
+    add_number(top, KEY_FONT_SIZE, s.captionFontSize);
+    add_number(top, KEY_COLOR, s.captionColorScheme);
+    add_number(top, KEY_LOGO, s.logoOn ? 1 : 0);
+    add_text(top, KEY_LOGO_PATH, s.logoPath);
+    add_number(top, KEY_LOGO_LOCATION, s.logoPosition);
+    add_number(top, KEY_BGSOUND, s.musicOn ? 1 : 0);
+    add_number(top, KEY_FIT_PAUSE, s.fitPauseToMusic ? 1 : 0);
+    add_number(top, KEY_LOOP, s.loopPicturesToMusic ? 1 : 0);
     add_text(top, KEY_VIDEO_SIZE,
              s.videoSizeIndex == 0 ? std::string() : size_text_of({s.videoWidth, s.videoHeight}));
-    add_number(top, KEY_PAUSE_TIME, s.pause_time);
+    add_number(top, KEY_PAUSE_TIME, s.pauseIndex);
 
     cJSON* music = checked(cJSON_CreateArray());
     cJSON_AddItemToObject(top, KEY_MUSIC, music);
-    for (const std::string& path : album.music.bgsound_items)
+    for (const std::string& path : album.music.paths)
         cJSON_AddItemToArray(music, checked(cJSON_CreateString(path.c_str())));
 
     cJSON* pictures = checked(cJSON_CreateArray());
@@ -293,8 +292,8 @@ std::string project_to_json(const Album& album) {
         add_number(entry, KEY_ANIMATION_INDEX, picture.animationIndex);
         add_text(entry, KEY_ANIMATION_NAME, picture.animationName);
         add_text(entry, KEY_FILE_NAME, picture.fileName);
-        add_number(entry, KEY_CAPTION_LOCATION, picture.caption.watermark_location);
-        add_text(entry, KEY_CAPTION_TEXT, picture.caption.watermark_text);
+        add_number(entry, KEY_CAPTION_LOCATION, picture.caption.position);
+        add_text(entry, KEY_CAPTION_TEXT, picture.caption.text);
         cJSON_AddItemToArray(pictures, entry);
     }
     cJSON_AddItemToObject(top, KEY_PICTURES, pictures);
@@ -305,20 +304,20 @@ void reset_to_new_project(Album& album) {
     album.pictures.clear();
     album.music.clear();
     ProjectSettings& s = album.settings;
-    s.text_watermark = START.text_watermark;
-    s.text_watermark_font = START.text_watermark_font;
-    s.text_watermark_color = START.text_watermark_color;
-    s.logo = START.logo;
-    s.logo_path.clear();
-    s.logo_location = START.logo_location;
-    s.bgsound = START.bgsound;
-    s.bgsound_auto_set_pause_time = START.bgsound_auto_set_pause_time;
-    s.bgsound_auto_set_image_loop_play = START.bgsound_auto_set_image_loop_play;
+    s.captionsOn = START.captionsOn;
+    s.captionFont = START.captionFont;
+    s.captionColorScheme = START.captionColorScheme;
+    s.logoOn = START.logoOn;
+    s.logoPath.clear();
+    s.logoPosition = START.logoPosition;
+    s.musicOn = START.musicOn;
+    s.fitPauseToMusic = START.fitPauseToMusic;
+    s.loopPicturesToMusic = START.loopPicturesToMusic;
     s.videoSizeIndex = START.videoSizeIndex;
     s.videoWidth = START.videoWidth;
     s.videoHeight = START.videoHeight;
-    s.pause_time = START.pause_time;
-    set_pause_seconds(s, PAUSE_TIMES[static_cast<std::size_t>(START.pause_time)].seconds);
+    s.pauseIndex = START.pauseIndex;
+    set_pause_seconds(s, PAUSE_TIMES[static_cast<std::size_t>(START.pauseIndex)].seconds);
 }
 
 Status read_project(std::string_view bytes, Album& album, const ProjectReadContext& context,

@@ -130,13 +130,13 @@ std::string color_text_of(int windowsColor) {
 
 const CaptionColorScheme& caption_color_scheme(int index) {
     if (index < 0 || index >= static_cast<int>(CAPTION_COLOR_SCHEMES.size()))
-        index = ProjectSettings{}.text_watermark_color;
+        index = ProjectSettings{}.captionColorScheme;
     return CAPTION_COLOR_SCHEMES[static_cast<std::size_t>(index)];
 }
 
 int caption_font_size(int index) {
     if (index < 0 || index >= static_cast<int>(CAPTION_FONT_SIZES.size()))
-        index = ProjectSettings{}.text_watermark_font_size;
+        index = ProjectSettings{}.captionFontSize;
     return CAPTION_FONT_SIZES[static_cast<std::size_t>(index)];
 }
 

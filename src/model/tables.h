@@ -116,7 +116,7 @@ float pause_seconds_of_text(std::string_view text);
 
 // ---------------------------------------------------------- caption positions
 
-// Index = CaptionInfo::watermark_location.
+// Index = CaptionInfo::position.
 inline constexpr std::array<std::string_view, 9> CAPTION_POSITION_LABELS = {
     "贴边   - 左侧上方", "贴边   - 左侧下方", "贴边   - 右侧上方",
     "贴边   - 右侧下方", "中间下方",          "不贴边 - 左侧上方",
@@ -145,7 +145,7 @@ constexpr bool is_outlined(const CaptionColorScheme& scheme) {
     return scheme.boxColor == scheme.textColor;
 }
 
-// Index = ProjectSettings::text_watermark_color.
+// Index = ProjectSettings::captionColorScheme.
 inline constexpr std::array<CaptionColorScheme, 14> CAPTION_COLOR_SCHEMES = {{
     {"黑底白字", windows_color(0x000000), windows_color(0xffffff)},
     {"黑底黄字", windows_color(0x000000), windows_color(0xffff00)},
@@ -169,7 +169,7 @@ const CaptionColorScheme& caption_color_scheme(int index);
 
 // ---------------------------------------------------------- caption font sizes
 
-// Index = ProjectSettings::text_watermark_font_size; the label is the number.
+// Index = ProjectSettings::captionFontSize; the label is the number.
 inline constexpr std::array<int, 13> CAPTION_FONT_SIZES = {12, 14, 16, 18, 20, 24, 28,
                                                            32, 36, 42, 48, 56, 64};
 
@@ -178,7 +178,7 @@ int caption_font_size(int index);
 
 // ------------------------------------------------------------- logo positions
 
-// Index = ProjectSettings::logo_location.
+// Index = ProjectSettings::logoPosition.
 inline constexpr std::array<std::string_view, 4> LOGO_POSITION_LABELS = {
     "左侧上方", "左侧下方", "右侧上方", "右侧下方"};
 

@@ -21,13 +21,13 @@ int common_rate(const std::vector<int>& rates) {
 
 }  // namespace
 
-MusicCheck check_music(bool bgsound, const MusicList& music) {
+MusicCheck check_music(bool musicOn, const MusicList& music) {
     MusicCheck check;
-    if (!bgsound || music.size() == 0) return check;
+    if (!musicOn || music.size() == 0) return check;
     for (std::size_t row = 0; row < music.size(); ++row) {
-        if (!file_exists(music.bgsound_items[row])) {
+        if (!file_exists(music.paths[row])) {
             check.passed = false;
-            check.message = missing_file_message(music.bgsound_items[row]);
+            check.message = missing_file_message(music.paths[row]);
             check.row = static_cast<int>(row);
             return check;
         }

@@ -26,10 +26,10 @@ struct MusicCheck {
     Status status() const { return passed ? Status() : Status(Error{ErrorKind::NotFound, message}); }
 };
 
-// Checks the music the video will use (`bgsound` is the music switch). Files
+// Checks the music the video will use (`musicOn` is the music switch). Files
 // of differing sample rates are all resampled to one rate: the first standard
 // rate that one of them uses, else 44100.
-MusicCheck check_music(bool bgsound, const MusicList& music);
+MusicCheck check_music(bool musicOn, const MusicList& music);
 
 // The rate given to the encoder: the checked rate, or 44100 when none is required.
 int encoder_sample_rate(int mp3SampleRate);

@@ -222,7 +222,7 @@ int run_desktop(int argc, char** argv) {
 
     DesktopApp desktop(state, screen_facts(), chooserRows);
     desktop.show_centred();
-    desktop.commands().pause_chosen(state.album.settings.pause_time);
+    desktop.commands().pause_chosen(state.album.settings.pauseIndex);
 
     desktop.services().start(state.preferences.folders.musicDir);
 

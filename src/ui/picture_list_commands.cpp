@@ -248,10 +248,10 @@ void PictureListCommands::set_picture_animation(int position, int code) {
 
 void PictureListCommands::refresh_caption_badges() {
     std::vector<int> locations;
-    const bool captionsOn = album().settings.text_watermark;
+    const bool captionsOn = album().settings.captionsOn;
     for (const ImageItem& picture : album().pictures) {
-        const bool shown = captionsOn && picture.caption.enabled && !trim(picture.caption.watermark_text).empty();
-        locations.push_back(shown ? picture.caption.watermark_location : NO_BADGE);
+        const bool shown = captionsOn && picture.caption.enabled && !trim(picture.caption.text).empty();
+        locations.push_back(shown ? picture.caption.position : NO_BADGE);
     }
     strip_->set_caption_badges(std::move(locations));
 }

@@ -78,7 +78,7 @@ void PictureWidgets::wire_keys(KeyRules& keys) {
 void PictureWidgets::show_context_menu(const QPoint& globalPos) {
     contextMenu_->enable_for({static_cast<int>(state_.album.pictures.size()),
                               static_cast<int>(strip_->selected_positions().size()),
-                              state_.album.settings.text_watermark});
+                              state_.album.settings.captionsOn});
     contextMenu_->popup(globalPos);
 }
 

@@ -59,7 +59,7 @@ WindowCommands::WindowCommands(MainWindow& window, DesktopState& state)
     connect(caption->help, &QPushButton::clicked, this,
             [this] { show_notice(&window_, QString::fromUtf8(CAPTION_HELP)); });
     connect(caption->size, &QComboBox::currentIndexChanged, this,
-            [this](int index) { state_.album.settings.text_watermark_font_size = index; });
+            [this](int index) { state_.album.settings.captionFontSize = index; });
     connect(logo->enable, &QCheckBox::toggled, this, &WindowCommands::logo_switch_toggled);
     connect(logo->choose, &QPushButton::clicked, this, &WindowCommands::choose_logo);
     connect(logo->help, &QPushButton::clicked, this, [this] {
@@ -67,7 +67,7 @@ WindowCommands::WindowCommands(MainWindow& window, DesktopState& state)
                                 QMessageBox::Ok});
     });
     connect(logo->position, &QComboBox::currentIndexChanged, this,
-            [this](int index) { state_.album.settings.logo_location = index; });
+            [this](int index) { state_.album.settings.logoPosition = index; });
     connect(music->enable, &QCheckBox::toggled, this, &WindowCommands::music_switch_toggled);
     connect(music->fitPause, &QCheckBox::toggled, this, &WindowCommands::fit_pause_toggled);
     connect(music->loopPictures, &QCheckBox::toggled, this, &WindowCommands::loop_pictures_toggled);
@@ -91,46 +91,46 @@ void WindowCommands::fill_lists() {
     if (!fonts.isEmpty()) caption->set_sample_font(fonts.front());
     QStringList sizes;
     for (int size : CAPTION_FONT_SIZES) sizes << QString::number(size);
-    fill_drop_down_list(caption->size, sizes, state_.album.settings.text_watermark_font_size);
+    fill_drop_down_list(caption->size, sizes, state_.album.settings.captionFontSize);
     QStringList schemes;
     for (const CaptionColorScheme& scheme : CAPTION_COLOR_SCHEMES) schemes << qs(scheme.label);
-    fill_drop_down_list(caption->color, schemes, state_.album.settings.text_watermark_color);
+    fill_drop_down_list(caption->color, schemes, state_.album.settings.captionColorScheme);
     // The caption box holds what the project file can store, whole characters only.
     caption->text->setMaxLength(CAPTION_TEXT_WIDTH);
 
     fill_drop_down_list(window_.logoGroup()->position, labels_of(LOGO_POSITION_LABELS),
-                        state_.album.settings.logo_location);
+                        state_.album.settings.logoPosition);
 
     QStringList videoSizes;
     for (const VideoSizeList::Entry& entry : state_.videoSizes.entries()) videoSizes << qs(entry.label);
     fill_drop_down_list(window_.outputGroup()->size, videoSizes, 0);
     QStringList pauses;
     for (const PauseTime& pause : PAUSE_TIMES) pauses << qs(pause.label);
-    fill_drop_down_list(window_.outputGroup()->pause, pauses, state_.album.settings.pause_time);
+    fill_drop_down_list(window_.outputGroup()->pause, pauses, state_.album.settings.pauseIndex);
     show_album_settings();
 }
 
 void WindowCommands::show_album_settings() {
     const ProjectSettings& settings = state_.album.settings;
     CaptionGroup* caption = window_.captionGroup();
-    quietly(caption->enable, [&](QCheckBox* box) { box->setChecked(settings.text_watermark); });
-    quietly(caption->font, [&](QComboBox* list) { list->setCurrentIndex(state_.fonts.empty() ? -1 : settings.text_watermark_font); });
-    quietly(caption->size, [&](QComboBox* list) { list->setCurrentIndex(settings.text_watermark_font_size); });
-    quietly(caption->color, [&](QComboBox* list) { list->setCurrentIndex(settings.text_watermark_color); });
+    quietly(caption->enable, [&](QCheckBox* box) { box->setChecked(settings.captionsOn); });
+    quietly(caption->font, [&](QComboBox* list) { list->setCurrentIndex(state_.fonts.empty() ? -1 : settings.captionFont); });
+    quietly(caption->size, [&](QComboBox* list) { list->setCurrentIndex(settings.captionFontSize); });
+    quietly(caption->color, [&](QComboBox* list) { list->setCurrentIndex(settings.captionColorScheme); });
     if (caption->font->currentIndex() >= 0) caption->set_sample_font(caption->font->currentText());
     caption->apply_enabling();
     repaint_caption_sample();
 
     LogoGroup* logo = window_.logoGroup();
-    quietly(logo->enable, [&](QCheckBox* box) { box->setChecked(settings.logo); });
-    quietly(logo->position, [&](QComboBox* list) { list->setCurrentIndex(settings.logo_location); });
-    logo->path->setText(qs(settings.logo_path));
+    quietly(logo->enable, [&](QCheckBox* box) { box->setChecked(settings.logoOn); });
+    quietly(logo->position, [&](QComboBox* list) { list->setCurrentIndex(settings.logoPosition); });
+    logo->path->setText(qs(settings.logoPath));
     logo->apply_enabling();
 
     BgsoundGroup* music = window_.bgsoundGroup();
-    quietly(music->enable, [&](QCheckBox* box) { box->setChecked(settings.bgsound); });
-    quietly(music->fitPause, [&](QCheckBox* box) { box->setChecked(settings.bgsound_auto_set_pause_time); });
-    quietly(music->loopPictures, [&](QCheckBox* box) { box->setChecked(settings.bgsound_auto_set_image_loop_play); });
+    quietly(music->enable, [&](QCheckBox* box) { box->setChecked(settings.musicOn); });
+    quietly(music->fitPause, [&](QCheckBox* box) { box->setChecked(settings.fitPauseToMusic); });
+    quietly(music->loopPictures, [&](QCheckBox* box) { box->setChecked(settings.loopPicturesToMusic); });
     music->apply_enabling();
 
     OutputGroup* output = window_.outputGroup();
@@ -142,7 +142,7 @@ void WindowCommands::show_album_settings() {
     }
     quietly(output->size, [&](QComboBox* list) { list->setCurrentIndex(settings.videoSizeIndex); });
     shownSizeIndex_ = settings.videoSizeIndex;
-    quietly(output->pause, [&](QComboBox* list) { list->setCurrentIndex(settings.pause_time); });
+    quietly(output->pause, [&](QComboBox* list) { list->setCurrentIndex(settings.pauseIndex); });
     output->show_fitted_pause(false);
     fit_pause_if_asked();
     refresh_picture_count();
@@ -166,9 +166,9 @@ void WindowCommands::refresh_selection() {
     if (selected.size() != 1) return;
     captionEditSilent = false;
     const ImageItem& item = state_.album.pictures[static_cast<std::size_t>(selected.front())];
-    quietly(caption->position, [&](QComboBox* list) { list->setCurrentIndex(item.caption.watermark_location); });
+    quietly(caption->position, [&](QComboBox* list) { list->setCurrentIndex(item.caption.position); });
     // Written with the box's own signal blocked, so the text is not copied back.
-    quietly(caption->text, [&](QLineEdit* box) { box->setText(qs(item.caption.watermark_text)); });
+    quietly(caption->text, [&](QLineEdit* box) { box->setText(qs(item.caption.text)); });
 }
 
 void WindowCommands::refresh_picture_count() {
@@ -210,7 +210,7 @@ void WindowCommands::caption_switch_toggled() {
         return;
     }
     const bool on = caption->enable->isChecked();
-    state_.album.settings.text_watermark = on;
+    state_.album.settings.captionsOn = on;
     for (ImageItem& item : state_.album.pictures) item.caption.enabled = on;
     caption->apply_enabling();
     strip.refreshBadges();
@@ -221,13 +221,13 @@ void WindowCommands::caption_switch_toggled() {
 void WindowCommands::caption_position_chosen(int index) {
     std::optional<int> current = strip.currentPicture();
     if (!current || index < 0) return;
-    state_.album.pictures[static_cast<std::size_t>(*current)].caption.watermark_location = index;
+    state_.album.pictures[static_cast<std::size_t>(*current)].caption.position = index;
     strip.refreshBadges();
 }
 
 void WindowCommands::caption_font_chosen(int index) {
     if (index < 0) return;
-    state_.album.settings.text_watermark_font = index;
+    state_.album.settings.captionFont = index;
     const std::string name = cut_to_gbk_width(window_.captionGroup()->font->currentText().toStdString(), FONT_NAME_WIDTH);
     for (ImageItem& item : state_.album.pictures) item.caption.fontName = name;
     window_.captionGroup()->set_sample_font(window_.captionGroup()->font->currentText());
@@ -235,7 +235,7 @@ void WindowCommands::caption_font_chosen(int index) {
 
 void WindowCommands::caption_color_chosen(int index) {
     if (index < 0) return;
-    state_.album.settings.text_watermark_color = index;
+    state_.album.settings.captionColorScheme = index;
     const CaptionColorScheme& scheme = caption_color_scheme(index);
     for (ImageItem& item : state_.album.pictures) {
         item.caption.backgroundColor = scheme.boxColor;
@@ -245,7 +245,7 @@ void WindowCommands::caption_color_chosen(int index) {
 }
 
 void WindowCommands::repaint_caption_sample() {
-    const CaptionColorScheme& scheme = caption_color_scheme(state_.album.settings.text_watermark_color);
+    const CaptionColorScheme& scheme = caption_color_scheme(state_.album.settings.captionColorScheme);
     window_.captionGroup()->show_sample(rgb_of(scheme.textColor), rgb_of(scheme.boxColor), is_outlined(scheme));
 }
 
@@ -263,7 +263,7 @@ void WindowCommands::caption_text_edited(const QString& text) {
         return;
     std::optional<int> current = strip.currentPicture();
     if (!current) return;
-    state_.album.pictures[static_cast<std::size_t>(*current)].caption.watermark_text =
+    state_.album.pictures[static_cast<std::size_t>(*current)].caption.text =
         caption->text->text().trimmed().toStdString();
     strip.refreshBadges();
 }
@@ -271,7 +271,7 @@ void WindowCommands::caption_text_edited(const QString& text) {
 // ------------------------------------------------------------------ logo
 
 void WindowCommands::logo_switch_toggled() {
-    state_.album.settings.logo = window_.logoGroup()->enable->isChecked();
+    state_.album.settings.logoOn = window_.logoGroup()->enable->isChecked();
     window_.logoGroup()->apply_enabling();
 }
 
@@ -292,12 +292,12 @@ void WindowCommands::choose_logo() {
     }
     if (warning) {
         logo->path->clear();
-        state_.album.settings.logo_path.clear();
+        state_.album.settings.logoPath.clear();
         logo->choose->setFocus();
         return;
     }
     logo->path->setText(qs(*path));
-    state_.album.settings.logo_path = *path;
+    state_.album.settings.logoPath = *path;
 }
 
 // ------------------------------------------------------------------ music
@@ -309,7 +309,7 @@ void WindowCommands::reapply_pause_list() {
 
 void WindowCommands::music_switch_toggled() {
     BgsoundGroup* music = window_.bgsoundGroup();
-    state_.album.settings.bgsound = music->enable->isChecked();
+    state_.album.settings.musicOn = music->enable->isChecked();
     music->apply_enabling();
     if (music->enable->isChecked() && music->fitPause->isChecked() && state_.album.music.size() > 0) {
         fit_pause_if_asked();
@@ -320,7 +320,7 @@ void WindowCommands::music_switch_toggled() {
 
 void WindowCommands::fit_pause_toggled() {
     BgsoundGroup* music = window_.bgsoundGroup();
-    state_.album.settings.bgsound_auto_set_pause_time = music->fitPause->isChecked();
+    state_.album.settings.fitPauseToMusic = music->fitPause->isChecked();
     if (!music->fitPause->isChecked()) {
         reapply_pause_list();
         return;
@@ -328,7 +328,7 @@ void WindowCommands::fit_pause_toggled() {
     // The two options exclude each other.
     if (music->loopPictures->isChecked()) {
         quietly(music->loopPictures, [](QCheckBox* box) { box->setChecked(false); });
-        state_.album.settings.bgsound_auto_set_image_loop_play = false;
+        state_.album.settings.loopPicturesToMusic = false;
     }
     fit_pause_if_asked();
     refresh_video_length();
@@ -336,10 +336,10 @@ void WindowCommands::fit_pause_toggled() {
 
 void WindowCommands::loop_pictures_toggled() {
     BgsoundGroup* music = window_.bgsoundGroup();
-    state_.album.settings.bgsound_auto_set_image_loop_play = music->loopPictures->isChecked();
+    state_.album.settings.loopPicturesToMusic = music->loopPictures->isChecked();
     if (music->loopPictures->isChecked() && music->fitPause->isChecked()) {
         quietly(music->fitPause, [](QCheckBox* box) { box->setChecked(false); });
-        state_.album.settings.bgsound_auto_set_pause_time = false;
+        state_.album.settings.fitPauseToMusic = false;
         reapply_pause_list();
         return;
     }
@@ -380,7 +380,7 @@ void WindowCommands::pause_chosen(int index) {
     if (output->shows_fitted_pause()) {
         set_pause_seconds(settings, pause_seconds_of_text(output->fittedPause->text().toStdString()));
     } else if (index >= 0 && index < static_cast<int>(PAUSE_TIMES.size())) {
-        settings.pause_time = index;
+        settings.pauseIndex = index;
         set_pause_seconds(settings, PAUSE_TIMES[static_cast<std::size_t>(index)].seconds);
     }
     refresh_selection();

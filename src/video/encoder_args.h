@@ -28,7 +28,7 @@ struct EncoderArgs {
     int height = 0;
     std::string durationText;  // "HH:MM:SS.mmm"
     std::string logoName;      // the logo copy in the encoder's working folder; empty: no logo
-    int logoLocation = LOGO_TOP_RIGHT;  // ProjectSettings::logo_location
+    int logoLocation = LOGO_TOP_RIGHT;  // ProjectSettings::logoPosition
     std::string outputPath;
 };
 

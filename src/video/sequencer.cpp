@@ -30,7 +30,7 @@ Frame picture_canvas(const FrameStream& stream, const ImageItem& item) {
 // The picture's caption, or none when it has none or it cannot be drawn.
 std::optional<CaptionOverlay> picture_caption(const FrameStream& stream, const ImageItem& item) {
     const CaptionInfo& caption = item.caption;
-    if (caption.enabled == 0 || caption.watermark_text.empty()) return std::nullopt;
+    if (caption.enabled == 0 || caption.text.empty()) return std::nullopt;
     // A font missing from this computer's table is drawn with the first entry.
     const FontEntry* font = stream.fonts ? stream.fonts->entry_for(caption.fontName) : nullptr;
     if (!font) return std::nullopt;
@@ -39,11 +39,11 @@ std::optional<CaptionOverlay> picture_caption(const FrameStream& stream, const I
     style.boxColor = color_text_of(caption.backgroundColor);
     style.textColor = color_text_of(caption.textColor);
     style.fontPath = font->path;
-    style.fontSize = caption_font_size(settings.text_watermark_font_size);
-    style.position = caption.watermark_location;
+    style.fontSize = caption_font_size(settings.captionFontSize);
+    style.position = caption.position;
     style.margins = settings.captionMargins;
     Result<CaptionOverlay> overlay =
-        caption_render(settings.videoWidth, settings.videoHeight, caption.watermark_text, style);
+        caption_render(settings.videoWidth, settings.videoHeight, caption.text, style);
     if (!overlay) {
         report(stream, item, overlay.error());
         return std::nullopt;

@@ -62,12 +62,12 @@ Result<std::unique_ptr<VideoJob>> VideoJob::start(VideoJobSpec spec, VideoJobObs
     job->staging_ = std::move(staging).value();
 
     const ProjectSettings& settings = job->spec_.album->settings;
-    if (settings.logo && !settings.logo_path.empty()) {
-        if (Status copied = job->staging_->copy_logo(settings.logo_path); !copied) return copied.error();
+    if (settings.logoOn && !settings.logoPath.empty()) {
+        if (Status copied = job->staging_->copy_logo(settings.logoPath); !copied) return copied.error();
     }
     const MusicList& music = job->spec_.album->music;
-    if (settings.bgsound && music.size() > 0) {
-        if (Status linked = job->staging_->link_music(music.bgsound_items); !linked) return linked.error();
+    if (settings.musicOn && music.size() > 0) {
+        if (Status linked = job->staging_->link_music(music.paths); !linked) return linked.error();
     }
     try {
         job->thread_ = std::thread(&VideoJob::run, job.get());
@@ -136,7 +136,7 @@ EncoderArgs VideoJob::encoder_args() const {
     args.height = settings.videoHeight;
     args.durationText = spec_.durationText;
     args.logoName = staging_->logo_name();
-    args.logoLocation = settings.logo_location;
+    args.logoLocation = settings.logoPosition;
     args.outputPath = staging_->partial_path();
     return args;
 }

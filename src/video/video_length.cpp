@@ -86,7 +86,7 @@ Result<LoopCount> loop_picture_count(const Album& album) {
 
 bool loops_over_music(const Album& album) {
     const ProjectSettings& settings = album.settings;
-    return settings.bgsound && settings.bgsound_auto_set_image_loop_play && music_length(album.music) > 0;
+    return settings.musicOn && settings.loopPicturesToMusic && music_length(album.music) > 0;
 }
 
 Result<LoopCount> stream_extent(const Album& album) {

@@ -116,7 +116,7 @@ TEST_F(Desk, AddsMeasuredMp3FilesOnly) {
                                        tone("c.wav")};
     EXPECT_EQ(desk.add_files(chosen), 2);
     ASSERT_EQ(album.music.size(), 2u);
-    EXPECT_EQ(album.music.bgsound_items[1], chosen[1]);
+    EXPECT_EQ(album.music.paths[1], chosen[1]);
     EXPECT_EQ(album.music.musicSampleRates[1], 22050);
     EXPECT_GT(album.music.musicDurations[0], 250.0f);
     EXPECT_EQ(desk.row_text(1).substr(0, 5), "B.MP3");
@@ -168,7 +168,7 @@ TEST_F(Desk, PreviewMusicMovesOnToTheNextFileAndWrapsToTheFirst) {
     EXPECT_EQ(auditionsEnded, 0);
 
     // Music switched off: the preview plays none.
-    album.settings.bgsound = false;
+    album.settings.musicOn = false;
     desk.preview_started();
     desk.preview_music_play();
     EXPECT_FALSE(desk.preview_music_playing());

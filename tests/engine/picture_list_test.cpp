@@ -33,7 +33,7 @@ Album numbered_album(int count) {
         item.fileName = item.path;
         item.animationIndex = 10 + i;
         item.animationName = animation_name_of(10 + i);
-        item.caption.watermark_text = "c" + std::to_string(i);
+        item.caption.text = "c" + std::to_string(i);
         album.pictures.push_back(item);
     }
     return album;
@@ -156,7 +156,7 @@ TEST(PictureList, MovingAPictureTakesItsCaptionAlongAndLeavesTheAnimationsInPlac
     const std::vector<int> codes = codes_of(album);
     EXPECT_EQ(move_picture(album, 1, MoveDirection::Left), 0);
     EXPECT_EQ(paths_of(album), (std::vector<std::string>{"1", "0", "2"}));
-    EXPECT_EQ(album.pictures[0].caption.watermark_text, "c1");
+    EXPECT_EQ(album.pictures[0].caption.text, "c1");
     EXPECT_EQ(album.pictures[0].fileName, "1");
     EXPECT_EQ(codes_of(album), codes);
     EXPECT_EQ(album.pictures[0].animationName, animation_name_of(10));

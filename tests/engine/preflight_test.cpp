@@ -23,15 +23,15 @@ TEST_F(EngineTest, PreflightChecksRunInOrder) {
         {"empty album", [] {}, PreflightCheck::Pictures, NO_PICTURES_MESSAGE},
         {"pictures, no size; logo and music broken too", [&] {
              add_pictures(2);
-             settings.logo = true;
-             settings.logo_path = bigLogo;
+             settings.logoOn = true;
+             settings.logoPath = bigLogo;
              session->album.music.add(missingMusic, 1000.f, 44100);
          },
          PreflightCheck::VideoSize, "请选择视频尺寸"},
         {"a size", [&] { set_video_size(*session, {256, 256}); }, PreflightCheck::Logo,
          "选择的图标尺寸过大(600 x 600)，请选择一个不大于 256 x 256 的图标。"},
-        {"no logo", [&] { settings.logo = false; }, PreflightCheck::Music, ""},
-        {"no music", [&] { settings.bgsound = false; }, std::nullopt, ""},
+        {"no logo", [&] { settings.logoOn = false; }, PreflightCheck::Music, ""},
+        {"no music", [&] { settings.musicOn = false; }, std::nullopt, ""},
     };
     for (const Step& step : steps) {
         step.change();

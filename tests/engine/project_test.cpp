@@ -46,12 +46,12 @@ TEST_F(EngineTest, OpenReadsTheProjectAndNamesTheWindowAfterIt) {
     EXPECT_EQ(album.pictures[0].animationIndex, 20);
     EXPECT_EQ(album.pictures[1].path, b);
     EXPECT_EQ(album.pictures[1].animationIndex, 22);  // its own entry, not the missing one's
-    EXPECT_EQ(album.pictures[1].caption.watermark_text, "t2");
+    EXPECT_EQ(album.pictures[1].caption.text, "t2");
     EXPECT_EQ(report.thumbnails.size(), 2u);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_EQ(report.warnings[0].kind, ProjectWarning::Kind::PictureSkipped);
     EXPECT_EQ(report.warnings[0].message, "图片读取失败:\r\n" + folder / "missing.jpg");
-    EXPECT_EQ(album.settings.logo_location, 2);
+    EXPECT_EQ(album.settings.logoPosition, 2);
     EXPECT_EQ(album.settings.videoWidth, 1000);
     EXPECT_EQ(session->project.path, path);
     EXPECT_EQ(window_title(*session), "Corvane电子相册制作工具 V6.5 - trip.dat");
@@ -70,7 +70,7 @@ TEST_F(EngineTest, OpenOfADamagedProjectKeepsWhatWasReadBeforeTheFault) {
     EXPECT_EQ(opened.message(), "文件格式不对！");
     ASSERT_EQ(session->album.pictures.size(), 2u);   // the pictures read stay
     EXPECT_EQ(session->album.settings.videoWidth, 1000);  // and the settings before the missing one
-    EXPECT_EQ(session->album.settings.text_watermark_color, 3);
+    EXPECT_EQ(session->album.settings.captionColorScheme, 3);
     EXPECT_EQ(session->project.path, "");  // but the project stays untitled
     EXPECT_EQ(session->project.name, "新项目");
 

@@ -25,8 +25,8 @@ protected:
         MagickTransformImageColorspace(cmyk.get(), CMYKColorspace);
         cmyk_ = test::write_temp("cmyk-logo.jpg", test::encode(cmyk.get(), "JPEG"));
         gif_ = test::write_temp("logo.gif", test::encode_picture("GIF", 20, 20, "#00ff00"));
-        settings_.logo = true;
-        settings_.logo_path = png_;
+        settings_.logoOn = true;
+        settings_.logoPath = png_;
         settings_.videoWidth = 480;
         settings_.videoHeight = 360;
     }
@@ -67,20 +67,20 @@ TEST_F(Logo, CheckRefusesMissingUnsupportedAndOversizedLogos) {
          "选择的图标尺寸过大(500 x 300)，请选择一个不大于 480 x 360 的图标。"},
     };
     for (const Case& c : cases) {
-        settings_.logo_path = c.path;
+        settings_.logoPath = c.path;
         Status status = logo_check(settings_, false, preview);
         ASSERT_FALSE(status.ok()) << c.path;
         EXPECT_EQ(status.kind(), c.kind);
         EXPECT_EQ(status.message(), c.message);
     }
-    settings_.logo_path = png_;
+    settings_.logoPath = png_;
     EXPECT_TRUE(logo_check(settings_, false, preview).ok());
     EXPECT_FALSE(preview.has_value());  // a video job loads nothing
 }
 
 TEST_F(Logo, PreviewLoadsThePlacedLogoAndForgetsItWhenSwitchedOff) {
     std::optional<PreviewLogo> preview;
-    settings_.logo_location = 3;
+    settings_.logoPosition = 3;
     ASSERT_TRUE(logo_check(settings_, true, preview).ok());
     ASSERT_TRUE(preview.has_value());
     EXPECT_EQ(MagickGetImageWidth(preview->image.get()), 50u);
@@ -88,12 +88,12 @@ TEST_F(Logo, PreviewLoadsThePlacedLogoAndForgetsItWhenSwitchedOff) {
     EXPECT_EQ(preview->y, 320);
 
     // A logo that no longer decodes keeps the one already loaded.
-    settings_.logo_path = test::write_temp("broken-logo.png", std::vector<std::uint8_t>{
+    settings_.logoPath = test::write_temp("broken-logo.png", std::vector<std::uint8_t>{
         0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 8, 0, 0, 0, 8, 8, 2});
     ASSERT_TRUE(logo_check(settings_, true, preview).ok());
     EXPECT_TRUE(preview.has_value());
 
-    settings_.logo = false;
+    settings_.logoOn = false;
     ASSERT_TRUE(logo_check(settings_, true, preview).ok());
     EXPECT_FALSE(preview.has_value());
 }

@@ -11,26 +11,26 @@ FontTable two_fonts() { return FontTable{{{"黑体", "/fonts/hei.ttc"}, {"宋体
 
 TEST(NewCaption, TakesTheAlbumsCurrentCaptionStyle) {
     ProjectSettings settings;
-    settings.text_watermark = true;
-    settings.text_watermark_color = 7;  // pink box, white text
-    settings.text_watermark_font = 1;
+    settings.captionsOn = true;
+    settings.captionColorScheme = 7;  // pink box, white text
+    settings.captionFont = 1;
     CaptionInfo caption = new_caption_info(settings, two_fonts());
     EXPECT_EQ(caption.enabled, 1);
-    EXPECT_EQ(caption.watermark_location, 4);
+    EXPECT_EQ(caption.position, 4);
     EXPECT_EQ(caption.backgroundColor, 0x009D61FF);
     EXPECT_EQ(caption.textColor, 0x00FFFFFF);
     EXPECT_EQ(caption.fontName, "宋体");
-    EXPECT_EQ(caption.watermark_text, "");
+    EXPECT_EQ(caption.text, "");
 
-    settings.text_watermark = false;
+    settings.captionsOn = false;
     EXPECT_EQ(new_caption_info(settings, two_fonts()).enabled, 0);
 }
 
 TEST(NewCaption, FontNameFromWhatTheTableHolds) {
     ProjectSettings settings;
-    settings.text_watermark_font = 0;
+    settings.captionFont = 0;
     EXPECT_EQ(new_caption_info(settings, FontTable{}).fontName, "");
-    settings.text_watermark_font = 4;  // saved on a computer with more fonts
+    settings.captionFont = 4;  // saved on a computer with more fonts
     EXPECT_EQ(new_caption_info(settings, two_fonts()).fontName, "黑体");
 }
 

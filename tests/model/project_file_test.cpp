@@ -71,8 +71,8 @@ ImageItem picture(std::string path, int animation, int location, std::string cap
     ImageItem item = new_image_item(std::move(path), ProjectSettings{}, FONTS);
     item.animationIndex = animation;
     item.animationName = animation_name(animation);
-    item.caption.watermark_location = location;
-    item.caption.watermark_text = std::move(caption);
+    item.caption.position = location;
+    item.caption.text = std::move(caption);
     return item;
 }
 
@@ -80,19 +80,19 @@ ImageItem picture(std::string path, int animation, int location, std::string cap
 Album sample_album(VideoSizeList& sizes) {
     Album album;
     ProjectSettings& s = album.settings;
-    s.text_watermark = true;
-    s.text_watermark_font = 1;
-    s.text_watermark_font_size = 3;
-    s.text_watermark_color = 7;
-    s.logo = true;
-    s.logo_path = "/home/用户/标志.png";
-    s.logo_location = 3;
-    s.bgsound = false;
-    s.bgsound_auto_set_pause_time = true;
+    s.captionsOn = true;
+    s.captionFont = 1;
+    s.captionFontSize = 3;
+    s.captionColorScheme = 7;
+    s.logoOn = true;
+    s.logoPath = "/home/用户/标志.png";
+    s.logoPosition = 3;
+    s.musicOn = false;
+    s.fitPauseToMusic = true;
     s.videoSizeIndex = sizes.add_custom({1000, 500});
     s.videoWidth = 1000;
     s.videoHeight = 500;
-    s.pause_time = 30;
+    s.pauseIndex = 30;
     set_pause_seconds(s, PAUSE_TIMES[30].seconds);
     album.music.add("/音乐/海边.mp3", 61234.5f, 44100);
     album.music.add("/音乐/b.MP3", 1000.f, 44100);
@@ -111,7 +111,7 @@ Album sample_album(VideoSizeList& sizes) {
 ProjectReader reader_measuring(const Album& album) {
     ProjectReader reader;
     for (std::size_t i = 0; i < album.music.size(); ++i)
-        reader.music[album.music.bgsound_items[i]] = {album.music.musicDurations[i], album.music.musicSampleRates[i]};
+        reader.music[album.music.paths[i]] = {album.music.musicDurations[i], album.music.musicSampleRates[i]};
     return reader;
 }
 
@@ -162,8 +162,8 @@ TEST(ProjectFile, WrittenReadAndWrittenAgainIsByteIdentical) {
     EXPECT_TRUE(reader.warnings.empty());
     EXPECT_EQ(project_to_json(read), first);
     expect_same_album(read, album);
-    EXPECT_EQ(read.pictures[0].caption.watermark_text, "誠实的\"日落\" \\ 旅行");
-    EXPECT_EQ(read.settings.logo_path, "/home/用户/标志.png");
+    EXPECT_EQ(read.pictures[0].caption.text, "誠实的\"日落\" \\ 旅行");
+    EXPECT_EQ(read.settings.logoPath, "/home/用户/标志.png");
 
     // On disk it is GBK: the trail byte 0x5C of 誠 escaped as the old printer did.
     EXPECT_FALSE(is_valid_utf8(first));
@@ -203,19 +203,19 @@ TEST(ProjectFile, ReadsALegacyGbkFileWithCapitalKeysAndNoOptionalMembers) {
     const ImageItem& p = album.pictures[0];
     EXPECT_EQ(p.path, "/日落.jpg");
     EXPECT_EQ(p.fileName, "日落");
-    EXPECT_EQ(p.caption.watermark_text, "誠实 \\ 海边");
+    EXPECT_EQ(p.caption.text, "誠实 \\ 海边");
     EXPECT_EQ(p.animationIndex, 5);
     EXPECT_EQ(p.animationName, "动画5");  // from the catalogue, not the file
-    EXPECT_EQ(p.caption.watermark_location, 2);
+    EXPECT_EQ(p.caption.position, 2);
     // The album-wide caption style reaches the picture.
     EXPECT_EQ(p.caption.enabled, 1);
     EXPECT_EQ(p.caption.fontName, "黑体");
     EXPECT_EQ(p.caption.backgroundColor, CAPTION_COLOR_SCHEMES[0].boxColor);
     EXPECT_EQ(p.caption.textColor, CAPTION_COLOR_SCHEMES[0].textColor);
     // Defaults of the optional members.
-    EXPECT_EQ(album.settings.text_watermark_font_size, 8);
-    EXPECT_FALSE(album.settings.bgsound_auto_set_image_loop_play);
-    EXPECT_TRUE(album.music.bgsound_items.empty());
+    EXPECT_EQ(album.settings.captionFontSize, 8);
+    EXPECT_FALSE(album.settings.loopPicturesToMusic);
+    EXPECT_TRUE(album.music.paths.empty());
     EXPECT_EQ(album.settings.videoSizeIndex, 16);
     EXPECT_EQ(album.settings.videoWidth, 1280);
     EXPECT_EQ(album.settings.videoHeight, 720);
@@ -225,10 +225,10 @@ TEST(ProjectFile, ReadsALegacyGbkFileWithCapitalKeysAndNoOptionalMembers) {
 TEST(ProjectFile, TextWithoutAGbkFormIsKeptAsUtf8) {
     ProjectReader writer;
     Album no_gbk_form = sample_album(writer.sizes);
-    no_gbk_form.pictures[1].caption.watermark_text = "海边 😀";
+    no_gbk_form.pictures[1].caption.text = "海边 😀";
     // The only text is 模, whose GBK bytes C4 A3 are also valid UTF-8 (ģ).
     Album reads_as_utf8;
-    reads_as_utf8.settings.logo_path = "/模";
+    reads_as_utf8.settings.logoPath = "/模";
     for (const Album* album : {&no_gbk_form, &reads_as_utf8}) {
         std::string text = project_to_json(*album);
         EXPECT_TRUE(is_valid_utf8(text));
@@ -236,8 +236,8 @@ TEST(ProjectFile, TextWithoutAGbkFormIsKeptAsUtf8) {
         ProjectReader reader = reader_measuring(*album);
         Album read = reader.read_ok(text);
         for (std::size_t i = 0; i < album->pictures.size(); ++i)
-            EXPECT_EQ(read.pictures[i].caption.watermark_text, album->pictures[i].caption.watermark_text);
-        EXPECT_EQ(read.settings.logo_path, album->settings.logo_path);
+            EXPECT_EQ(read.pictures[i].caption.text, album->pictures[i].caption.text);
+        EXPECT_EQ(read.settings.logoPath, album->settings.logoPath);
         EXPECT_EQ(project_to_json(read), text);
     }
 }
@@ -268,9 +268,9 @@ TEST(ProjectFile, MissingRequiredMemberStopsAfterWhatCameBefore) {
     EXPECT_EQ(read.music.size(), 2u);
     EXPECT_EQ(read.pictures.size(), 2u);
     EXPECT_EQ(read.pictures[0].caption.fontName, "宋体");
-    EXPECT_EQ(read.settings.logo_location, 3);
+    EXPECT_EQ(read.settings.logoPosition, 3);
     EXPECT_EQ(read.settings.videoWidth, 1000);
-    EXPECT_EQ(read.settings.pause_time, 21);  // untouched
+    EXPECT_EQ(read.settings.pauseIndex, 21);  // untouched
 }
 
 TEST(ProjectFile, MalformedFilesAreRejected) {
@@ -317,14 +317,14 @@ TEST(ProjectFile, IndicesOutsideTheirTablesSelectTheStartEntry) {
         int expected;
     };
     const Case cases[] = {
-        {"\"logo_location\":7", &ProjectSettings::logo_location, 2},
-        {"\"logo_location\":3", &ProjectSettings::logo_location, 3},
-        {"\"logo_location\":-1", &ProjectSettings::logo_location, 2},
-        {"\"text_watermark_color\":14", &ProjectSettings::text_watermark_color, 8},
-        {"\"text_watermark_font_size\":13", &ProjectSettings::text_watermark_font_size, 8},
-        {"\"text_watermark_font\":2", &ProjectSettings::text_watermark_font, 0},
-        {"\"pause_time\":38", &ProjectSettings::pause_time, 21},
-        {"\"pause_time\":0", &ProjectSettings::pause_time, 0},
+        {"\"logo_location\":7", &ProjectSettings::logoPosition, 2},
+        {"\"logo_location\":3", &ProjectSettings::logoPosition, 3},
+        {"\"logo_location\":-1", &ProjectSettings::logoPosition, 2},
+        {"\"text_watermark_color\":14", &ProjectSettings::captionColorScheme, 8},
+        {"\"text_watermark_font_size\":13", &ProjectSettings::captionFontSize, 8},
+        {"\"text_watermark_font\":2", &ProjectSettings::captionFont, 0},
+        {"\"pause_time\":38", &ProjectSettings::pauseIndex, 21},
+        {"\"pause_time\":0", &ProjectSettings::pauseIndex, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
@@ -344,7 +344,7 @@ TEST(ProjectFile, IndicesOutsideTheirTablesSelectTheStartEntry) {
     album = reader.read_ok(project_with(
         "\"imgs\":[{\"path\":\"/a.jpg\",\"animationIndex\":120,\"animationName\":\"x\","
         "\"fileName\":\"a\",\"watermark_location\":9,\"watermark_text\":\"\"}]"));
-    EXPECT_EQ(album.pictures[0].caption.watermark_location, 4);
+    EXPECT_EQ(album.pictures[0].caption.position, 4);
     EXPECT_EQ(album.pictures[0].animationIndex, 120);
     EXPECT_EQ(album.pictures[0].animationName, "无动画");
 }
@@ -393,7 +393,7 @@ TEST(ProjectFile, MusicEntriesAreMeasuredAndFiltered) {
     reader.music["/m/sound.wav"] = {5000.f, 44100};  // measurable, but not named .mp3
     Album album = reader.read_ok(project_with(
         "\"bgsound_items\":[\"/m/sound.wav\",\"/m/one.MP3\",\"/m/gone.mp3\",\"/m/two.mp3\"]"));
-    EXPECT_EQ(album.music.bgsound_items, (std::vector<std::string>{"/m/one.MP3", "/m/two.mp3"}));
+    EXPECT_EQ(album.music.paths, (std::vector<std::string>{"/m/one.MP3", "/m/two.mp3"}));
     EXPECT_EQ(album.music.musicDurations, (std::vector<float>{2000.f, 3000.f}));
     EXPECT_EQ(album.music.musicSampleRates, (std::vector<int>{44100, 48000}));
     ASSERT_EQ(reader.warnings.size(), 2u);
@@ -412,7 +412,7 @@ TEST(ProjectFile, UnreadablePictureIsSkippedWithItsSettings) {
     ASSERT_EQ(read.pictures.size(), 2u);
     EXPECT_EQ(read.pictures[1].path, "/相册/b.png");
     EXPECT_EQ(read.pictures[1].fileName, "海边");
-    EXPECT_EQ(read.pictures[1].caption.watermark_location, 8);
+    EXPECT_EQ(read.pictures[1].caption.position, 8);
     EXPECT_EQ(read.pictures[1].animationIndex, 99);
     ASSERT_EQ(reader.warnings.size(), 1u);
     EXPECT_EQ(reader.warnings[0].kind, ProjectWarning::Kind::PictureSkipped);
@@ -425,7 +425,7 @@ TEST(ProjectFile, CaptionsCannotBeOnWithoutACaptionFont) {
     Album album = reader.read_ok(project_with(
         "\"imgs\":[{\"path\":\"/a.jpg\",\"animationIndex\":1,\"animationName\":\"\","
         "\"fileName\":\"a\",\"watermark_location\":4,\"watermark_text\":\"字\"}]"));
-    EXPECT_FALSE(album.settings.text_watermark);
+    EXPECT_FALSE(album.settings.captionsOn);
     EXPECT_EQ(album.pictures[0].caption.enabled, 0);
     EXPECT_EQ(album.pictures[0].caption.fontName, "");
     ASSERT_EQ(reader.warnings.size(), 1u);
@@ -460,7 +460,7 @@ TEST(ProjectFile, LongTextsAreCutToTheirFieldsOnCharacterBoundaries) {
     Album album = reader.read_ok(project_with(
         "\"imgs\":[{\"path\":\"/a.jpg\",\"animationIndex\":1,\"animationName\":\"\","
         "\"fileName\":\"a\",\"watermark_location\":4,\"watermark_text\":\"" + chinese_200 + "\"}]"));
-    EXPECT_EQ(utf8_to_gbk(album.pictures[0].caption.watermark_text).size(), 194u);
+    EXPECT_EQ(utf8_to_gbk(album.pictures[0].caption.text).size(), 194u);
 }
 
 class ProjectFiles : public testing::Test {
@@ -525,7 +525,7 @@ TEST_F(ProjectFiles, ChangeTest) {
     EXPECT_FALSE(project_is_modified(album, saved, temp));
 
     Album changed = album;
-    changed.pictures[0].caption.watermark_text = "新的";
+    changed.pictures[0].caption.text = "新的";
     EXPECT_TRUE(project_is_modified(changed, saved, temp));
 
     Album with_temporary_picture = changed;
@@ -545,12 +545,12 @@ TEST(ProjectReset, KeepsFontSizeAndPreferences) {
     reset_to_new_project(album);
     EXPECT_TRUE(album.pictures.empty());
     EXPECT_EQ(album.music.size(), 0u);
-    EXPECT_EQ(album.settings.text_watermark_font_size, 3);
+    EXPECT_EQ(album.settings.captionFontSize, 3);
     EXPECT_EQ(album.settings.fillColor, "#000000");
     EXPECT_EQ(album.settings.loopAnimationIndex, 5);
     EXPECT_EQ(album.settings.defaultNameMode, DefaultNameMode::FirstPictureName);
     Album expected;
-    expected.settings.text_watermark_font_size = 3;
+    expected.settings.captionFontSize = 3;
     EXPECT_EQ(project_to_json(album), project_to_json(expected));
     EXPECT_EQ(album.settings.pauseFrames, 50);
 }

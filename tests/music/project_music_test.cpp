@@ -41,7 +41,7 @@ TEST(ProjectMusic, KeepsMeasurableMp3FilesInOrder) {
     Result<LoadedProject> loaded = load_project_file(project, context);
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     const MusicList& music = loaded->album.music;
-    EXPECT_EQ(music.bgsound_items, (std::vector<std::string>{tone, tone}));
+    EXPECT_EQ(music.paths, (std::vector<std::string>{tone, tone}));
     EXPECT_EQ(music.musicSampleRates, (std::vector<int>{48000, 48000}));
     EXPECT_EQ(music.musicDurations[0], mp3_measure(tone));
     EXPECT_EQ(loaded->warnings.size(), 3u);

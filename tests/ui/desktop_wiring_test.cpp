@@ -92,7 +92,7 @@ protected:
 
     std::vector<int> caption_locations() {
         std::vector<int> all;
-        for (const ImageItem& item : state.album.pictures) all.push_back(item.caption.watermark_location);
+        for (const ImageItem& item : state.album.pictures) all.push_back(item.caption.position);
         return all;
     }
 
@@ -113,7 +113,7 @@ TEST_F(DesktopWiring, TheContextMenuEnablesItsEntriesByTheListAndActsOnIt) {
     EXPECT_EQ(enabled_entries(right_click()), QStringList({"添加图片", "移除全部", "更换一组动画"}));
     add_pictures(2);
     test::find_named<QCheckBox>(&window(), QStringLiteral("加文字"))->click();
-    ASSERT_TRUE(state.album.settings.text_watermark);
+    ASSERT_TRUE(state.album.settings.captionsOn);
     const QStringList arrangements = {"自动贴边对角排列文字", "自动贴边交叉排列文字", "自动不贴边对角排列文字",
                                       "自动不贴边交叉排列文字", "自动中间下方排列文字"};
     strip().clearSelection();

@@ -162,7 +162,7 @@ TEST_F(MusicGroup, AMissingFileStopsTheCheckWithItsRowSelected) {
     EXPECT_EQ(boxes[0].text, QStringLiteral("背景音乐 [gone.mp3] 已不存在，请重新选择。"));
     EXPECT_EQ(group->list->currentRow(), 1);
 
-    album.settings.bgsound = false;  // music off: nothing to check
+    album.settings.musicOn = false;  // music off: nothing to check
     EXPECT_TRUE(view->check_music());
 }
 

@@ -146,7 +146,7 @@ TEST_F(StripFixture, DroppingAddsOnlyPicturesAndReportsFilesThatAreNot) {
 
 TEST_F(StripFixture, MovingAndShufflingCarryPicturesAndCaptionsButNotAnimations) {
     add_and_wait(pictures(5));
-    album.pictures[1].caption.watermark_text = "second";
+    album.pictures[1].caption.text = "second";
     const QStringList labelsBefore = labels();
 
     strip.select_only(1);
@@ -155,7 +155,7 @@ TEST_F(StripFixture, MovingAndShufflingCarryPicturesAndCaptionsButNotAnimations)
     EXPECT_EQ(album_names(), labelsBefore);
     EXPECT_EQ(picture_index(0), 1);
     EXPECT_EQ(picture_index(1), 0);
-    EXPECT_EQ(album.pictures[0].caption.watermark_text, "second");
+    EXPECT_EQ(album.pictures[0].caption.text, "second");
     EXPECT_EQ(thumbnail_colour(0), colour_of(1));
     EXPECT_EQ(thumbnail_colour(1), colour_of(0));
     EXPECT_EQ(strip.selected_positions(), std::vector<int>{0});
@@ -207,18 +207,18 @@ TEST_F(StripFixture, BulkAnimationsKeepTheFirstPictureWithoutOne) {
 
 TEST_F(StripFixture, CaptionArrangementsMoveTheBadges) {
     add_and_wait(pictures(3));
-    album.settings.text_watermark = true;
+    album.settings.captionsOn = true;
     for (ImageItem& p : album.pictures) {
         p.caption.enabled = 1;
-        p.caption.watermark_location = 4;
-        p.caption.watermark_text = "caption";
+        p.caption.position = 4;
+        p.caption.text = "caption";
     }
-    album.pictures[2].caption.watermark_text = "  ";  // blank: no badge
+    album.pictures[2].caption.text = "  ";  // blank: no badge
 
     commands.arrange_captions(CaptionArrangement::edge_diagonal);
-    EXPECT_EQ(album.pictures[0].caption.watermark_location, 1);
-    EXPECT_EQ(album.pictures[1].caption.watermark_location, 2);
-    EXPECT_EQ(album.pictures[2].caption.watermark_location, 1);
+    EXPECT_EQ(album.pictures[0].caption.position, 1);
+    EXPECT_EQ(album.pictures[1].caption.position, 2);
+    EXPECT_EQ(album.pictures[2].caption.position, 1);
     QLabel* bottomLeft = strip.shown_badge(0);
     QLabel* topRight = strip.shown_badge(1);
     ASSERT_TRUE(bottomLeft && topRight);
@@ -231,7 +231,7 @@ TEST_F(StripFixture, CaptionArrangementsMoveTheBadges) {
     EXPECT_GT(topRight->x() - second.left(), 100);           // at the right edge
     EXPECT_LT(topRight->y(), second.top() + 20);              // near the top
 
-    album.settings.text_watermark = false;
+    album.settings.captionsOn = false;
     commands.refresh_caption_badges();
     EXPECT_FALSE(strip.shown_badge(0));
 }

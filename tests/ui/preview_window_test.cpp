@@ -39,7 +39,7 @@ protected:
         album.settings.videoWidth = 160;
         album.settings.videoHeight = 120;
         set_pause_frames(5);
-        album.settings.bgsound = true;
+        album.settings.musicOn = true;
 
         music = new MusicListView(*window.bgsoundGroup(), album);
         command = new PreviewCommand(&window, album, fonts, *music, 2);

@@ -91,7 +91,7 @@ TEST_F(ProjectCommandsTest, SaveAsNeedsASavedProjectAndSaveAChange) {
     EXPECT_EQ(state.project.path, project_file("album.dat"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Corvane电子相册制作工具 V6.5 - album.dat"));
     EXPECT_EQ(menu_states(), std::pair(false, true));  // saved and unchanged
-    state.album.pictures[0].caption.watermark_text = "changed";
+    state.album.pictures[0].caption.text = "changed";
     EXPECT_EQ(menu_states(), std::pair(true, true));
 
     // A name that already ends in .DAT keeps it.
@@ -154,7 +154,7 @@ TEST_F(ProjectCommandsTest, OpenReportsMissingPicturesAndAFormatErrorKeepsWhatWa
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].startsWith(QStringLiteral("图片读取失败:\r\n")));
     ASSERT_EQ(state.album.pictures.size(), 1u);
-    EXPECT_EQ(state.album.pictures[0].caption.watermark_text, "hi");
+    EXPECT_EQ(state.album.pictures[0].caption.text, "hi");
     EXPECT_EQ(state.album.settings.videoWidth, 1280);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("文件格式不对！"));

@@ -92,7 +92,7 @@ TEST(Screenshots, StripWithADozenPictures) {
     QStringList paths;
     for (int i = 0; i < 12; ++i) paths << draw_picture(folder, i);
     Album album;
-    album.settings.text_watermark = true;
+    album.settings.captionsOn = true;
     FontTable fonts;
     std::mt19937 random(3);
     std::string imageDir;
@@ -105,7 +105,7 @@ TEST(Screenshots, StripWithADozenPictures) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !commands.loading(); }, 30000));
     for (int i = 0; i < 12; i += 2) {
         album.pictures[i].caption.enabled = 1;
-        album.pictures[i].caption.watermark_text = "caption";
+        album.pictures[i].caption.text = "caption";
     }
     commands.arrange_captions(CaptionArrangement::edge_round);
     strip.activateWindow();

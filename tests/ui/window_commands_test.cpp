@@ -69,15 +69,15 @@ TEST_F(WindowCommandsTest, CaptionTypingChangesOnlyTheCurrentPictureOnceOneWasSe
 
     // No picture was ever selected: typing changes nothing.
     QTest::keyClicks(text, QStringLiteral("hello"));
-    for (const ImageItem& item : state.album.pictures) EXPECT_TRUE(item.caption.watermark_text.empty());
+    for (const ImageItem& item : state.album.pictures) EXPECT_TRUE(item.caption.text.empty());
 
     selected = {1};
     app->commands().refresh_selection();
     text->setFocus();
     QTest::keyClicks(text, QStringLiteral(" hi "));
     text->insert(QStringLiteral("你好 "));  // as an input method enters text
-    EXPECT_EQ(state.album.pictures[1].caption.watermark_text, "hi 你好");
-    EXPECT_TRUE(state.album.pictures[0].caption.watermark_text.empty());
+    EXPECT_EQ(state.album.pictures[1].caption.text, "hi 你好");
+    EXPECT_TRUE(state.album.pictures[0].caption.text.empty());
 }
 
 TEST_F(WindowCommandsTest, CaptionBoxKeepsWholeCharactersThatFitTheStoredWidth) {
@@ -93,7 +93,7 @@ TEST_F(WindowCommandsTest, CaptionBoxKeepsWholeCharactersThatFitTheStoredWidth) 
     EXPECT_EQ(text->text(), QString(97, QChar(0x5B57)) + QStringLiteral("a"));
     text->setText(QString(120, QChar(0x5B57)));
     EXPECT_EQ(text->text(), QString(97, QChar(0x5B57)));
-    EXPECT_EQ(state.album.pictures[0].caption.watermark_text, QString(97, QChar(0x5B57)).toStdString());
+    EXPECT_EQ(state.album.pictures[0].caption.text, QString(97, QChar(0x5B57)).toStdString());
 }
 
 TEST_F(WindowCommandsTest, CaptionSwitchWithoutFontsAsksAndStaysOff) {
@@ -102,7 +102,7 @@ TEST_F(WindowCommandsTest, CaptionSwitchWithoutFontsAsksAndStaysOff) {
     auto* captions = find_named<QCheckBox>(window().client(), QStringLiteral("加文字"));
     captions->setChecked(true);
     EXPECT_FALSE(captions->isChecked());
-    EXPECT_FALSE(state.album.settings.text_watermark);
+    EXPECT_FALSE(state.album.settings.captionsOn);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("注意"));
     EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(NO_CAPTION_FONT_QUESTION));
@@ -116,12 +116,12 @@ TEST_F(WindowCommandsTest, TheTwoMusicOptionsExcludeEachOther) {
     fit->setChecked(true);
     EXPECT_TRUE(fit->isChecked());
     EXPECT_FALSE(loop->isChecked());
-    EXPECT_TRUE(state.album.settings.bgsound_auto_set_pause_time);
-    EXPECT_FALSE(state.album.settings.bgsound_auto_set_image_loop_play);
+    EXPECT_TRUE(state.album.settings.fitPauseToMusic);
+    EXPECT_FALSE(state.album.settings.loopPicturesToMusic);
     loop->setChecked(true);
     EXPECT_FALSE(fit->isChecked());
-    EXPECT_TRUE(state.album.settings.bgsound_auto_set_image_loop_play);
-    EXPECT_FALSE(state.album.settings.bgsound_auto_set_pause_time);
+    EXPECT_TRUE(state.album.settings.loopPicturesToMusic);
+    EXPECT_FALSE(state.album.settings.fitPauseToMusic);
     EXPECT_FALSE(window().outputGroup()->shows_fitted_pause());
 
     // The music switch takes the options, the list and its buttons with it.
@@ -138,7 +138,7 @@ TEST_F(WindowCommandsTest, PauseListSetsThePauseFrames) {
     EXPECT_EQ(pause->currentText(), QStringLiteral("2.0秒"));
     pause->setCurrentIndex(1);  // "0.12秒" holds 0.13 s
     EXPECT_EQ(state.album.settings.pauseFrames, 3);
-    EXPECT_EQ(state.album.settings.pause_time, 1);
+    EXPECT_EQ(state.album.settings.pauseIndex, 1);
 }
 
 TEST_F(WindowCommandsTest, SettingsMenuChecksTheCurrentChoicesAndStoresNewOnes) {

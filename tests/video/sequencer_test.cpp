@@ -59,11 +59,11 @@ struct Sequencer : ::testing::Test {
     ImageItem captioned(const std::string& path, const std::string& text) {
         ImageItem item = plain_item(path);
         item.caption.enabled = 1;
-        item.caption.watermark_location = NEW_CAPTION_POSITION;
+        item.caption.position = NEW_CAPTION_POSITION;
         item.caption.backgroundColor = windows_color(0x000000);
         item.caption.textColor = windows_color(0xffffff);
         item.caption.fontName = fonts.empty() ? "" : fonts.entries.front().displayName;
-        item.caption.watermark_text = text;
+        item.caption.text = text;
         return item;
     }
 

@@ -328,7 +328,7 @@ struct VideoJobRun : ::testing::Test {
         album.settings.videoWidth = SIZE;
         album.settings.videoHeight = SIZE;
         set_pause_seconds(album.settings, 0.2f);
-        album.settings.bgsound = false;
+        album.settings.musicOn = false;
         for (int i = 0; i < count; ++i) {
             const std::string path = folder / ("p" + std::to_string(i) + ".jpg");
             testing::write_solid_jpeg(path, 64, 64, colours[static_cast<std::size_t>(i) % colours.size()]);
@@ -407,11 +407,11 @@ TEST_F(VideoJobRun, CaptionsAppearInTheVideo) {
     testing::write_solid_jpeg(album.pictures[0].path, SIZE, SIZE, "#ff0000");  // fills the canvas
     CaptionInfo& caption = album.pictures[0].caption;
     caption.enabled = 1;
-    caption.watermark_location = 4;  // bottom middle
+    caption.position = 4;  // bottom middle
     caption.fontName = fonts.entries[0].displayName;
     caption.backgroundColor = 0x000000;  // white text on a black box
     caption.textColor = 0xffffff;
-    caption.watermark_text = "演示 Caption";
+    caption.text = "演示 Caption";
     JobEvents events;
     const std::string output = folder / "caption.mp4";
     run_job(events, output);
@@ -438,13 +438,13 @@ TEST_F(VideoJobRun, MusicAndLogoWithHostileNamesLandWhereTheyShould) {
     std::filesystem::create_directory(odd);
     add_tone(album.music, odd + "/one|two.mp3", 0.3, 44100);
     add_tone(album.music, odd + "/it's.mp3", 0.3, 22050);
-    album.settings.bgsound = true;
-    album.settings.logo = true;
-    album.settings.logo_path = odd + "/logo's [1],a:b.png";
+    album.settings.musicOn = true;
+    album.settings.logoOn = true;
+    album.settings.logoPath = odd + "/logo's [1],a:b.png";
     {
         MagickWandPtr logo = testing::solid_image(32, 32, "#00ff00");
         MagickSetImageFormat(logo.get(), "PNG");
-        ASSERT_EQ(MagickWriteImage(logo.get(), ("png:" + album.settings.logo_path).c_str()), MagickTrue);
+        ASSERT_EQ(MagickWriteImage(logo.get(), ("png:" + album.settings.logoPath).c_str()), MagickTrue);
     }
     struct Corner {
         int location;
@@ -453,7 +453,7 @@ TEST_F(VideoJobRun, MusicAndLogoWithHostileNamesLandWhereTheyShould) {
     for (Corner corner : {Corner{LOGO_TOP_LEFT, 4, 4}, Corner{LOGO_BOTTOM_LEFT, 4, SIZE - 5},
                           Corner{LOGO_TOP_RIGHT, SIZE - 5, 4}, Corner{LOGO_BOTTOM_RIGHT, SIZE - 5, SIZE - 5}}) {
         SCOPED_TRACE(corner.location);
-        album.settings.logo_location = corner.location;
+        album.settings.logoPosition = corner.location;
         JobEvents events;
         const std::string output = folder / ("logo " + std::to_string(corner.location) + ".mp4");
         run_job(events, output, 44100);
@@ -740,7 +740,7 @@ TEST_F(VideoJobRun, PlaylistDisguisedAsMusicIsNotFollowed) {
         "song.mp3", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + folder / "secret.mp3" + "\n#EXT-X-ENDLIST\n");
     EXPECT_EQ(mp3_measure(playlist), 0.f);  // the music list refuses it
     album.music.add(playlist, 1000.f, 44100);  // a list made before the file was replaced
-    album.settings.bgsound = true;
+    album.settings.musicOn = true;
     JobEvents events;
     run_job(events, folder / "album.mp4", 44100);
     EXPECT_EQ(events.end, JobEvents::End::Failed);
@@ -772,7 +772,7 @@ TEST_F(VideoJobRun, LowRateMusicFollowedByA48kHzSongKeepsBothSongs) {
     ASSERT_EQ(lowRate, 8000);  // an MPEG-2.5 file
     album.music.add(low, lowLength, lowRate);
     add_tone(album.music, folder / "high.mp3", 1.5, 48000);  // 440 Hz
-    album.settings.bgsound = true;
+    album.settings.musicOn = true;
     const MusicCheck check = check_music(true, album.music);
     JobEvents events;
     run_job(events, folder / "album.mp4", check.mp3SampleRate);

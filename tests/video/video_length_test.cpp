@@ -28,7 +28,7 @@ void set_music(Album& album, float seconds) {
     album.music.clear();
     album.music.add("/music/a.mp3", seconds * 1000.0f * 0.5f, 44100);
     album.music.add("/music/b.mp3", seconds * 1000.0f * 0.5f, 44100);
-    album.settings.bgsound_auto_set_image_loop_play = true;
+    album.settings.loopPicturesToMusic = true;
 }
 
 TEST(VideoLength, MusicLengthSumsTheFiles) {
@@ -90,10 +90,10 @@ TEST(VideoLength, LoopingNeedsBothSwitchesAndMusic) {
     album.settings.loopAnimationIndex = ANIM_NONE;
     set_music(album, 45.0f);
     EXPECT_FLOAT_EQ(*video_length(album), 44.0f);
-    album.settings.bgsound = false;
+    album.settings.musicOn = false;
     EXPECT_FLOAT_EQ(*video_length(album), 20.0f);
-    album.settings.bgsound = true;
-    album.settings.bgsound_auto_set_image_loop_play = false;
+    album.settings.musicOn = true;
+    album.settings.loopPicturesToMusic = false;
     EXPECT_FLOAT_EQ(*video_length(album), 20.0f);
     EXPECT_EQ(stream_extent(album)->pictures, 10);
     EXPECT_EQ(*video_length_text(album), "视频长度: 00:00:20");
