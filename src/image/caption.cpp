@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "support/files.h"
+
 namespace corvane {
 namespace {
 
@@ -42,6 +44,10 @@ bool draw_text(MagickWand* wand, DrawingWand* drawing, const std::string& color,
 }  // namespace
 
 Result<TextMetrics> caption_measure(const std::string& text, const std::string& fontPath, int fontSize) {
+    // The image library falls back on a font of its own for a file it cannot
+    // read, so a missing font would change the caption's look silently.
+    if (Result<UniqueFd> font = open_regular_file(fontPath); !font)
+        return Error{font.error().kind, "cannot read the caption font: " + font.message(), font.error().sysErrno};
     auto scratch = wand_new_canvas(SCRATCH_WIDTH, 1, "none");
     if (!scratch) return scratch.error();
     DrawingWandPtr drawing = text_drawing(fontPath, fontSize);
