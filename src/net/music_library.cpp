@@ -4,7 +4,9 @@
 #include "support/files.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 namespace corvane {
 
@@ -15,6 +17,19 @@ std::optional<std::int64_t> byte_count(std::string_view text) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
     return value;
+}
+
+// The bytes of the regular files directly inside `folder`.
+std::int64_t folder_file_bytes(const std::string& folder) {
+    std::int64_t total = 0;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        std::error_code unknown;
+        const std::uintmax_t size = entry->is_regular_file(unknown) ? entry->file_size(unknown) : 0;
+        if (!unknown) total += static_cast<std::int64_t>(size);
+    }
+    return total;
 }
 
 }  // namespace
@@ -40,8 +55,9 @@ std::vector<MusicLibraryEntry> read_music_list(std::string_view body) {
         std::optional<std::string_view> name = next_token(fields, "|");
         if (!address || !size || !name) continue;
         std::optional<std::int64_t> bytes = byte_count(*size);
-        if (!bytes || !is_plain_music_file_name(*name)) continue;
+        if (!bytes || *bytes > MUSIC_FILE_BYTES_MAX || !is_plain_music_file_name(*name)) continue;
         entries.push_back({std::string(*address), *bytes, std::string(*name)});
+        if (entries.size() == MUSIC_LIST_ENTRIES_MAX) break;
     }
     return entries;
 }
@@ -53,16 +69,24 @@ MusicSyncOutcome sync_music_library(std::string_view list_address, const std::st
     HttpResponse list = http_request(list_address, options);
     if (!list.ok) return outcome;
     outcome.listed = true;
+    std::int64_t folder_bytes = folder_file_bytes(music_dir);
     for (const MusicLibraryEntry& entry : read_music_list(list.body)) {
         std::string target = music_dir + "/" + entry.name;
-        if (file_size(target) == entry.size) {
+        const std::int64_t present = file_size(target);
+        if (present == entry.size) {
             ++outcome.kept;
             continue;
+        }
+        const std::int64_t after = folder_bytes - std::max<std::int64_t>(present, 0) + entry.size;
+        if (after > MUSIC_FOLDER_BYTES_MAX) {
+            outcome.folderFull = true;
+            break;
         }
         HttpResponse music = http_request(entry.address, options);
         bool complete = music.ok && static_cast<std::int64_t>(music.body.size()) == entry.size;
         if (complete && write_file_atomic(target, music.body)) {
             ++outcome.written;
+            folder_bytes = after;
         } else {
             ++outcome.failed;
         }

@@ -149,6 +149,7 @@ Status write_file_atomic(const std::string& path, std::string_view data, unsigne
     std::string folder(folder_part(path));
     if (folder.empty()) folder = ".";
     std::string temp = folder + "/." + std::string(file_name_part(path)) + ".tmp-XXXXXX";
+    static_assert(WRITE_ATOMIC_NAME_EXTRA == std::string_view(".").size() + std::string_view(".tmp-XXXXXX").size());
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd) return errno_error(temp, errno);
 

@@ -56,6 +56,9 @@ Result<std::string> read_file(const std::string& path, std::uint64_t limit);
 // Replaces `path` with `data` through a temporary file in the same folder,
 // flushed to disk before it is renamed over `path`: a reader sees either the
 // old or the new content, and a failure leaves the old file untouched.
+// The temporary file's name is the target's name plus WRITE_ATOMIC_NAME_EXTRA
+// bytes, so a name can be written this way only when that still fits.
+inline constexpr std::size_t WRITE_ATOMIC_NAME_EXTRA = 12;  // "." before, ".tmp-XXXXXX" behind
 Status write_file_atomic(const std::string& path, std::string_view data, unsigned mode = 0644);
 
 }  // namespace corvane

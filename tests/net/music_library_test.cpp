@@ -23,8 +23,9 @@ TEST(MusicLibrary, OnlyPlainFileNamesAreTaken) {
         {"歌曲 1.mp3", true},   {"a.MP3", true},           {"../evil.mp3", false}, {"/etc/x.mp3", false},
         {"a\\b.mp3", false},    {".hidden.mp3", false},    {"-rf.mp3", false},     {"a\tb.mp3", false},
         {"a.mp3\r", false},     {"song.wav", false},       {"..", false},          {"", false},
-        {".mp3", false},        {"bad\xFF.mp3", false},    {std::string(251, 'a') + ".mp3", true},
-        {std::string(296, 'a') + ".mp3", false},
+        {".mp3", false},        {"bad\xFF.mp3", false},    {std::string(239, 'a') + ".mp3", true},
+        // The temporary name beside it would pass the folder's limit of 255 bytes.
+        {std::string(240, 'a') + ".mp3", false},        {std::string(296, 'a') + ".mp3", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_plain_music_file_name(c.name), c.plain) << c.name;
 
@@ -48,11 +49,11 @@ TEST(MusicLibrary, KeepsReplacesAndRefusesByTheAnnouncedSize) {
     auto entry = [&](const char* name, int size, std::string file) {
         return service.url(std::string("/m/") + name) + "|" + std::to_string(size) + "|" + file + "\n";
     };
-    std::string long_name = std::string(296, 'l') + ".mp3";
     service.set("/music/list.txt", entry("kept", 5, "kept.mp3") + entry("stale", 5, "stale.mp3") +
                                        entry("new", 5, "new.mp3") + entry("short", 6, "short.mp3") +
                                        entry("new", 5, "../evil.mp3") + entry("new", 5, "/etc/x.mp3") +
-                                       entry("new", 5, long_name));
+                                       entry("new", 5, std::string(296, 'l') + ".mp3") +
+                                       entry("new", 5, std::string(240, 'l') + ".mp3"));
     home.write("mp3/kept.mp3", "abcde");
     home.write("mp3/stale.mp3", "old");
 
@@ -78,6 +79,39 @@ TEST(MusicLibrary, KeepsReplacesAndRefusesByTheAnnouncedSize) {
     // A list that cannot be fetched, or no service at all, changes nothing.
     EXPECT_FALSE(sync_music_library(service.url("/none.txt"), music, options).listed);
     EXPECT_FALSE(sync_music_library("", music, options).listed);
+    socket_pool_clear();
+}
+
+// A list can make the program fetch only so much: 200 entries, no file above
+// 64 MiB, and nothing that would take the folder past 1 GiB.
+TEST(MusicLibrary, ListsAreBounded) {
+    std::string list;
+    for (int i = 0; i < 250; ++i) list += "http://a/" + std::to_string(i) + "|1|" + std::to_string(i) + ".mp3\n";
+    std::vector<MusicLibraryEntry> entries = read_music_list(list);
+    ASSERT_EQ(entries.size(), 200u);
+    EXPECT_EQ(entries.back().name, "199.mp3");
+    const std::string sizes = "http://a/1|" + std::to_string(MUSIC_FILE_BYTES_MAX) + "|largest.mp3\n" +
+                              "http://a/2|" + std::to_string(MUSIC_FILE_BYTES_MAX + 1) + "|larger.mp3\n";
+    entries = read_music_list(sizes);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "largest.mp3");
+
+    socket_pool_clear();
+    testing::TempFolder music;
+    testing::Routes service;
+    service.set("/m/a", "12345");
+    service.set("/m/b", "12345");
+    service.set("/music/list.txt", service.url("/m/a") + "|5|a.mp3\n" + service.url("/m/b") + "|5|b.mp3\n");
+    // The folder holds 7 bytes less than its bound (a sparse file takes no disk).
+    std::filesystem::resize_file(music.write("big.mp3", ""), MUSIC_FOLDER_BYTES_MAX - 7);
+    HttpOptions options;
+    options.deadline = 10s;
+    MusicSyncOutcome outcome = sync_music_library(service.url("/music/list.txt"), music.path(), options);
+    EXPECT_EQ(outcome.written, 1);
+    EXPECT_TRUE(outcome.folderFull);
+    EXPECT_EQ(slurp(music / "a.mp3"), "12345");
+    EXPECT_FALSE(std::filesystem::exists(music / "b.mp3"));
+    EXPECT_EQ(service.asked(), (std::vector<std::string>{"/music/list.txt", "/m/a"}));
     socket_pool_clear();
 }
 
