@@ -4,10 +4,13 @@
 #include "net/socket_pool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <optional>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -27,17 +30,28 @@ HttpResponse failed(int code, std::string message) {
     return response;
 }
 
-// Receives from `fd`, waiting at most the receive time-out and never past the deadline.
+bool cancelled(const RequestContext& context) {
+    return context.options.cancel != nullptr && context.options.cancel->cancelled();
+}
+
+int cancel_fd(const RequestContext& context) {
+    return context.options.cancel != nullptr ? context.options.cancel->wait_fd() : -1;
+}
+
+// Receives from `fd`, waiting at most the receive time-out, never past the
+// deadline, and not at all once the request is cancelled.
 Receiver socket_receiver(int fd, const RequestContext& context) {
     return [fd, &context](char* destination, std::size_t capacity) -> Received {
         for (;;) {
+            if (cancelled(context)) return {-1, ECANCELED};
             auto left = std::chrono::ceil<std::chrono::milliseconds>(context.deadline - Clock::now());
             auto wait = std::clamp(left, std::chrono::milliseconds(0), context.options.timeouts.receive);
-            pollfd entry{fd, POLLIN, 0};
-            int ready = poll(&entry, 1, static_cast<int>(wait.count()));
+            pollfd entries[2] = {{fd, POLLIN, 0}, {cancel_fd(context), POLLIN, 0}};
+            int ready = poll(entries, 2, static_cast<int>(wait.count()));
             if (ready < 0 && errno == EINTR) continue;
             if (ready < 0) return {-1, errno};
             if (ready == 0) return {-1, left <= wait ? ETIMEDOUT : EAGAIN};
+            if (entries[1].revents != 0) return {-1, ECANCELED};
             ssize_t count = recv(fd, destination, capacity, 0);
             if (count < 0 && errno == EINTR) continue;
             return {static_cast<long>(count), count < 0 ? errno : 0};
@@ -61,8 +75,9 @@ std::string deadline_message(const RequestContext& context) {
 HttpReadOutcome attempt(std::string_view url, const UrlParts& parts, bool keep_alive, const RequestContext& context) {
     HttpReadOutcome outcome;
     int port = connect_port(parts);
-    Result<Socket> connection = keep_alive ? socket_pool_get(parts.host, port, context.options.timeouts)
-                                           : socket_connect(parts.host, port, context.options.timeouts);
+    Result<Socket> connection = keep_alive
+                                    ? socket_pool_get(parts.host, port, context.options.timeouts, cancel_fd(context))
+                                    : socket_connect(parts.host, port, context.options.timeouts, cancel_fd(context));
     if (!connection) {
         outcome.response = failed(HTTP_ERROR_REQUEST, connection.message());
         return outcome;
@@ -79,9 +94,11 @@ HttpReadOutcome attempt(std::string_view url, const UrlParts& parts, bool keep_a
 HttpResponse request(std::string_view url, bool keep_alive, int depth, const RequestContext& context) {
     std::optional<UrlParts> parts = url_parse(url);
     if (!parts) return failed(HTTP_ERROR_REQUEST, "网址不符合规范");
+    if (cancelled(context)) return failed(HTTP_ERROR_REQUEST, std::string(HTTP_CANCELLED_TEXT));
     if (Clock::now() >= context.deadline) return failed(HTTP_ERROR_ANSWER, deadline_message(context));
 
     HttpReadOutcome outcome = attempt(url, *parts, keep_alive, context);
+    if (cancelled(context)) return failed(HTTP_ERROR_REQUEST, std::string(HTTP_CANCELLED_TEXT));
     if (!outcome.redirect.empty()) {
         if (depth > HTTP_MAX_REDIRECT_DEPTH) {
             HttpResponse response = failed(HTTP_ERROR_ANSWER, "HTTP连继跳转已超过允许的次数。");
@@ -103,6 +120,16 @@ HttpResponse request(std::string_view url, bool keep_alive, int depth, const Req
 }
 
 }  // namespace
+
+HttpCancel::HttpCancel() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void HttpCancel::cancel() {
+    cancelled_ = true;
+    if (fd_) {
+        const std::uint64_t one = 1;
+        (void)!write(fd_.get(), &one, sizeof one);
+    }
+}
 
 std::string http_build_request(const UrlParts& parts, bool keep_alive) {
     std::string head = "GET " + parts.path + (keep_alive ? " HTTP/1.1" : " HTTP/1.0");

@@ -5,6 +5,7 @@
 #include "net/socket.h"
 #include "net/url.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -13,8 +14,30 @@ namespace corvane {
 
 inline constexpr int HTTP_MAX_REDIRECT_DEPTH = 7;  // a redirect is followed from this depth or less
 
+// Ends the requests that carry it, from any thread: whatever they wait for
+// (a connection, an answer) they stop at once, close their connection and
+// fail with HTTP_CANCELLED_TEXT.
+class HttpCancel {
+public:
+    HttpCancel();
+    HttpCancel(const HttpCancel&) = delete;
+    HttpCancel& operator=(const HttpCancel&) = delete;
+
+    void cancel();
+    bool cancelled() const { return cancelled_.load(); }
+    // Readable once cancelled; -1 when none could be made (waits then end at their time-outs).
+    int wait_fd() const { return fd_.get(); }
+
+private:
+    UniqueFd fd_;
+    std::atomic<bool> cancelled_{false};
+};
+
+inline constexpr std::string_view HTTP_CANCELLED_TEXT = "已取消";
+
 struct HttpOptions {
     SocketTimeouts timeouts;
+    const HttpCancel* cancel = nullptr;  // not owned; outlives the request
     // The whole call, redirects and the retry included, ends by then, so a
     // server that trickles its answer cannot hold a request for ever.
     std::chrono::milliseconds deadline{300000};

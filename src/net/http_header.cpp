@@ -70,6 +70,7 @@ void read_content_length(HttpHeader& header, std::string_view value, bool& seen)
     if (seen && length != header.contentLength)
         return note_malformed(header, "header.contentLength 重复且不一致: ", value);
     header.contentLength = length;
+    header.contentLengthText = value;
     seen = true;
 }
 

@@ -15,7 +15,8 @@ inline constexpr std::size_t CONNECTION_MAX = 15;
 inline constexpr std::size_t CONTENT_ENCODING_MAX = 31;
 
 struct HttpHeader {
-    long long contentLength = -1;  // -1: not given
+    long long contentLength = -1;  // -1: not given; a larger value than any limit is held at 10^15
+    std::string contentLengthText; // the value as the server wrote it, for messages
     bool isChunked = false;
     std::string location;  // absolute redirect target, empty when there is none to follow
     std::string connection;

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view HEAD_END = "\r\n\r\n";
 constexpr std::size_t STATUS_ECHO_MAX = 256;  // bytes of an unexpected answer quoted in its message
+constexpr std::size_t LENGTH_ECHO_MAX = 40;    // digits of an oversized length quoted in its message
 
 // The byte source with the result of its last receive, which failure texts quote.
 struct Source {
@@ -205,7 +206,7 @@ std::optional<Failure> read_body(Source& source, const HttpHeader& header, std::
     if (!header.contentEncoding.empty())
         return Failure{"暂不支持处理 header.contentEncoding:" + header.contentEncoding};
     if (header.contentLength > HTTP_BODY_LIMIT)
-        return Failure{format_text("header.contentLength: %lld, 大于10M", header.contentLength)};
+        return Failure{"header.contentLength: " + shortened(header.contentLengthText, LENGTH_ECHO_MAX) + ", 大于10M"};
     if (header.isChunked) return read_chunked_body(source, std::move(arrived), body, progress);
     if (header.contentLength >= 0) return read_sized_body(source, std::move(arrived), header.contentLength, body, progress);
     return read_body_until_close(source, std::move(arrived), body, progress);

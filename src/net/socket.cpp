@@ -36,14 +36,15 @@ void set_timeout(int fd, int option, std::chrono::milliseconds timeout) {
 }
 
 // Waits for the non-blocking connect to finish and checks that it succeeded.
-Status finish_connect(int fd, std::chrono::milliseconds timeout) {
-    pollfd entry{fd, POLLOUT, 0};
+Status finish_connect(int fd, std::chrono::milliseconds timeout, int cancel_fd) {
+    pollfd entries[2] = {{fd, POLLOUT, 0}, {cancel_fd, POLLIN, 0}};
     int ready;
     do {
-        ready = poll(&entry, 1, static_cast<int>(timeout.count()));
+        ready = poll(entries, 2, static_cast<int>(timeout.count()));
     } while (ready < 0 && errno == EINTR);
     if (ready == 0) return connect_error("使用非阻塞方式连接超时。");
     if (ready < 0) return connect_error("使用非阻塞方式连接发生错误，错误码:%d", ready);
+    if (entries[1].revents != 0) return Error{ErrorKind::Stopped, "stopped"};
     // A refused or unreachable peer also makes the socket writable; its error says which.
     int failure = 0;
     socklen_t length = sizeof failure;
@@ -53,7 +54,7 @@ Status finish_connect(int fd, std::chrono::milliseconds timeout) {
     return {};
 }
 
-Result<Socket> connect_address(const addrinfo& address, std::chrono::milliseconds timeout) {
+Result<Socket> connect_address(const addrinfo& address, std::chrono::milliseconds timeout, int cancel_fd) {
     Socket socket(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol));
     if (!socket) return connect_error("INVALID_SOCKET");
 
@@ -64,14 +65,14 @@ Result<Socket> connect_address(const addrinfo& address, std::chrono::millisecond
     }
     if (::connect(socket.get(), address.ai_addr, address.ai_addrlen) != 0 && errno != EINPROGRESS)
         return connect_error("使用非阻塞方式连接发生错误，错误码:%d", errno);
-    Status finished = finish_connect(socket.get(), timeout);
+    Status finished = finish_connect(socket.get(), timeout, cancel_fd);
     if (!finished) return finished.error();
     return socket;
 }
 
 }  // namespace
 
-Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeouts& timeouts) {
+Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeouts& timeouts, int cancel_fd) {
     if (host.empty()) return Error{ErrorKind::Usage, "域名 = null"};
 
     std::string name(host);
@@ -87,8 +88,8 @@ Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeo
 
     Result<Socket> connected = Error{ErrorKind::Network, "INVALID_SOCKET"};
     for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {
-        connected = connect_address(*address, timeouts.connect);
-        if (connected) break;
+        connected = connect_address(*address, timeouts.connect, cancel_fd);
+        if (connected || connected.kind() == ErrorKind::Stopped) break;
     }
     if (!connected) return connected;
     set_timeout(connected->get(), SO_SNDTIMEO, timeouts.send);

@@ -20,8 +20,10 @@ struct SocketTimeouts {
 };
 
 // A connected, blocking socket with both time-outs set, or an error with the
-// text to show. Every address of the name is tried in turn.
-Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeouts& timeouts = {});
+// text to show. Every address of the name is tried in turn. The wait for a
+// connection ends at once when `cancel_fd` (if not -1) becomes readable.
+Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeouts& timeouts = {},
+                              int cancel_fd = -1);
 
 // Sends all of `data`; false when the connection fails or the send time-out ends it.
 bool socket_send_all(int fd, std::string_view data);

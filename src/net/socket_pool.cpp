@@ -25,7 +25,7 @@ std::string pool_key(std::string_view host, int port) { return std::string(host)
 
 void socket_pool_init() { pool(); }
 
-Result<Socket> socket_pool_get(std::string_view host, int port, const SocketTimeouts& timeouts) {
+Result<Socket> socket_pool_get(std::string_view host, int port, const SocketTimeouts& timeouts, int cancel_fd) {
     {
         SocketPool& shared = pool();
         std::lock_guard guard(shared.lock);
@@ -36,7 +36,7 @@ Result<Socket> socket_pool_get(std::string_view host, int port, const SocketTime
             return connection;
         }
     }
-    return socket_connect(host, port, timeouts);
+    return socket_connect(host, port, timeouts, cancel_fd);
 }
 
 void socket_pool_put(std::string_view host, int port, Socket connection) {

@@ -14,7 +14,8 @@ void socket_pool_init();
 // The most recently returned connection for this server (not checked for
 // health: a request that finds it closed retries on a new connection), else
 // a new one from socket_connect.
-Result<Socket> socket_pool_get(std::string_view host, int port, const SocketTimeouts& timeouts = {});
+Result<Socket> socket_pool_get(std::string_view host, int port, const SocketTimeouts& timeouts = {},
+                               int cancel_fd = -1);
 
 // Hands back a connection whose response was read completely.
 void socket_pool_put(std::string_view host, int port, Socket connection);
