@@ -8,13 +8,15 @@
 # preview's producer keeps up with playback.
 #
 #   bench/job_bench.sh [--r10 | --quick] [--pictures N] [--size WxH] [--render PATH]
-#                      [--animations "CODE..."] [--no-memory] [--keep DIR]
+#                      [--animations "CODE..."] [--motion] [--floor-only] [--no-memory] [--keep DIR]
 #
 # The album: N generated pictures, a pause of 1 s, random animations (or the
 # codes given, in turn, the first picture keeping none), no music, no captions,
 # no logo, the default preferences. --r10 is the reference album instead: ten
 # 4000 x 3000 photos at 1920 x 1080, one animation of every family, captions,
-# a logo and 30 s of music, and a long album of 200 pictures. Figures are
+# a logo and 30 s of music, and a long album of 200 pictures. --motion makes
+# the album pan and zoom through every hold; --floor-only runs the job and the
+# floor alone (no xfade, long album or preview). Figures are
 # ratios from one run; wall times on a shared machine move with its load, CPU
 # times less so.
 set -euo pipefail
@@ -58,6 +60,8 @@ size=
 memory=1
 keep=
 fixed_animations=
+motion=0
+floor_only=0
 render=${CORVANE_RENDER:-}
 while [ $# -gt 0 ]; do
     case $1 in
@@ -68,6 +72,8 @@ while [ $# -gt 0 ]; do
         --render) render=${2:?--render needs a path}; shift ;;
         --animations) fixed_animations=${2:?--animations needs codes}; shift ;;
         --no-memory) memory=0 ;;
+        --motion) motion=1 ;;
+        --floor-only) floor_only=1; memory=0 ;;
         --keep) keep=${2:?--keep needs a folder}; shift ;;
         -h|--help) usage 0 ;;
         *) echo "job_bench: unknown option $1" >&2; usage 2 ;;
@@ -299,7 +305,10 @@ fi
 new_album() {
     local album=$1
     shift
-    "$render" new "$album" --force --size "${width}x${height}" --pause "$PAUSE_SECONDS" "${extras[@]}" "$@" >/dev/null
+    local moving=()
+    if [ $motion -eq 1 ]; then moving=(--motion); fi
+    "$render" new "$album" --force --size "${width}x${height}" --pause "$PAUSE_SECONDS" "${moving[@]}" \
+        "${extras[@]}" "$@" >/dev/null
     if [ $r10 -eq 1 ]; then set_logo "$album"; fi
 }
 
@@ -363,6 +372,16 @@ video_frames[job]=$(frames_in "$work/job.mp4")
 
 # ---------------------------------------------------------------- floor
 
+# The music longer than the video fades out over the video's last 2 s (a
+# quarter of a shorter video), as the job's preferences have it by default.
+if [ ${#floor_music[@]} -gt 0 ]; then
+    seconds=$(awk -F: -v t="$duration" 'BEGIN { split(t, p, ":"); printf "%.3f", p[1] * 3600 + p[2] * 60 + p[3] }')
+    if awk "BEGIN { exit !($MUSIC_SECONDS > $seconds) }"; then
+        fade=$(awk "BEGIN { f = $seconds / 4; printf \"%.3f\", f < 2 ? f : 2 }")
+        floor_music+=(-af "afade=t=out:st=$(calc "$seconds - $fade"):d=$fade")
+    fi
+fi
+
 # The job's own frames, dumped beforehand as the raw pictures it hands to the
 # encoder, read by ffmpeg alone with the job's encoder options.
 "$render" frames "$album" --raw "$work/frames.yuv" >/dev/null
@@ -374,30 +393,34 @@ video_frames[floor]=$(frames_in "$work/floor.mp4")
 
 # ---------------------------------------------------------------- xfade
 
-# Each picture alone for the pause, then a cross-fade into the next as long as
-# the album's average transition, so both videos have the same frame count.
-transition=$(calc "($frames - $pictures * $PAUSE_FRAMES) / ($pictures - 1) / $FRAME_RATE" %.4f)
-awk "BEGIN { exit !($transition > 0) }" || transition=0.04
-clip=$(calc "$PAUSE_SECONDS + 2 * $transition + 0.1" %.4f)
-xfade_args=(-nostdin -y)
-graph=
-for ((i = 0; i < pictures; i++)); do
-    xfade_args+=(-framerate "$FRAME_RATE" -loop 1 -t "$clip" -i "${picture_files[i]}")
-    graph+="[$i:v]scale=${width}:${height}:force_original_aspect_ratio=decrease,"
-    graph+="pad=${width}:${height}:(ow-iw)/2:(oh-ih)/2:white,setsar=1,format=yuv420p[v$i];"
-done
-last=v0
-for ((i = 1; i < pictures; i++)); do
-    offset=$(calc "$i * $PAUSE_SECONDS + ($i - 1) * $transition" %.4f)
-    effect=${XFADE_TRANSITIONS[(i - 1) % ${#XFADE_TRANSITIONS[@]}]}
-    graph+="[$last][v$i]xfade=transition=$effect:duration=$transition:offset=${offset}[x$i];"
-    last=x$i
-done
-graph=${graph%;}
-xfade_args+=(-filter_complex "$graph" -map "[$last]" -r "$FRAME_RATE" -frames:v "$frames"
-             -pix_fmt yuv420p -v error "$work/xfade.mp4")
-measure xfade ffmpeg "${xfade_args[@]}"
-video_frames[xfade]=$(frames_in "$work/xfade.mp4")
+if [ $floor_only -eq 0 ]; then
+    # Each picture alone for the pause, then a cross-fade into the next as long as
+    # the album's average transition, so both videos have the same frame count.
+    transition=$(calc "($frames - $pictures * $PAUSE_FRAMES) / ($pictures - 1) / $FRAME_RATE" %.4f)
+    awk "BEGIN { exit !($transition > 0) }" || transition=0.04
+    clip=$(calc "$PAUSE_SECONDS + 2 * $transition + 0.1" %.4f)
+    xfade_args=(-nostdin -y)
+    graph=
+    for ((i = 0; i < pictures; i++)); do
+        xfade_args+=(-framerate "$FRAME_RATE" -loop 1 -t "$clip" -i "${picture_files[i]}")
+        graph+="[$i:v]scale=${width}:${height}:force_original_aspect_ratio=decrease,"
+        graph+="pad=${width}:${height}:(ow-iw)/2:(oh-ih)/2:white,setsar=1,format=yuv420p[v$i];"
+    done
+    last=v0
+    for ((i = 1; i < pictures; i++)); do
+        offset=$(calc "$i * $PAUSE_SECONDS + ($i - 1) * $transition" %.4f)
+        effect=${XFADE_TRANSITIONS[(i - 1) % ${#XFADE_TRANSITIONS[@]}]}
+        graph+="[$last][v$i]xfade=transition=$effect:duration=$transition:offset=${offset}[x$i];"
+        last=x$i
+    done
+    graph=${graph%;}
+    xfade_args+=(-filter_complex "$graph" -map "[$last]" -r "$FRAME_RATE" -frames:v "$frames"
+                 -pix_fmt yuv420p -v error "$work/xfade.mp4")
+    measure xfade ffmpeg "${xfade_args[@]}"
+    video_frames[xfade]=$(frames_in "$work/xfade.mp4")
+else
+    unset 'expected_frames[xfade]'
+fi
 
 # ---------------------------------------------------------------- memory
 
@@ -419,41 +442,43 @@ fi
 
 # ---------------------------------------------------------------- preview
 
-# The preview's producer is the same frame stream with JPEG frames. When each
-# frame is ready is sampled from `frames` writing them; the player shows frame
-# k at the start wait plus k/25 s, and waits the refill time whenever the next
-# frame is not ready yet.
-mkdir -p "$work/preview"
-: >"$work/preview.timeline"
-preview_start=$(now)
-"$render" frames "$album" --out "$work/preview" >/dev/null &
-preview_pid=$!
-background_pids+=("$preview_pid")
-while kill -0 "$preview_pid" 2>/dev/null; do
-    made=$(find "$work/preview" -name 'frame_*.jpg' | wc -l)
-    echo "$(calc "$(now) - $preview_start") $made" >>"$work/preview.timeline"
-    sleep "$SAMPLE_PERIOD"
-done
-wait "$preview_pid" || die "the preview's frames could not be made"
-unset 'background_pids[-1]'
-echo "$(calc "$(now) - $preview_start") $frames" >>"$work/preview.timeline"
-rm -rf "$work/preview"
-read -r preview_on_time preview_waits preview_fps < <(awk -v frames="$frames" -v start="$PREVIEW_START_WAIT" \
-    -v refill="$PREVIEW_REFILL_WAIT" -v period="$(calc "1 / $FRAME_RATE" %.4f)" '
-    { t[NR] = $1; n[NR] = $2 }
-    END {
-        i = 1; clock = start; on_time = 0; waits = 0
-        for (k = 1; k <= frames; k++) {
-            while (1) {
-                while (i <= NR && n[i] < k) i++
-                ready = i <= NR ? t[i] : t[NR]
-                if (ready <= clock) break
-                clock += refill; waits++
+if [ $floor_only -eq 0 ]; then
+    # The preview's producer is the same frame stream with JPEG frames. When each
+    # frame is ready is sampled from `frames` writing them; the player shows frame
+    # k at the start wait plus k/25 s, and waits the refill time whenever the next
+    # frame is not ready yet.
+    mkdir -p "$work/preview"
+    : >"$work/preview.timeline"
+    preview_start=$(now)
+    "$render" frames "$album" --out "$work/preview" >/dev/null &
+    preview_pid=$!
+    background_pids+=("$preview_pid")
+    while kill -0 "$preview_pid" 2>/dev/null; do
+        made=$(find "$work/preview" -name 'frame_*.jpg' | wc -l)
+        echo "$(calc "$(now) - $preview_start") $made" >>"$work/preview.timeline"
+        sleep "$SAMPLE_PERIOD"
+    done
+    wait "$preview_pid" || die "the preview's frames could not be made"
+    unset 'background_pids[-1]'
+    echo "$(calc "$(now) - $preview_start") $frames" >>"$work/preview.timeline"
+    rm -rf "$work/preview"
+    read -r preview_on_time preview_waits preview_fps < <(awk -v frames="$frames" -v start="$PREVIEW_START_WAIT" \
+        -v refill="$PREVIEW_REFILL_WAIT" -v period="$(calc "1 / $FRAME_RATE" %.4f)" '
+        { t[NR] = $1; n[NR] = $2 }
+        END {
+            i = 1; clock = start; on_time = 0; waits = 0
+            for (k = 1; k <= frames; k++) {
+                while (1) {
+                    while (i <= NR && n[i] < k) i++
+                    ready = i <= NR ? t[i] : t[NR]
+                    if (ready <= clock) break
+                    clock += refill; waits++
+                }
+                on_time++; clock += period
             }
-            on_time++; clock += period
-        }
-        printf "%d %d %.1f\n", on_time, waits, frames / t[NR]
-    }' "$work/preview.timeline")
+            printf "%d %d %.1f\n", on_time, waits, frames / t[NR]
+        }' "$work/preview.timeline")
+fi
 
 # ---------------------------------------------------------------- report
 
@@ -471,17 +496,20 @@ ratio() {  # ratio NAME OTHER
 echo
 echo "Corvane job benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "album: $pictures pictures ${width}x${height}, pause $PAUSE_SECONDS s, $frames frames ($duration)"
-echo "xfade: $transition s transitions, each picture alone for $PAUSE_SECONDS s"
+if [ $motion -eq 1 ]; then echo "every picture pans and zooms through its hold"; fi
+if [ $floor_only -eq 0 ]; then echo "xfade: $transition s transitions, each picture alone for $PAUSE_SECONDS s"; fi
 echo
 printf '%-26s %7s %9s %7s %8s %9s\n' "" frames "wall s" fps "cpu s" "peak MiB"
 row "corvane-render render" job
 row "floor: ffmpeg alone" floor
-row "xfade slideshow" xfade
+if [ $floor_only -eq 0 ]; then row "xfade slideshow" xfade; fi
 echo
 ratio job floor
-ratio job xfade
-printf 'preview at %s: producer %.1f frames/s against %d; after the %d s start wait %d frames shown on time, %d refill waits\n' \
-    "${width}x${height}" "$preview_fps" "$FRAME_RATE" "$PREVIEW_START_WAIT" "$preview_on_time" "$preview_waits"
+if [ $floor_only -eq 0 ]; then
+    ratio job xfade
+    printf 'preview at %s: producer %.1f frames/s against %d; after the %d s start wait %d frames shown on time, %d refill waits\n' \
+        "${width}x${height}" "$preview_fps" "$FRAME_RATE" "$PREVIEW_START_WAIT" "$preview_on_time" "$preview_waits"
+fi
 printf 'job split (sampled every %s s): corvane-render %.1f cpu s, %s MiB; encoder %.1f cpu s, %s MiB\n' \
     "$SAMPLE_PERIOD" "$(calc "${cpu[job]} - ${child_cpu[job]}")" "$(mib "${own_rss[job]}")" "${child_cpu[job]}" \
     "$(mib "${child_rss[job]}")"

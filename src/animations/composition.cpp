@@ -104,22 +104,42 @@ Delivery emit_frame(const Frame& frame, const FrameOutput& output, EncodedFrame*
     return {};
 }
 
+void lay_caption(Frame& frame, const CaptionOverlay& caption, double level) {
+    // A solid box takes the level as its opacity; outlined text keeps its own transparency.
+    const double opacity = caption.outlined ? 1.0 : level + 0.2;
+    frame_place(frame, static_cast<int>(caption.x), static_cast<int>(caption.y), caption.frame, BlendMode::Over,
+                opacity);
+}
+
 Result<EncodedFrame> caption_frame(const Frame& frame, const CaptionOverlay& caption, double level,
                                    const FrameOutput& output) {
     Frame copy = frame.clone();
-    // A solid box takes the level as its opacity; outlined text keeps its own transparency.
-    const double opacity = caption.outlined ? 1.0 : level + 0.2;
-    frame_place(copy, static_cast<int>(caption.x), static_cast<int>(caption.y), caption.frame, BlendMode::Over,
-                opacity);
+    lay_caption(copy, caption, level);
     return encode_frame(copy, output);
 }
+
+namespace {
+
+// The caption's level on still frame i: fading in over the first three, or at once.
+double caption_level(int i, bool fadesIn) { return fadesIn && i <= 2 ? 0.15 + 0.25 * i : 0.65; }
+
+// A moving frame encoded with the caption on it; on a copy when the frame
+// must stay clean (it goes on as the next picture's start).
+Result<EncodedFrame> encode_with_caption(Frame& frame, const AnimationCall& call, double level, bool keepClean) {
+    if (!call.caption) return encode_frame(frame, *call.output);
+    if (keepClean) return caption_frame(frame, *call.caption, level, *call.output);
+    lay_caption(frame, *call.caption, level);
+    return encode_frame(frame, *call.output);
+}
+
+}  // namespace
 
 Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const Frame& frame) {
     const FrameOutput& output = *call.output;
     for (int i = 0; i < call.pauseFrames; ++i) {
         Delivery written;
         if (i <= 2 && call.caption) {
-            Result<EncodedFrame> captioned = caption_frame(frame, *call.caption, 0.15 + 0.25 * i, output);
+            Result<EncodedFrame> captioned = caption_frame(frame, *call.caption, caption_level(i, true), output);
             if (!captioned) return captioned.error();
             data = std::move(*captioned);
             written = write_new(output, data);
@@ -131,9 +151,24 @@ Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const F
     return {};
 }
 
+AnimationOutcome emit_moving_hold(const AnimationCall& call, bool captionFadesIn) {
+    const int steps = call.pauseFrames;
+    // One frame drawn over and over: every view covers all of it.
+    Frame frame(call.W, call.H);
+    for (int i = 0; i < steps; ++i) {
+        call.hold->draw_at(frame, i + 1, steps);
+        const bool last = i + 1 == steps;
+        const Result<EncodedFrame> data = encode_with_caption(frame, call, caption_level(i, captionFadesIn), last);
+        if (Delivery written = write_encoded(*call.output, data); !written) return written;
+        if (last) return frame;
+    }
+    return call.canvas->clone();
+}
+
 AnimationOutcome finish_transition(const AnimationCall& call, Frame finalFrame) {
     EncodedFrame data;
     if (Delivery written = emit_frame(finalFrame, *call.output, &data); !written) return written;
+    if (call.hold && call.pauseFrames > 0) return emit_moving_hold(call, true);
     if (Delivery written = emit_pause_frames(call, std::move(data), finalFrame); !written) return written;
     return finalFrame;
 }
@@ -267,6 +302,7 @@ public:
         if (count_only(call, 0, countOut)) return AnimationOutcome::counted();
         prev = Frame();
         const FrameOutput& output = *call.output;
+        if (call.hold && call.pauseFrames > 0) return emit_moving_hold(call, false);
         Frame frame = call.canvas->clone();
         if (call.pauseFrames <= 0) return frame;
         // The picture alone is never encoded when it has a caption.

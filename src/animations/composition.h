@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "animations/catalogue.h"
+#include "animations/hold_motion.h"
 #include "image/caption.h"
 #include "image/frame.h"
 #include "image/frame_scale.h"
@@ -114,9 +115,14 @@ struct AnimationRequest {
     int code = ANIM_NONE;
     int W = 0;
     int H = 0;
-    const Frame* canvas = nullptr;            // the new picture fitted on W x H; null when counting
+    // The new picture fitted on W x H, as the first frame of its hold shows
+    // it; null when counting.
+    const Frame* canvas = nullptr;
     const CaptionOverlay* caption = nullptr;  // null: no caption
     int pauseFrames = 0;
+    // The hold's pan and zoom; null: the still frames repeat the picture.
+    // Its frames 1 .. pauseFrames follow `canvas` (its frame 0).
+    const MovingHold* hold = nullptr;
     const FrameOutput* output = nullptr;  // null when counting
 };
 
@@ -183,7 +189,17 @@ Result<EncodedFrame> caption_frame(const Frame& frame, const CaptionOverlay& cap
 // repeatFrameSink. `data` is the encoded `frame`.
 Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const Frame& frame);
 
-// Writes `finalFrame` and the still frames; done with it, or what stopped the writing.
+// The caption laid over the frame at opacity level + 0.2 (an outlined caption
+// keeps its own transparency).
+void lay_caption(Frame& frame, const CaptionOverlay& caption, double level);
+
+// The hold's moving frames 1 .. pauseFrames, each with the caption (fading in
+// over the first three when `captionFadesIn`, else at once at 0.85); done
+// with the last of them, without caption.
+AnimationOutcome emit_moving_hold(const AnimationCall& call, bool captionFadesIn);
+
+// Writes `finalFrame` and the still frames (moving when the request has a
+// hold); done with the last frame shown, or what stopped the writing.
 AnimationOutcome finish_transition(const AnimationCall& call, Frame finalFrame);
 
 // Counting-mode helper: stores transitions + still frames when counting.

@@ -101,6 +101,7 @@ int run_new(const ParsedArgs& args) {
 
     settings.loopPicturesToMusic = args.has("repeat-pictures");
     settings.fitPauseToMusic = args.has("fit-pause");
+    settings.imageMotion = args.has("motion");
     for (const std::string& file : args.all("music")) {
         const std::string path = absolute_path(file);
         const std::optional<MusicLength> length = measure_music_file(path);

@@ -146,8 +146,11 @@ Status apply_overrides(const ParsedArgs& args, Session& session) {
     }
     if (args.has("fill")) {
         const std::string fill = args.value("fill");
-        if (fill != "white" && fill != "black") return Error{ErrorKind::Usage, "--fill must be white or black"};
-        settings.fillColor = fill == "white" ? "#ffffff" : "#000000";
+        if (fill != "white" && fill != "black" && fill != "blur")
+            return Error{ErrorKind::Usage, "--fill must be white, black or blur"};
+        // A blurred fill still flattens transparency onto white, as the preference does.
+        settings.fillColor = fill == "black" ? "#000000" : "#ffffff";
+        settings.blurredFill = fill == "blur";
     }
     return Status::success();
 }

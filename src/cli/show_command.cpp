@@ -47,7 +47,8 @@ void print_settings(const Album& album, const FontTable& fonts) {
                         s.pauseIndex < static_cast<int>(PAUSE_TIMES.size());
     const std::string pause = listed ? std::string(PAUSE_TIMES[static_cast<std::size_t>(s.pauseIndex)].label)
                                      : pause_text_of(s.pauseSeconds);
-    std::printf("  pause: %s (%d frames)\n", pause.c_str(), s.pauseFrames);
+    std::printf("  pause: %s (%d frames), pan and zoom through it: %s\n", pause.c_str(), s.pauseFrames,
+                on_off(s.imageMotion));
     const CaptionColorScheme& scheme = caption_color_scheme(s.captionColorScheme);
     std::printf("  captions: %s, font %s, size %d, colours %s\n", on_off(s.captionsOn),
                 font_label(fonts, s.captionFont).c_str(), caption_font_size(s.captionFontSize),
@@ -60,8 +61,9 @@ void print_settings(const Album& album, const FontTable& fonts) {
         std::printf("    %s  %s  %dHz\n", album.music.paths[i].c_str(),
                     format_duration(album.music.musicDurations[i] / 1000.0f).c_str(), album.music.musicSampleRates[i]);
     }
-    std::printf("preferences:\n  fill colour: %s\n  loop animation: %d %s\n", s.fillColor.c_str(),
-                s.loopAnimationIndex, animation_name_of(s.loopAnimationIndex).c_str());
+    std::printf("preferences:\n  fill: %s\n  loop animation: %d %s\n  music cut at the end fades out: %s\n",
+                s.blurredFill ? "blurred picture" : s.fillColor.c_str(), s.loopAnimationIndex,
+                animation_name_of(s.loopAnimationIndex).c_str(), on_off(s.musicFadeOut));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ Result<std::unique_ptr<VideoRun>> start_video(Session& session, const VideoPlan&
     spec.outputPath = outputPath;
     spec.pictureLimit = plan.pictureLimit;
     spec.durationText = plan.durationText;
+    spec.videoSeconds = plan.seconds;
     spec.mp3SampleRate = plan.mp3SampleRate;
     Result<std::unique_ptr<VideoJob>> job = VideoJob::start(std::move(spec), observer, session.encoderMode);
     if (!job) return job.error();

@@ -2,11 +2,6 @@
 
 #include <turbojpeg.h>
 
-extern "C" {
-#include <libavutil/pixfmt.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,10 +9,11 @@ extern "C" {
 #include <new>
 #include <utility>
 
+#include "image/yuv420.h"
+
 namespace corvane {
 namespace {
 
-using SwsContextPtr = UniqueHandle<SwsContext*, &sws_freeContext, nullptr>;
 using TurboJpegPtr = UniqueHandle<tjhandle, &tjDestroy, nullptr>;
 using TurboJpegBuffer = UniqueHandle<unsigned char*, &tjFree, nullptr>;
 
@@ -251,40 +247,10 @@ std::size_t yuv420p_size(int width, int height) {
     return luma + 2 * chroma;
 }
 
-struct Yuv420Converter::Context {
-    SwsContextPtr sws;
-    int width = 0;
-    int height = 0;
-};
-
-Yuv420Converter::Yuv420Converter() : context_(std::make_unique<Context>()) {}
-Yuv420Converter::~Yuv420Converter() = default;
-Yuv420Converter::Yuv420Converter(Yuv420Converter&&) noexcept = default;
-Yuv420Converter& Yuv420Converter::operator=(Yuv420Converter&&) noexcept = default;
-
-Status Yuv420Converter::convert(const Frame& frame, std::vector<std::uint8_t>& out) {
+Status yuv420p_convert(const Frame& frame, std::vector<std::uint8_t>& out) {
     if (frame.empty()) return frame_error("图像为空");
-    const int width = frame.width();
-    const int height = frame.height();
-    if (!context_->sws || context_->width != width || context_->height != height) {
-        context_->sws.reset(sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P,
-                                           SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr,
-                                           nullptr));
-        if (!context_->sws) return frame_error("无法转换图像的颜色");
-        context_->width = width;
-        context_->height = height;
-    }
-    out.resize(yuv420p_size(width, height));
-    const int chroma_width = (width + 1) / 2;
-    const std::size_t luma = static_cast<std::size_t>(width) * height;
-    const std::size_t chroma = static_cast<std::size_t>(chroma_width) * ((height + 1) / 2);
-    std::uint8_t* const planes[3] = {out.data(), out.data() + luma, out.data() + luma + chroma};
-    const int strides[3] = {width, chroma_width, chroma_width};
-    const std::uint8_t* const src_planes[1] = {frame.data()};
-    const int src_strides[1] = {frame.stride()};
-    if (sws_scale(context_->sws.get(), src_planes, src_strides, 0, height, planes, strides) != height) {
-        return frame_error("无法转换图像的颜色");
-    }
+    out.resize(yuv420p_size(frame.width(), frame.height()));
+    frame_to_yuv420p(frame, out.data());
     return Status::success();
 }
 

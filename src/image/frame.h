@@ -52,7 +52,7 @@ PixelRect rect_intersection(const PixelRect& a, const PixelRect& b);
 
 class Frame {
 public:
-    static constexpr int ROW_ALIGNMENT = 64;  // bytes; pixman, cairo and swscale all accept it
+    static constexpr int ROW_ALIGNMENT = 64;  // bytes; pixman and cairo accept it
 
     // An empty frame (no pixels).
     Frame() = default;
@@ -139,22 +139,9 @@ Result<std::vector<std::uint8_t>> frame_encode_jpeg(const Frame& frame, int qual
 // Bytes of one width x height yuv420p picture (odd sizes round the chroma up).
 std::size_t yuv420p_size(int width, int height);
 
-// Converts frames to yuv420p (BT.601, limited range: what the encoder reads
-// from `-pix_fmt yuv420p`), planes Y, U, V one after the other. Keeps its
-// conversion context between frames of one size. Alpha is ignored.
-class Yuv420Converter {
-public:
-    Yuv420Converter();
-    ~Yuv420Converter();
-    Yuv420Converter(Yuv420Converter&&) noexcept;
-    Yuv420Converter& operator=(Yuv420Converter&&) noexcept;
-
-    // `out` receives yuv420p_size(frame.width(), frame.height()) bytes.
-    Status convert(const Frame& frame, std::vector<std::uint8_t>& out);
-
-private:
-    struct Context;
-    std::unique_ptr<Context> context_;
-};
+// The frame as yuv420p (BT.601, limited range: what the encoder reads from
+// `-pix_fmt yuv420p`), planes Y, U, V one after the other in `out`, which is
+// resized to yuv420p_size. Alpha is ignored.
+Status yuv420p_convert(const Frame& frame, std::vector<std::uint8_t>& out);
 
 }  // namespace corvane

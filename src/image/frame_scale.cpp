@@ -22,6 +22,9 @@ constexpr double LOBES = 3.0;
 constexpr double CENTRE_NUDGE = 1.0e-12;
 // Intermediate values are kept at 16 bits a channel, 8-bit values times 257.
 constexpr float EIGHT_TO_SIXTEEN = 257.0f;
+// Output rows resized together in two passes: the intermediate holds the
+// source rows (or the output rows) of one band only.
+constexpr int BAND_ROWS = 256;
 
 Error scale_error(std::string message) { return Error{ErrorKind::Failed, std::move(message)}; }
 
@@ -134,6 +137,42 @@ Plane<std::uint8_t> plane_of(const Frame& frame, int x = 0, int y = 0) {
     return {const_cast<std::uint8_t*>(frame.row(y)) + x * 4, frame.stride()};
 }
 
+// Output rows of one band: the part `part` of the picture resized to width x
+// height, written to `out`. Two passes in the image library's order (the
+// cheaper one first), the first kept at 16 bits a channel and clamped as its
+// pixels are.
+void resize_two_pass(const Frame& source, int width, int height, const PixelRect& part,
+                     const Plane<std::uint8_t>& out) {
+    const auto w = static_cast<std::uint64_t>(width);
+    const auto h = static_cast<std::uint64_t>(height);
+    const bool horizontal_first = w * (static_cast<std::uint64_t>(source.height()) + h) >
+                                  h * (static_cast<std::uint64_t>(source.width()) + w);
+    std::vector<std::uint16_t> between;
+    if (horizontal_first) {
+        // The rows the vertical pass reads, at the output's columns.
+        const Taps rows = lanczos_taps(source.height(), height, part.y, part.height, 1.0f);
+        const int first_row = rows.source_begin();
+        const int row_count = rows.source_end() - first_row;
+        const Taps wide = lanczos_taps(source.width(), width, part.x, part.width, EIGHT_TO_SIXTEEN);
+        between.resize(static_cast<std::size_t>(row_count) * static_cast<std::size_t>(part.width) * 4);
+        const Plane<std::uint16_t> mid{between.data(), static_cast<std::ptrdiff_t>(part.width) * 4};
+        horizontal_pass(plane_of(source, 0, first_row), 0, mid, row_count, wide);
+        const Taps narrow = lanczos_taps(source.height(), height, part.y, part.height, 1.0f / EIGHT_TO_SIXTEEN);
+        vertical_pass(mid, first_row, out, part.width, narrow);
+    } else {
+        // The columns the horizontal pass reads, at the output's rows.
+        const Taps columns = lanczos_taps(source.width(), width, part.x, part.width, 1.0f);
+        const int first_column = columns.source_begin();
+        const int column_count = columns.source_end() - first_column;
+        const Taps tall = lanczos_taps(source.height(), height, part.y, part.height, EIGHT_TO_SIXTEEN);
+        between.resize(static_cast<std::size_t>(part.height) * static_cast<std::size_t>(column_count) * 4);
+        const Plane<std::uint16_t> mid{between.data(), static_cast<std::ptrdiff_t>(column_count) * 4};
+        vertical_pass(plane_of(source, first_column, 0), 0, mid, column_count, tall);
+        const Taps narrow = lanczos_taps(source.width(), width, part.x, part.width, 1.0f / EIGHT_TO_SIXTEEN);
+        horizontal_pass(mid, first_column, out, part.height, narrow);
+    }
+}
+
 }  // namespace
 
 Result<Frame> frame_resize_part(const Frame& source, int width, int height, const PixelRect& window) {
@@ -147,45 +186,23 @@ Result<Frame> frame_resize_part(const Frame& source, int width, int height, cons
         frame_place(out, 0, 0, source, part, BlendMode::Source);
         return out;
     }
-    const Taps columns = lanczos_taps(source.width(), width, part.x, part.width, 1.0f);
-    const Taps rows = lanczos_taps(source.height(), height, part.y, part.height, 1.0f);
     // An axis whose size stays takes every pixel as it is (the filter's
     // weights there are one and zeros).
     if (same_height) {
-        horizontal_pass(plane_of(source, 0, part.y), 0, plane_of(out), part.height, columns);
+        horizontal_pass(plane_of(source, 0, part.y), 0, plane_of(out), part.height,
+                        lanczos_taps(source.width(), width, part.x, part.width, 1.0f));
         return out;
     }
     if (same_width) {
-        vertical_pass(plane_of(source, part.x, 0), 0, plane_of(out), part.width, rows);
+        vertical_pass(plane_of(source, part.x, 0), 0, plane_of(out), part.width,
+                      lanczos_taps(source.height(), height, part.y, part.height, 1.0f));
         return out;
     }
-    // Two passes in the image library's order (the cheaper one first), the
-    // first kept at 16 bits a channel and clamped as its pixels are.
-    const auto w = static_cast<std::uint64_t>(width);
-    const auto h = static_cast<std::uint64_t>(height);
-    const bool horizontal_first = w * (static_cast<std::uint64_t>(source.height()) + h) >
-                                  h * (static_cast<std::uint64_t>(source.width()) + w);
-    std::vector<std::uint16_t> between;
-    if (horizontal_first) {
-        // The rows the vertical pass reads, at the output's columns.
-        const int first_row = rows.source_begin();
-        const int row_count = rows.source_end() - first_row;
-        const Taps wide = lanczos_taps(source.width(), width, part.x, part.width, EIGHT_TO_SIXTEEN);
-        between.resize(static_cast<std::size_t>(row_count) * static_cast<std::size_t>(part.width) * 4);
-        const Plane<std::uint16_t> mid{between.data(), static_cast<std::ptrdiff_t>(part.width) * 4};
-        horizontal_pass(plane_of(source, 0, first_row), 0, mid, row_count, wide);
-        const Taps narrow = lanczos_taps(source.height(), height, part.y, part.height, 1.0f / EIGHT_TO_SIXTEEN);
-        vertical_pass(mid, first_row, plane_of(out), part.width, narrow);
-    } else {
-        // The columns the horizontal pass reads, at the output's rows.
-        const int first_column = columns.source_begin();
-        const int column_count = columns.source_end() - first_column;
-        const Taps tall = lanczos_taps(source.height(), height, part.y, part.height, EIGHT_TO_SIXTEEN);
-        between.resize(static_cast<std::size_t>(part.height) * static_cast<std::size_t>(column_count) * 4);
-        const Plane<std::uint16_t> mid{between.data(), static_cast<std::ptrdiff_t>(column_count) * 4};
-        vertical_pass(plane_of(source, first_column, 0), 0, mid, column_count, tall);
-        const Taps narrow = lanczos_taps(source.width(), width, part.x, part.width, 1.0f / EIGHT_TO_SIXTEEN);
-        horizontal_pass(mid, first_column, plane_of(out), part.height, narrow);
+    // Two passes, band after band of output rows, so that the intermediate
+    // stays small whatever the picture's size.
+    for (int band = 0; band < part.height; band += BAND_ROWS) {
+        const PixelRect rows_of_band{part.x, part.y + band, part.width, std::min(BAND_ROWS, part.height - band)};
+        resize_two_pass(source, width, height, rows_of_band, plane_of(out, 0, band));
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <strings.h>
 
+#include "image/blurred_fill.h"
 #include "image/frame_scale.h"
 #include "image/jpeg_decode.h"
 #include "image/picture_bytes.h"
@@ -184,25 +185,68 @@ Result<MagickWandPtr> prepare_for_video(DecodedFile decoded, const std::string& 
     return std::move(decoded.wand);
 }
 
+// A picture on the canvas and where it lies there.
+struct FittedCanvas {
+    Frame canvas;
+    CanvasPlacement placement;
+};
+
 // A JPEG through the fast decoder, at the scale that still covers its place
 // on the canvas, then fitted with the same Lanczos; none when the decoder
 // refuses it.
-std::optional<Frame> fit_jpeg(const CheckedFile& file, int canvas_width, int canvas_height, Rgba fill) {
+std::optional<FittedCanvas> fit_jpeg(const CheckedFile& file, int canvas_width, int canvas_height, Rgba fill) {
     if (file.format != "JPEG" || !file.header) return std::nullopt;
     const CanvasPlacement wanted =
         image_fit_geometry(canvas_width, canvas_height, file.header->width, file.header->height);
     auto decoded = jpeg_decode_covering(file.bytes, wanted.width, wanted.height);
     if (!decoded) return std::nullopt;
     const CanvasPlacement placement = image_fit_geometry(canvas_width, canvas_height, decoded->width, decoded->height);
-    Frame canvas(canvas_width, canvas_height, fill);
-    if (placement.width == decoded->frame.width() && placement.height == decoded->frame.height()) {
-        frame_place(canvas, placement.x, placement.y, decoded->frame);
-        return canvas;
+    Frame picture = std::move(decoded->frame);
+    if (placement.width != picture.width() || placement.height != picture.height()) {
+        auto fitted = frame_resize(picture, placement.width, placement.height);
+        if (!fitted) return std::nullopt;
+        picture = std::move(*fitted);  // the decoded size goes before the canvas comes
     }
-    auto fitted = frame_resize(decoded->frame, placement.width, placement.height);
-    if (!fitted) return std::nullopt;
-    frame_place(canvas, placement.x, placement.y, *fitted);
-    return canvas;
+    Frame canvas(canvas_width, canvas_height, fill);
+    frame_place(canvas, placement.x, placement.y, picture);
+    return FittedCanvas{std::move(canvas), placement};
+}
+
+// The picture on a canvas of the fill colour.
+Result<FittedCanvas> fit_on_color(const std::string& path, int canvas_width, int canvas_height,
+                                  const std::string& fill_color) {
+    auto file = read_checked_file(path);
+    if (!file) return read_error(file.message());
+    if (std::optional<FittedCanvas> fast = fit_jpeg(*file, canvas_width, canvas_height, rgba_from_text(fill_color)))
+        return std::move(*fast);
+
+    auto decoded = decode_checked(*file);
+    if (!decoded) return read_error(decoded.message());
+    auto picture = prepare_for_video(std::move(decoded).value(), fill_color);
+    if (!picture) return picture.error();
+    const CanvasPlacement placement =
+        image_fit_geometry(canvas_width, canvas_height, static_cast<int>(MagickGetImageWidth(picture->get())),
+                           static_cast<int>(MagickGetImageHeight(picture->get())));
+    // The image library fits it (one resize of a picture it already holds),
+    // and the canvas crosses over once.
+    auto canvas = image_fit_canvas(canvas_width, canvas_height, picture->get(), fill_color);
+    if (!canvas) return canvas.error();
+    auto frame = frame_from_wand(canvas->get());
+    if (!frame) return frame.error();
+    return FittedCanvas{std::move(*frame), placement};
+}
+
+// The fitted picture over a blurred copy of itself, unless it covers the canvas.
+Result<Frame> over_blurred_backdrop(FittedCanvas fitted) {
+    const CanvasPlacement& at = fitted.placement;
+    const Frame& canvas = fitted.canvas;
+    if (at.x <= 0 && at.y <= 0 && at.width >= canvas.width() && at.height >= canvas.height())
+        return std::move(fitted.canvas);
+    const PixelRect area{at.x, at.y, at.width, at.height};
+    Result<Frame> backdrop = blurred_backdrop(frame_crop(canvas, area), canvas.width(), canvas.height());
+    if (!backdrop) return backdrop.error();
+    frame_place(*backdrop, at.x, at.y, canvas, area, BlendMode::Source);
+    return backdrop;
 }
 
 }  // namespace
@@ -214,21 +258,11 @@ Result<MagickWandPtr> image_read_picture(const std::string& path, const std::str
 }
 
 Result<Frame> image_fit_picture(const std::string& path, int canvas_width, int canvas_height,
-                                const std::string& fill_color) {
-    auto file = read_checked_file(path);
-    if (!file) return read_error(file.message());
-    if (std::optional<Frame> fast = fit_jpeg(*file, canvas_width, canvas_height, rgba_from_text(fill_color)))
-        return std::move(*fast);
-
-    auto decoded = decode_checked(*file);
-    if (!decoded) return read_error(decoded.message());
-    auto picture = prepare_for_video(std::move(decoded).value(), fill_color);
-    if (!picture) return picture.error();
-    // The image library fits it (one resize of a picture it already holds),
-    // and the canvas crosses over once.
-    auto canvas = image_fit_canvas(canvas_width, canvas_height, picture->get(), fill_color);
-    if (!canvas) return canvas.error();
-    return frame_from_wand(canvas->get());
+                                const std::string& fill_color, CanvasFill fill) {
+    Result<FittedCanvas> fitted = fit_on_color(path, canvas_width, canvas_height, fill_color);
+    if (!fitted) return fitted.error();
+    if (fill == CanvasFill::Blurred) return over_blurred_backdrop(std::move(*fitted));
+    return std::move(fitted->canvas);
 }
 
 CanvasPlacement image_fit_geometry(int canvas_width, int canvas_height, int width, int height) {

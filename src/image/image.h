@@ -38,13 +38,19 @@ struct Thumbnail {
 // PSD, CMYK converted to sRGB. The error message is the read-failure text.
 Result<MagickWandPtr> image_read_picture(const std::string& path, const std::string& fill_color);
 
+// What fills the canvas beside a picture that does not cover it.
+enum class CanvasFill {
+    Color,    // the fill colour
+    Blurred,  // a blurred, darkened copy of the picture (transparency is still flattened onto the colour)
+};
+
 // The picture decoded for the video and fitted onto a canvas_width x
 // canvas_height frame of `fill_color`, as image_read_picture and
-// image_fit_canvas make it. A JPEG is decoded at a reduced scale that still
-// covers its place on the canvas when the fast decoder takes it. The error
-// message is the read-failure text.
+// image_fit_canvas make it, or over its blurred copy. A JPEG is decoded at a
+// reduced scale that still covers its place on the canvas when the fast
+// decoder takes it. The error message is the read-failure text.
 Result<Frame> image_fit_picture(const std::string& path, int canvas_width, int canvas_height,
-                                const std::string& fill_color);
+                                const std::string& fill_color, CanvasFill fill = CanvasFill::Color);
 
 // A w x h picture on a W x H canvas: shrunk to fit keeping its aspect ratio,
 // never enlarged, centred.

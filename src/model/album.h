@@ -71,11 +71,16 @@ struct ProjectSettings {
     float pauseSeconds = 2.0f;
     int pauseFrames = 50;
     std::string fillColor = "#ffffff";
+    // A blurred, darkened copy of each picture fills the frame beside it
+    // instead of fillColor (which still flattens transparency).
+    bool blurredFill = false;
     int loopAnimationIndex = DEFAULT_LOOP_ANIMATION;
     // Caption distances from the picture edge as fractions of a 400-pixel
     // reference: bottom, top, right, left, bottom of the middle position.
     std::array<float, 5> captionMargins = DEFAULT_CAPTION_MARGINS;
     DefaultNameMode defaultNameMode = DefaultNameMode::Empty;
+    bool imageMotion = false;   // a slow pan and zoom through every picture's hold
+    bool musicFadeOut = true;   // music cut at the video's end fades out first
 };
 
 // The background music: three lists of equal length, in play order.

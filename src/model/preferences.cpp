@@ -77,7 +77,10 @@ Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& 
     folders.logoDir = stored_text(file, PREF_LOGO_DIR).value_or(sources.desktopDir);
     folders.importDir = stored_text(file, PREF_IMPORT_DIR).value_or(sources.desktopDir);
 
-    settings.fillColor = fill_color_from_stored(stored_choice(file, PREF_FILL_COLOR));
+    const std::uint32_t fill = stored_choice(file, PREF_FILL_COLOR);
+    settings.fillColor = fill_color_from_stored(fill);
+    settings.blurredFill = fill == FILL_CHOICE_BLURRED;
+    settings.musicFadeOut = preference_read_number(file, PREF_MUSIC_FADE_OUT).value_or(1) != 0;
     settings.defaultNameMode = default_name_mode_from_stored(stored_choice(file, PREF_DEFAULT_NAME));
 
     for (int index : {4, 3, 2, 1, 0}) {

@@ -18,6 +18,8 @@ inline constexpr const char* PREF_VIDEO_DIR = "file_dlg_choose_save_video";
 inline constexpr const char* PREF_LOGO_DIR = "file_dlg_choose_logo";
 inline constexpr const char* PREF_IMPORT_DIR = "file_dlg_choose_import_file";
 inline constexpr const char* PREF_FILL_COLOR = "video_bg_fill_color";
+// 1 (the default): music cut at the video's end fades out; 0: it is cut.
+inline constexpr const char* PREF_MUSIC_FADE_OUT = "bgsound_fade_out";
 inline constexpr const char* PREF_DEFAULT_NAME = "mp4_default_file_name";
 inline constexpr const char* PREF_CLOSE_BUTTON = "click_close_button_status";
 inline constexpr const char* PREF_LOOP_ANIMATION = "image_loop_play_animation";
@@ -79,6 +81,9 @@ std::uint32_t margin_to_stored(float fraction);
 
 // A stored loop animation: 0 to 99 is taken, anything else gives 33.
 int loop_animation_from_stored(std::uint32_t stored);
+
+// The stored fill choice beside white (0) and black (1): a blurred copy of the picture.
+inline constexpr std::uint32_t FILL_CHOICE_BLURRED = 2;
 
 // The fill-colour text of a stored choice: 1 black, anything else white.
 std::string fill_color_from_stored(std::uint32_t stored);

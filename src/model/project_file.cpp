@@ -29,6 +29,8 @@ const char* const KEY_FIT_PAUSE = "bgsound_auto_set_pause_time";
 const char* const KEY_LOOP = "bgsound_auto_set_image_loop_play";
 const char* const KEY_VIDEO_SIZE = "video_size";
 const char* const KEY_PAUSE_TIME = "pause_time";
+// Optional, written only when on, so that albums without motion keep their files as they were.
+const char* const KEY_IMAGE_MOTION = "image_motion";
 const char* const KEY_MUSIC = "bgsound_items";
 const char* const KEY_PICTURES = "imgs";
 
@@ -173,6 +175,7 @@ void apply_logo_location(Reading& r, int value) {
 void apply_music_switch(Reading& r, int value) { r.album.settings.musicOn = value != 0; }
 void apply_fit_pause(Reading& r, int value) { r.album.settings.fitPauseToMusic = value != 0; }
 void apply_loop(Reading& r, int value) { r.album.settings.loopPicturesToMusic = value != 0; }
+void apply_image_motion(Reading& r, int value) { r.album.settings.imageMotion = value != 0; }
 
 void apply_video_size(Reading& r, std::string_view text) {
     VideoSizeList& sizes = r.context.videoSizes;
@@ -219,6 +222,7 @@ const SettingRule SETTING_RULES[] = {
     {KEY_LOOP, 0, apply_loop, nullptr},
     {KEY_VIDEO_SIZE, std::nullopt, nullptr, apply_video_size},
     {KEY_PAUSE_TIME, std::nullopt, apply_pause_time, nullptr},
+    {KEY_IMAGE_MOTION, 0, apply_image_motion, nullptr},
 };
 
 // Whether every member present has its type, and every picture entry is whole.
@@ -279,6 +283,7 @@ std::string project_to_json(const Album& album) {
     add_text(top, KEY_VIDEO_SIZE,
              s.videoSizeIndex == 0 ? std::string() : size_text_of({s.videoWidth, s.videoHeight}));
     add_number(top, KEY_PAUSE_TIME, s.pauseIndex);
+    if (s.imageMotion) add_number(top, KEY_IMAGE_MOTION, 1);
 
     cJSON* music = checked(cJSON_CreateArray());
     cJSON_AddItemToObject(top, KEY_MUSIC, music);
@@ -318,6 +323,7 @@ void reset_to_new_project(Album& album) {
     s.videoHeight = START.videoHeight;
     s.pauseIndex = START.pauseIndex;
     set_pause_seconds(s, PAUSE_TIMES[static_cast<std::size_t>(START.pauseIndex)].seconds);
+    s.imageMotion = START.imageMotion;
 }
 
 Status read_project(std::string_view bytes, Album& album, const ProjectReadContext& context,

@@ -1,5 +1,6 @@
 #include "video/encoder_args.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/album.h"
@@ -8,6 +9,8 @@ namespace corvane {
 namespace {
 
 constexpr int LOGO_MARGIN = 0;  // the logo sits flush in its corner
+constexpr double MUSIC_FADE_SECONDS = 2.0;
+constexpr double MUSIC_FADE_SHARE = 0.25;  // of a video too short for the whole fade
 
 std::string size_argument(int width, int height) {
     char text[32];
@@ -21,27 +24,46 @@ std::string concat_input(const std::vector<std::string>& names) {
     return input;
 }
 
-// "[1:a][2:a]concat=n=2:v=0:a=1[music]" for the music inputs after the frames (input 0).
-std::string concat_filter(std::size_t count) {
+// "[1:a][2:a]concat=n=2:v=0:a=1[music]" for the music inputs after the frames
+// (input 0), the joined sound going on through `then` when it is given.
+std::string concat_filter(std::size_t count, const std::string& then) {
     std::string filter;
     for (std::size_t i = 1; i <= count; ++i) filter += "[" + std::to_string(i) + ":a]";
-    return filter + "concat=n=" + std::to_string(count) + ":v=0:a=1[music]";
+    filter += "concat=n=" + std::to_string(count) + ":v=0:a=1";
+    if (!then.empty()) filter += "," + then;
+    return filter + "[music]";
+}
+
+// "afade=t=out:st=START:d=SECONDS", or empty without a fade.
+std::string fade_filter(const EncoderArgs& args) {
+    if (args.fadeOutSeconds <= 0) return "";
+    char filter[80];
+    std::snprintf(filter, sizeof filter, "afade=t=out:st=%.3f:d=%.3f", args.fadeOutStart, args.fadeOutSeconds);
+    return filter;
 }
 
 void add_music(std::vector<std::string>& argv, const EncoderArgs& args) {
     if (args.musicNames.empty()) return;
+    const std::string fade = fade_filter(args);
     if (args.musicRatesDiffer) {
         for (const std::string& name : args.musicNames)
             argv.insert(argv.end(), {"-f", "mp3", "-protocol_whitelist", "file", "-i", name});
-        argv.insert(argv.end(), {"-filter_complex", concat_filter(args.musicNames.size()), "-map", "0:v", "-map",
+        argv.insert(argv.end(), {"-filter_complex", concat_filter(args.musicNames.size(), fade), "-map", "0:v", "-map",
                                  "[music]"});
     } else {
         argv.insert(argv.end(), {"-f", "mp3", "-protocol_whitelist", "concat,file", "-i", concat_input(args.musicNames)});
+        if (!fade.empty()) argv.insert(argv.end(), {"-af", fade});
     }
     argv.insert(argv.end(), {"-ac", "2", "-ar", std::to_string(args.sampleRate), "-ab", "128k"});
 }
 
 }  // namespace
+
+MusicFade music_fade_out(float musicSeconds, float videoSeconds) {
+    if (videoSeconds <= 0 || musicSeconds <= videoSeconds) return {};
+    const double seconds = std::min(MUSIC_FADE_SECONDS, videoSeconds * MUSIC_FADE_SHARE);
+    return {videoSeconds - seconds, seconds};
+}
 
 std::string logo_filter(const std::string& logoName, int logoLocation) {
     const char* position = "";

@@ -24,6 +24,10 @@ struct EncoderArgs {
     // format inside one joined stream. Otherwise the bytes are joined.
     bool musicRatesDiffer = false;
     int sampleRate = 44100;
+    // The music fades out over the last `fadeOutSeconds` before `fadeOutStart`
+    // + `fadeOutSeconds` (seconds of the video); no fade when not positive.
+    double fadeOutStart = 0;
+    double fadeOutSeconds = 0;
     int width = 0;
     int height = 0;
     std::string durationText;  // "HH:MM:SS.mmm"
@@ -31,6 +35,16 @@ struct EncoderArgs {
     int logoLocation = LOGO_TOP_RIGHT;  // ProjectSettings::logoPosition
     std::string outputPath;
 };
+
+struct MusicFade {
+    double start = 0;    // seconds into the video
+    double seconds = 0;  // 0: none
+};
+
+// The fade of music `musicSeconds` long under a video `videoSeconds` long:
+// its last two seconds, or its last quarter when the video is shorter than
+// eight, when the video cuts the music; none when the music ends by itself.
+MusicFade music_fade_out(float musicSeconds, float videoSeconds);
 
 // "movie='NAME' [watermark]; [in][watermark] overlay=X:Y [out]" with the
 // position of the location's logo_corner and no margin.

@@ -4,7 +4,7 @@ namespace corvane {
 
 Result<EncodedFrame> Yuv420FrameEncoder::encode(const Frame& frame) {
     EncodedFrame encoded;
-    if (Status converted = converter_.convert(frame, encoded.bytes); !converted) return converted.error();
+    if (Status converted = yuv420p_convert(frame, encoded.bytes); !converted) return converted.error();
     return encoded;
 }
 

@@ -7,13 +7,9 @@
 namespace corvane {
 
 // Raw yuv420p, as the encoder reads it with "-f rawvideo -pix_fmt yuv420p".
-// Belongs to one stream and runs on its producer's thread.
 class Yuv420FrameEncoder final : public FrameEncoder {
 public:
     Result<EncodedFrame> encode(const Frame& frame) override;
-
-private:
-    Yuv420Converter converter_;
 };
 
 }  // namespace corvane

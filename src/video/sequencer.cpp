@@ -21,7 +21,8 @@ void report(const FrameStream& stream, const ImageItem& item, const Error& probl
 // was fixed from the counted frames.
 Frame picture_canvas(const FrameStream& stream, const ImageItem& item) {
     const ProjectSettings& settings = *stream.settings;
-    Result<Frame> canvas = image_fit_picture(item.path, settings.videoWidth, settings.videoHeight, settings.fillColor);
+    Result<Frame> canvas = image_fit_picture(item.path, settings.videoWidth, settings.videoHeight, settings.fillColor,
+                                             settings.blurredFill ? CanvasFill::Blurred : CanvasFill::Color);
     if (canvas) return std::move(*canvas);
     report(stream, item, canvas.error());
     return Frame(settings.videoWidth, settings.videoHeight, rgba_from_text(settings.fillColor));
@@ -53,7 +54,8 @@ std::optional<CaptionOverlay> picture_caption(const FrameStream& stream, const I
 
 }  // namespace
 
-AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, Frame prev, int* countOut) {
+AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, Frame prev, int* countOut,
+                                  int listIndex) {
     const ProjectSettings& settings = *stream.settings;
     AnimationRequest request;
     request.code = item.animationIndex;
@@ -62,9 +64,17 @@ AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& it
     request.pauseFrames = settings.pauseFrames;
     if (countOut) return animation_run(request, std::move(prev), countOut);
 
-    const Frame canvas = picture_canvas(stream, item);
+    const Frame picture = picture_canvas(stream, item);
     std::optional<CaptionOverlay> caption = picture_caption(stream, item);
-    request.canvas = &canvas;
+    // A moving hold starts where its picture's animation ends.
+    std::optional<MovingHold> hold;
+    std::optional<Frame> firstView;
+    if (settings.imageMotion) {
+        hold = MovingHold{&picture, hold_motion_of(listIndex, settings.videoWidth, settings.videoHeight)};
+        firstView = hold->frame_at(0, settings.pauseFrames);
+        request.hold = &*hold;
+    }
+    request.canvas = firstView ? &*firstView : &picture;
     request.caption = caption ? &*caption : nullptr;
     request.output = stream.output;
     return animation_run(request, std::move(prev), nullptr);
@@ -101,7 +111,7 @@ Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<Im
             std::optional<ImageItem> looped;
             if (pass > 1 && i == 0) looped = loop_substitute(pictures[i], stream.settings->loopAnimationIndex);
             const ImageItem& item = looped ? *looped : pictures[i];
-            AnimationOutcome made = sequence_picture(stream, item, std::move(prev), nullptr);
+            AnimationOutcome made = sequence_picture(stream, item, std::move(prev), nullptr, static_cast<int>(i));
             switch (made.end()) {
                 case Delivery::End::Delivered: prev = made.take_frame(); break;
                 case Delivery::End::ConsumerGone: return StreamEnd::ConsumerGone;

@@ -33,7 +33,10 @@ struct FrameStream {
 // without a frame. Production: done with the picture's final frame without
 // caption (the next picture's `prev`), or the consumer gone, or failed (a
 // frame could not be drawn or encoded). `prev` is consumed on every path.
-AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, Frame prev, int* countOut);
+// `listIndex`, the picture's place in the album's list, chooses how its hold
+// moves when the album's pictures move.
+AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, Frame prev, int* countOut,
+                                  int listIndex = 0);
 
 // The number of frames a picture adds to the video.
 Result<int> picture_frame_count(const ProjectSettings& settings, const ImageItem& item);

@@ -13,6 +13,7 @@
 #include "video/mp4_check.h"
 #include "video/output_name.h"
 #include "video/sequencer.h"
+#include "video/video_length.h"
 
 namespace corvane {
 
@@ -132,6 +133,11 @@ EncoderArgs VideoJob::encoder_args() const {
     const std::vector<int>& rates = spec_.album->music.musicSampleRates;
     args.musicRatesDiffer = std::adjacent_find(rates.begin(), rates.end(), std::not_equal_to<>()) != rates.end();
     args.sampleRate = encoder_sample_rate(spec_.mp3SampleRate);
+    if (settings.musicFadeOut && !args.musicNames.empty()) {
+        const MusicFade fade = music_fade_out(music_length(spec_.album->music), spec_.videoSeconds);
+        args.fadeOutStart = fade.start;
+        args.fadeOutSeconds = fade.seconds;
+    }
     args.width = settings.videoWidth;
     args.height = settings.videoHeight;
     args.durationText = spec_.durationText;

@@ -36,6 +36,7 @@ struct VideoJobSpec {
     std::string outputPath;  // absolute, ending in ".mp4"
     int pictureLimit = 0;
     std::string durationText;  // "HH:MM:SS.mmm"
+    float videoSeconds = 0;    // the same length; music longer than it fades out when the album asks
     int mp3SampleRate = NO_SAMPLE_RATE;
     // Turns every distinct frame into what the encoder reads; null: raw yuv420p. Not owned.
     FrameEncoder* frameEncoder = nullptr;

@@ -241,7 +241,7 @@ TEST_F(Cli, FramesFollowTheUsersPreferences) {
     const std::string album = home / "wide.dat";
     ASSERT_EQ(run_program({"new", album, picture("tall.jpg", "#ff0000", 100, 400), "--animation", "99"}).status, 0);
     ProgramRun shown = run_program({"show", album});
-    EXPECT_NE(shown.out.find("fill colour: #000000"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("fill: #000000"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("loop animation: 99 无动画"), std::string::npos) << shown.out;
 
     const std::string out = home / "wide";
@@ -250,6 +250,26 @@ TEST_F(Cli, FramesFollowTheUsersPreferences) {
     ASSERT_EQ(MagickReadImage(frame.get(), (out + "/frame_000001.jpg").c_str()), MagickTrue);
     EXPECT_TRUE(testing::near(testing::pixel_at(frame.get(), 10, 200), testing::BLACK));
     EXPECT_TRUE(testing::near(testing::pixel_at(frame.get(), 200, 200), testing::RED));
+
+    // The blurred fill: a darkened red beside the red picture; and an album that moves through its holds.
+    ASSERT_TRUE(preference_write_number(preferences, PREF_FILL_COLOR, FILL_CHOICE_BLURRED));
+    ASSERT_EQ(run_program({"new", album, picture("tall.jpg", "#ff0000", 100, 400), "--animation", "99", "--motion",
+                           "--force"}).status, 0);
+    shown = run_program({"show", album});
+    EXPECT_NE(shown.out.find("fill: blurred picture"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("pan and zoom through it: on"), std::string::npos) << shown.out;
+    const std::string moving = home / "moving";
+    ASSERT_EQ(run_program({"frames", album, "--out", moving, "--last", "25"}).status, 0);
+    MagickWandPtr first(NewMagickWand()), last(NewMagickWand());
+    ASSERT_EQ(MagickReadImage(first.get(), (moving + "/frame_000001.jpg").c_str()), MagickTrue);
+    ASSERT_EQ(MagickReadImage(last.get(), (moving + "/frame_000025.jpg").c_str()), MagickTrue);
+    const testing::Rgb beside = testing::pixel_at(first.get(), 10, 200);
+    EXPECT_GT(beside.r, 100);
+    EXPECT_LT(beside.r, 235) << "darkened";
+    EXPECT_LT(beside.g + beside.b, 80);
+    double changed = 0;
+    MagickWandPtr compared(MagickCompareImages(first.get(), last.get(), AbsoluteErrorMetric, &changed));
+    EXPECT_GT(changed, 0) << "the hold moves";
 }
 
 // A sine tone of `seconds` as MP3; empty when the encoder is not there.

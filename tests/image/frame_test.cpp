@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "fixtures.h"
@@ -245,11 +246,10 @@ TEST(FrameYuv, ConvertsToLimitedRangeBt601) {
         {{255, 0, 0}, 81, 90, 240},
         {{0, 0, 255}, 41, 240, 110},
     };
-    Yuv420Converter converter;
     std::vector<std::uint8_t> out;
     for (const Case& c : cases) {
         // An odd size: chroma planes round up.
-        ASSERT_TRUE(converter.convert(Frame(5, 3, c.color), out).ok());
+        ASSERT_TRUE(yuv420p_convert(Frame(5, 3, c.color), out).ok());
         ASSERT_EQ(out.size(), 15u + 2 * 3 * 2);
         EXPECT_NEAR(out[0], c.y, 1);
         EXPECT_NEAR(out[14], c.y, 1);
@@ -257,11 +257,36 @@ TEST(FrameYuv, ConvertsToLimitedRangeBt601) {
         EXPECT_NEAR(out[15 + 6], c.v, 1);
         EXPECT_NEAR(out.back(), c.v, 1);
     }
-    // The same converter takes frames of another size.
-    ASSERT_TRUE(converter.convert(Frame(16, 8, Rgba{255, 255, 255}), out).ok());
+    ASSERT_TRUE(yuv420p_convert(Frame(16, 8, Rgba{255, 255, 255}), out).ok());
     EXPECT_EQ(out.size(), yuv420p_size(16, 8));
     EXPECT_EQ(out.size(), 16u * 8 * 3 / 2);
-    EXPECT_FALSE(converter.convert(Frame(), out).ok());
+    EXPECT_FALSE(yuv420p_convert(Frame(), out).ok());
+
+    // Every sample of a detailed frame, odd-sized so that both the vector
+    // path and the remainder run, against BT.601 in floating point.
+    const Frame detailed = test::detailed_frame(37, 9, 3);
+    ASSERT_TRUE(yuv420p_convert(detailed, out).ok());
+    auto channel = [&](int x, int y, int c) { return static_cast<double>(detailed.row(y)[x * 4 + c]); };
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const double luma = 16 + (65.481 * channel(x, y, 2) + 128.553 * channel(x, y, 1) + 24.966 * channel(x, y, 0)) / 255;
+            ASSERT_NEAR(out[static_cast<std::size_t>(y * 37 + x)], luma, 1.0) << x << "," << y;
+        }
+    const std::size_t chroma_plane = 19 * 5;
+    for (int cy = 0; cy < 5; ++cy)
+        for (int cx = 0; cx < 19; ++cx) {
+            double b = 0, g = 0, r = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int x = std::min(2 * cx + dx, 36), y = std::min(2 * cy + dy, 8);
+                    b += channel(x, y, 0) / 4;
+                    g += channel(x, y, 1) / 4;
+                    r += channel(x, y, 2) / 4;
+                }
+            const std::size_t at = 37 * 9 + static_cast<std::size_t>(cy * 19 + cx);
+            ASSERT_NEAR(out[at], 128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255, 1.0) << cx << "," << cy;
+            ASSERT_NEAR(out[at + chroma_plane], 128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255, 1.0) << cx << "," << cy;
+        }
 }
 
 }  // namespace

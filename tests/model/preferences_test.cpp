@@ -37,6 +37,8 @@ TEST(Preferences, FirstStartGivesDefaultsAndWritesTheThreeChoices) {
     EXPECT_TRUE(folder_exists(read.folders.videoDir));
 
     EXPECT_EQ(settings.fillColor, "#ffffff");
+    EXPECT_FALSE(settings.blurredFill);
+    EXPECT_TRUE(settings.musicFadeOut) << "music fades out unless the user says not";
     EXPECT_EQ(settings.defaultNameMode, DefaultNameMode::Empty);
     EXPECT_EQ(read.closeButtonHides, 0);
     EXPECT_EQ(settings.loopAnimationIndex, DEFAULT_LOOP_ANIMATION);
@@ -89,6 +91,23 @@ TEST(Preferences, StoredValuesAreReadWithTheirRules) {
     EXPECT_FLOAT_EQ(settings.captionMargins[1], DEFAULT_EDGE_MARGIN);  // missing
     EXPECT_EQ(read.serviceBaseUrl, "http://127.0.0.1:8080/svc/");
     EXPECT_EQ(read.sid, "a1b2");
+}
+
+TEST(Preferences, BlurredFillAndMusicFadeChoices) {
+    struct Case {
+        std::uint32_t fill, fade;
+        bool blurred, fades;
+    };
+    for (Case c : {Case{2, 0, true, false}, Case{1, 1, false, true}, Case{3, 7, false, true}}) {
+        UserFixture user;
+        preference_write_number(user.sources.file, PREF_FILL_COLOR, c.fill);
+        preference_write_number(user.sources.file, PREF_MUSIC_FADE_OUT, c.fade);
+        ProjectSettings settings;
+        (void)read_preferences(user.sources, settings);
+        EXPECT_EQ(settings.blurredFill, c.blurred) << c.fill;
+        EXPECT_EQ(settings.fillColor, c.fill == 1 ? "#000000" : "#ffffff") << "transparency is still flattened";
+        EXPECT_EQ(settings.musicFadeOut, c.fades) << c.fade;
+    }
 }
 
 TEST(Preferences, MarginConversion) {

@@ -196,6 +196,26 @@ TEST(ProjectFile, MembersAreWrittenInTheirOrder) {
     EXPECT_NE(text.find("\"imgs\":\t[]"), std::string::npos);
 }
 
+TEST(ProjectFile, ImageMotionIsAMemberOnlyWhileOn) {
+    ProjectReader writer;
+    Album album = sample_album(writer.sizes);
+    const std::string still = project_to_json(album);
+    EXPECT_EQ(still.find("image_motion"), std::string::npos) << "files without motion stay as they were";
+
+    album.settings.imageMotion = true;
+    const std::string moving = project_to_json(album);
+    EXPECT_NE(moving.find("\"pause_time\":\t30,\n\t\"image_motion\":\t1,"), std::string::npos);
+    ProjectReader reader = reader_measuring(album);
+    Album read = reader.read_ok(moving);
+    EXPECT_TRUE(read.settings.imageMotion);
+    EXPECT_EQ(project_to_json(read), moving);
+    // A file without the member turns motion off; 0 reads as off too.
+    EXPECT_FALSE(reader_measuring(album).read_ok(still).settings.imageMotion);
+    std::string off = moving;
+    off.replace(off.find("\"image_motion\":\t1"), 17, "\"image_motion\":\t0");
+    EXPECT_FALSE(reader_measuring(album).read_ok(off).settings.imageMotion);
+}
+
 TEST(ProjectFile, ReadsALegacyGbkFileWithCapitalKeysAndNoOptionalMembers) {
     ProjectReader reader;
     Album album = reader.read_ok(LEGACY_GBK_PROJECT);

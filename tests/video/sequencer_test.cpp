@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animations/animation_run.h"
+#include "image/image.h"
 #include "model/font_table.h"
 #include "model/tables.h"
 #include "video_fixtures.h"
@@ -150,6 +154,52 @@ TEST_F(Sequencer, CaptionFadesInOverTheFirstThreeStillFrames) {
     EXPECT_NE(stills[first].jpeg, stills[first + 1].jpeg);
     EXPECT_NE(stills[first + 1].jpeg, stills[first + 2].jpeg);
     EXPECT_EQ(stills[first + 3].jpeg, stills[first + 2].jpeg);
+}
+
+// The mean difference of one channel between two frames of one size.
+double mean_difference(const Frame& a, const Frame& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width() * 4; ++x) sum += std::abs(a.row(y)[x] - b.row(y)[x]);
+    return sum / (4.0 * a.width() * a.height());
+}
+
+TEST_F(Sequencer, MovingHoldGlidesOnFromTheAnimationWithoutEdgesOrJumps) {
+    // A picture with detail everywhere, covering the frame, on a white fill that must never show.
+    const std::string path = folder / "texture.png";
+    MagickWandPtr texture = testing::pixel_image(SIZE, SIZE, [](int x, int y) {
+        return Rgb{128 + static_cast<int>(90 * std::sin(x / 7.0)), 128 + static_cast<int>(90 * std::sin(y / 5.0)),
+                   128 + static_cast<int>(90 * std::sin((x + y) / 9.0))};
+    });
+    ASSERT_TRUE(image_write_file(texture.get(), path).ok());
+    for (int code : {ANIM_NONE, 21}) {
+        if (!drawable(code)) continue;
+        SCOPED_TRACE(code);
+        const ImageItem item = plain_item(path, code);
+        settings.imageMotion = false;
+        const int still = *picture_frame_count(settings, item);
+        settings.imageMotion = true;
+        ASSERT_EQ(*picture_frame_count(settings, item), still) << "motion changes no frame count";
+
+        recorder.frames.clear();
+        const Frame last = sequence_picture(stream, item, Frame(), nullptr, 0).take_frame();
+        ASSERT_EQ(static_cast<int>(recorder.frames.size()), still);
+        // From the transition's last frame (the hold's first view) to the end.
+        const int first = std::max(still - settings.pauseFrames - 1, 0);
+        Frame before = testing::to_frame(testing::decode_frame(recorder.frames[static_cast<std::size_t>(first)]).get());
+        for (int i = first + 1; i < still; ++i) {
+            const testing::RecordedFrame& recorded = recorder.frames[static_cast<std::size_t>(i)];
+            EXPECT_FALSE(recorded.repeat) << i;
+            Frame frame = testing::to_frame(testing::decode_frame(recorded).get());
+            const double change = mean_difference(before, frame);
+            EXPECT_GT(change, 0.0) << "frame " << i << " stands still";
+            EXPECT_LT(change, 6.0) << "frame " << i << " jumps";
+            for (auto [x, y] : {std::pair{0, 0}, {SIZE - 1, 0}, {0, SIZE - 1}, {SIZE - 1, SIZE - 1}, {SIZE / 2, 0}})
+                EXPECT_FALSE(near(frame_pixel(recorded, x, y), WHITE, 30)) << "an edge at frame " << i;
+            before = std::move(frame);
+        }
+        EXPECT_EQ(mean_difference(before, last), 0.0) << "the next picture starts from the last moving frame";
+    }
 }
 
 struct AlbumRun {

@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <thread>
 
 #include "model/durations.h"
@@ -40,13 +44,19 @@ using testing::TempFolder;
 
 // ------------------------------------------------------------ argument list
 
-TEST(EncoderArguments, FollowTheEncodersOrder) {
+// A 640 x 480 video of 20 s from a named pipe, without music or logo.
+EncoderArgs plain_args() {
     EncoderArgs plain;
     plain.pipePath = "/run/t/v5";
     plain.width = 640;
     plain.height = 480;
     plain.durationText = "00:00:20.000";
     plain.outputPath = "/home/u/My video.mp4";
+    return plain;
+}
+
+TEST(EncoderArguments, FollowTheEncodersOrder) {
+    const EncoderArgs plain = plain_args();
     const std::vector<std::string> expectedPlain = {
         "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "640x480", "-r", "25", "-i", "/run/t/v5", "-s", "640x480", "-t",
         "00:00:20.000", "-pix_fmt", "yuv420p", "-v", "error", "-f", "mp4", "/home/u/My video.mp4"};
@@ -81,6 +91,40 @@ TEST(EncoderArguments, FollowTheEncodersOrder) {
         "-ac", "2", "-ar", "44100", "-ab", "128k", "-s", "640x480", "-t", "00:00:20.000", "-pix_fmt", "yuv420p", "-v",
         "error", "-f", "mp4", "/home/u/My video.mp4"};
     EXPECT_EQ(encoder_arguments(mixed), expectedMixed);
+}
+
+TEST(EncoderArguments, MusicCutByTheVideoFadesOut) {
+    struct Case {
+        float music, video;
+        MusicFade fade;
+    };
+    const Case cases[] = {
+        {30.0f, 16.0f, {14.0, 2.0}},  // the last two seconds
+        {30.0f, 4.0f, {3.0, 1.0}},    // a quarter of a short video
+        {8.0f, 8.0f, {}},             // the music ends with the video
+        {5.0f, 16.0f, {}},            // the music ends by itself
+        {30.0f, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        const MusicFade fade = music_fade_out(c.music, c.video);
+        EXPECT_DOUBLE_EQ(fade.start, c.fade.start) << c.music << " over " << c.video;
+        EXPECT_DOUBLE_EQ(fade.seconds, c.fade.seconds) << c.music << " over " << c.video;
+    }
+
+    EncoderArgs args = plain_args();
+    args.musicNames = {"temp_1.mp3", "temp_2.mp3"};
+    args.fadeOutStart = 14.0;
+    args.fadeOutSeconds = 2.0;
+    auto after = [](const std::vector<std::string>& argv, const std::string& option) {
+        auto at = std::find(argv.begin(), argv.end(), option);
+        return at == argv.end() || at + 1 == argv.end() ? std::string() : *(at + 1);
+    };
+    EXPECT_EQ(after(encoder_arguments(args), "-af"), "afade=t=out:st=14.000:d=2.000");
+    // Music decoded file by file fades inside the graph that joins it.
+    args.musicRatesDiffer = true;
+    EXPECT_EQ(after(encoder_arguments(args), "-filter_complex"),
+              "[1:a][2:a]concat=n=2:v=0:a=1,afade=t=out:st=14.000:d=2.000[music]");
+    EXPECT_EQ(after(encoder_arguments(args), "-af"), "");
 }
 
 TEST(EncoderArguments, LogoCornersAndUnsafeNames) {
@@ -356,6 +400,7 @@ struct VideoJobRun : ::testing::Test {
         spec.outputPath = output;
         spec.pictureLimit = extent->pictures;
         spec.durationText = format_duration_ms(extent->seconds);
+        spec.videoSeconds = extent->seconds;
         spec.mp3SampleRate = mp3SampleRate;
         Result<std::unique_ptr<VideoJob>> job = VideoJob::start(std::move(spec), events, mode);
         if (job) events.job.store(job->get());
@@ -748,17 +793,62 @@ TEST_F(VideoJobRun, PlaylistDisguisedAsMusicIsNotFollowed) {
     expect_temp_empty();
 }
 
+constexpr int SOUND_RATE = 8000;
+
+// The video's sound, one channel at 8000 samples a second.
+std::vector<std::int16_t> sound_of(const std::string& video) {
+    const std::string raw = output_of({ffmpeg(), "-v", "error", "-i", video, "-vn", "-ac", "1", "-ar",
+                                       std::to_string(SOUND_RATE), "-f", "s16le", "-"});
+    std::vector<std::int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+    return samples;
+}
+
+// The samples between `from` and `to` seconds; empty when the sound is shorter.
+std::span<const std::int16_t> sound_between(const std::vector<std::int16_t>& sound, double from, double to) {
+    const auto first = static_cast<std::size_t>(from * SOUND_RATE), last = static_cast<std::size_t>(to * SOUND_RATE);
+    if (last > sound.size()) return {};
+    return std::span(sound).subspan(first, last - first);
+}
+
 // Zero crossings per second of the sound between `from` and `to` seconds: twice its pitch.
 double crossings_per_second(const std::string& video, double from, double to) {
-    const std::string raw = output_of({ffmpeg(), "-v", "error", "-i", video, "-vn", "-ac", "1", "-ar", "8000", "-f",
-                                       "s16le", "-"});
-    const auto* samples = reinterpret_cast<const std::int16_t*>(raw.data());
-    const std::size_t count = raw.size() / 2;
-    const std::size_t first = static_cast<std::size_t>(from * 8000), last = static_cast<std::size_t>(to * 8000);
-    if (last > count) return 0;
+    const std::vector<std::int16_t> sound = sound_of(video);
+    const std::span<const std::int16_t> part = sound_between(sound, from, to);
     int crossings = 0;
-    for (std::size_t i = first + 1; i < last; ++i) crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    for (std::size_t i = 1; i < part.size(); ++i) crossings += (part[i - 1] < 0) != (part[i] < 0);
     return crossings / (to - from);
+}
+
+// The root mean square of the sound between `from` and `to` seconds.
+double loudness(const std::vector<std::int16_t>& sound, double from, double to) {
+    const std::span<const std::int16_t> part = sound_between(sound, from, to);
+    double sum = 0;
+    for (std::int16_t sample : part) sum += static_cast<double>(sample) * sample;
+    return part.empty() ? 0 : std::sqrt(sum / static_cast<double>(part.size()));
+}
+
+TEST_F(VideoJobRun, MusicCutByTheVideoFadesOutUnlessTheAlbumSaysNot) {
+    make_album(4);
+    set_pause_seconds(album.settings, 1.0f);  // 4 s of video under 10 s of music
+    add_tone(album.music, folder / "long.mp3", 10.0, 44100);
+    album.settings.musicOn = true;
+    for (bool fade : {true, false}) {
+        SCOPED_TRACE(fade ? "fading" : "cut");
+        album.settings.musicFadeOut = fade;
+        JobEvents events;
+        const std::string output = folder / (fade ? "faded.mp4" : "cut.mp4");
+        run_job(events, output, 44100);
+        ASSERT_EQ(events.end, JobEvents::End::Done) << events.message;
+        const std::vector<std::int16_t> sound = sound_of(output);
+        const double middle = loudness(sound, 1.5, 1.9), end = loudness(sound, 3.55, 3.95);
+        ASSERT_GT(middle, 1000.0);
+        // A quarter of a 4 s video fades: its last 0.4 s at a fifth of the middle's level on average.
+        if (fade)
+            EXPECT_LT(end, 0.4 * middle);
+        else
+            EXPECT_GT(end, 0.8 * middle);
+    }
 }
 
 TEST_F(VideoJobRun, LowRateMusicFollowedByA48kHzSongKeepsBothSongs) {
