@@ -9,6 +9,7 @@
 
 #include "model/gbk_json.h"
 #include "model/picture_item.h"
+#include "support/encoding.h"
 #include "support/files.h"
 #include "support/text.h"
 
@@ -365,7 +366,26 @@ Result<LoadedProject> load_project_file(const std::string& path, const ProjectRe
     return loaded;
 }
 
+namespace {
+
+// A path whose bytes are not UTF-8 (a folder named in GBK or Latin-1) cannot
+// be written: the project file would give another path back.
+Status check_paths_storable(const Album& album) {
+    auto refuse = [](const std::string& path) {
+        return Error{ErrorKind::Unsupported, std::string(PATH_NOT_UTF8_MESSAGE) + "\n" + path};
+    };
+    for (const ImageItem& picture : album.pictures)
+        if (!is_valid_utf8(picture.path)) return refuse(picture.path);
+    for (const std::string& music : album.music.paths)
+        if (!is_valid_utf8(music)) return refuse(music);
+    if (!is_valid_utf8(album.settings.logoPath)) return refuse(album.settings.logoPath);
+    return {};
+}
+
+}  // namespace
+
 Status project_write(const Album& album, const std::string& path) {
+    if (Status storable = check_paths_storable(album); !storable) return storable;
     // A project written again keeps the permissions the user gave it.
     unsigned mode = 0644;
     struct stat existing{};

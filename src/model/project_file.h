@@ -23,6 +23,8 @@ inline constexpr std::uint64_t MAX_PROJECT_FILE_BYTES = 64ull << 20;
 inline constexpr const char* PROJECT_FORMAT_WRONG = "文件格式不对！";
 inline constexpr const char* PROJECT_CREATE_FAILED = "写入文件时出错，文件句柄打开出错";
 inline constexpr const char* PROJECT_WRITE_FAILED = "写入文件时出错";
+inline constexpr const char* PATH_NOT_UTF8_MESSAGE =
+    "文件路径不是 UTF-8 编码，项目文件无法保存它（请把文件夹或文件改成 UTF-8 的名字）：";
 
 // The exact bytes of the project file of `album`.
 std::string project_to_json(const Album& album);
@@ -86,7 +88,9 @@ Result<LoadedProject> load_project_file(const std::string& path, const ProjectRe
                                         Album start = {});
 
 // Replaces the file at `path` with the project file of `album`. The old file
-// stays intact until the new one is complete.
+// stays intact until the new one is complete. An album holding a path that is
+// not UTF-8 is refused before anything is written (Unsupported,
+// PATH_NOT_UTF8_MESSAGE and the path).
 Status project_write(const Album& album, const std::string& path);
 
 // Whether the album should be offered for saving: it has pictures, none of

@@ -226,8 +226,9 @@ int run_desktop(int argc, char** argv) {
 
     desktop.services().start(state.preferences.folders.musicDir);
 
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) desktop.project().open_project_file(arguments.at(1).toStdString());
+    // The path's own bytes: a folder named in another encoding than UTF-8 still opens.
+    // (The application has taken its own options out of argv by now.)
+    if (argc > 1) desktop.project().open_project_file(argv[1]);
     return QApplication::exec();
 }
 

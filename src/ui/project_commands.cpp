@@ -132,7 +132,9 @@ bool ProjectCommands::load(const std::string& path) {
                                    .arg(MAX_PICTURES)
                                    .arg(leftOut));
     if (!read) {
-        show_message(&window_, {QStringLiteral("提示"), qs(read.message()), QMessageBox::Critical, QMessageBox::Ok});
+        // The message names the file: the user may have several with one name.
+        show_message(&window_, {QStringLiteral("提示"), qs(read.message()) + QStringLiteral("\n\n") + qs(path),
+                                QMessageBox::Critical, QMessageBox::Ok});
         return false;
     }
     update_window_title();

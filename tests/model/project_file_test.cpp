@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "model/gbk_json.h"
@@ -522,6 +523,31 @@ TEST_F(ProjectFiles, ReadAndWriteFailuresGiveTheirTexts) {
     Status status = project_write(album, path("no-such-folder/a.dat"));
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(), "写入文件时出错，文件句柄打开出错");
+}
+
+TEST_F(ProjectFiles, PathsThatAreNotUtf8AreRefusedNamingTheFileAndNothingIsWritten) {
+    const std::string gbkFolder = "/home/u/\xd6\xd0\xce\xc4", latin1Folder = "/home/u/caf\xe9";
+    struct Case {
+        const char* what;
+        std::function<void(Album&)> put;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"picture", [&](Album& a) { a.pictures.push_back(picture(gbkFolder + "/a.jpg", 1, 4, "")); }, gbkFolder + "/a.jpg"},
+        {"music", [&](Album& a) { a.music.add(latin1Folder + "/a.mp3", 1000.f, 44100); }, latin1Folder + "/a.mp3"},
+        {"logo", [&](Album& a) { a.settings.logoPath = latin1Folder + "/logo.png"; }, latin1Folder + "/logo.png"},
+    };
+    ASSERT_TRUE(write_file_atomic(path("kept.dat"), "the project of yesterday").ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Album album;
+        c.put(album);
+        Status written = project_write(album, path("kept.dat"));
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.kind(), ErrorKind::Unsupported);
+        EXPECT_EQ(written.message(), std::string(PATH_NOT_UTF8_MESSAGE) + "\n" + c.named);
+        EXPECT_EQ(*read_file(path("kept.dat"), MAX_PROJECT_FILE_BYTES), "the project of yesterday");
+    }
 }
 
 TEST_F(ProjectFiles, RewritingKeepsTheFilesPermissions) {

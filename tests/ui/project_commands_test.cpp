@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/temporary_pictures.h"
+#include "model/project_file.h"
+#include "support/files.h"
 #include "ui/project_commands.h"
 #include "ui_test_support.h"
 
@@ -157,9 +161,32 @@ TEST_F(ProjectCommandsTest, OpenReportsMissingPicturesAndAFormatErrorKeepsWhatWa
     EXPECT_EQ(state.album.pictures[0].caption.text, "hi");
     EXPECT_EQ(state.album.settings.videoWidth, 1280);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("文件格式不对！"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("文件格式不对！\n\n") + QString::fromStdString(file));
     EXPECT_TRUE(state.project.path.empty());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Corvane电子相册制作工具 V6.5 - 新项目"));
+}
+
+TEST_F(ProjectCommandsTest, AProjectInAFolderNamedInGbkOpensAndAFailedOpenNamesTheFile) {
+    // The folder's name is GBK bytes, as another system left it; the program keeps them.
+    const std::string folder = dir.path().toStdString() + "/\xd6\xd0\xce\xc4";
+    ASSERT_TRUE(make_folders(folder).ok());
+    {
+        BoxRecorder boxes;
+        EXPECT_FALSE(project().open_project_file(folder + "/gone.dat"));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("读取文件时出错, 无法打开文件句柄\n\n") +
+                                           QString::fromStdString(folder + "/gone.dat"));
+    }
+    Album album;
+    album.pictures = {picture(make_picture(dir, "a.png"))};
+    ASSERT_TRUE(project_write(album, folder + "/trip.dat").ok());
+    BoxRecorder boxes;
+    EXPECT_TRUE(project().open_project_file(folder + "/trip.dat"));
+    EXPECT_EQ(state.album.pictures.size(), 1u);
+    EXPECT_EQ(state.project.path, folder + "/trip.dat");
+    EXPECT_TRUE(boxes.shown.empty());
+    // Qt cannot name the folder to remove it with the rest.
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ProjectCommandsTest, CloseButtonThatHidesAsksNothingEvenWithChanges) {
