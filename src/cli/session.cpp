@@ -16,6 +16,7 @@ std::string describe(const ProjectWarning& warning) {
         case ProjectWarning::Kind::CaptionFontMissing: return "captions left out: no caption font on this computer";
         case ProjectWarning::Kind::PicturesOverLimit:
             return warning.subject + " pictures left out: an album holds at most " + std::to_string(MAX_PICTURES);
+        case ProjectWarning::Kind::PauseNotFitted: return "pause not fitted to the music: " + one_line(warning.message);
     }
     return warning.subject;
 }

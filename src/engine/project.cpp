@@ -53,8 +53,9 @@ Status project_open(Session& session, const std::string& path, OpenReport& repor
     set_project_file(session, path);
     const ProjectSettings& settings = session.album.settings;
     if (settings.musicOn && settings.fitPauseToMusic && session.album.music.size() > 0) {
+        // A pause that cannot follow the music keeps the file's pause; the album still opens.
         Result<std::optional<PauseFit>> fitted = fit_pause_to_music(session.album);
-        if (!fitted) return fitted.error();
+        if (!fitted) report.warnings.push_back({ProjectWarning::Kind::PauseNotFitted, path, fitted.message()});
     }
     return {};
 }

@@ -51,6 +51,7 @@ struct ProjectWarning {
         VideoSizeRefused,  // not a usable size; no size is chosen instead
         CaptionFontMissing,  // captions were on, but this computer has no caption font
         PicturesOverLimit,   // `subject` pictures beyond MAX_PICTURES were left out
+        PauseNotFitted,      // the pause could not follow the music and stays as read; `message` says why
     };
     Kind kind;
     std::string subject;  // the path, or the size text

@@ -191,7 +191,12 @@ void WindowCommands::fit_pause_if_asked() {
     BgsoundGroup* music = window_.bgsoundGroup();
     if (!music->enable->isChecked() || !music->fitPause->isChecked() || state_.album.music.size() == 0) return;
     Result<std::optional<PauseFit>> fit = fit_pause_to_music(state_.album);
-    if (!fit || !fit->has_value()) return;
+    if (!fit) {
+        // The album keeps the pause it had.
+        show_warning(&window_, qs(fit.message()));
+        return;
+    }
+    if (!fit->has_value()) return;
     OutputGroup* output = window_.outputGroup();
     output->fittedPause->setText(qs((*fit)->pauseText));
     output->show_fitted_pause(true);

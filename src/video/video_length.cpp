@@ -1,8 +1,10 @@
 #include "video/video_length.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "image/image.h"
 #include "image/sniff.h"
@@ -33,9 +35,11 @@ Result<std::vector<int>> picture_frame_counts(const Album& album) {
 Result<int> album_frame_count(const Album& album) {
     Result<std::vector<int>> counts = picture_frame_counts(album);
     if (!counts) return counts.error();
-    int total = 0;
+    std::int64_t total = 0;
     for (int count : *counts) total += count;
-    return total;
+    if (total > std::numeric_limits<int>::max())
+        return Error{ErrorKind::Limit, "视频太长：帧数超过 " + std::to_string(std::numeric_limits<int>::max())};
+    return static_cast<int>(total);
 }
 
 float music_length(const MusicList& music) {
@@ -108,69 +112,147 @@ namespace {
 // which would otherwise give a pause of zero or fewer frames.
 constexpr float SMALLEST_FIT_PAUSE = 0.061f;
 // The decreasing search never goes to this pause or below.
-constexpr float SHORTEST_DECREASED_PAUSE = 0.1f;
-constexpr float FIT_STEP = 0.01f;
+constexpr double SHORTEST_DECREASED_PAUSE = 0.1;
+// The search moves in hundredths, the steps the pause field shows.
+constexpr double FIT_STEP = 0.01;
 // Seconds of animation allowed for each picture in the first estimate.
 constexpr float ANIMATION_ALLOWANCE = 0.8f;
 
-// Applies pauses the way the free pause field does, through its two-decimal text.
+std::string pause_too_long_message() {
+    return "背景音乐太长：图片停顿最长 " + pause_text_of(LONGEST_FITTED_PAUSE) +
+           "，配不满这么长的音乐。请减少背景音乐或增加图片。";
+}
+
+// Applies pauses the way the free pause field does, through its two-decimal
+// text. Pauses are named by their distance from the first estimate in steps
+// of FIT_STEP, taken in double precision so that every step moves the pause
+// however long it is.
 class PauseFitter {
 public:
-    explicit PauseFitter(Album& album) : album_(album) {}
+    PauseFitter(Album& album, float start)
+        : album_(album), start_(start), heldSeconds_(album.settings.pauseSeconds),
+          heldFrames_(album.settings.pauseFrames) {}
 
-    // Writes `pause` through the field's text; the video length that follows.
-    Result<float> apply(float pause) {
-        fit_.pauseText = pause_text_of(pause);
+    double pause_at(std::int64_t step) const { return static_cast<double>(start_) + static_cast<double>(step) * FIT_STEP; }
+
+    // Writes the pause `step` steps from the start through the field's text;
+    // the video length that follows.
+    Result<float> apply(std::int64_t step) {
+        fit_.pauseText = pause_text_of(static_cast<float>(pause_at(step)));
         set_pause_seconds(album_.settings, pause_seconds_of_text(fit_.pauseText));
-        Result<int> frames = album_frame_count(album_);
-        if (!frames) return frames.error();
-        fit_.videoSeconds = seconds_of_frames(*frames);
+        Result<std::vector<int>> counts = picture_frame_counts(album_);
+        if (!counts) return counts.error();
+        frames_ = 0;
+        for (int count : *counts) frames_ += count;
+        fit_.videoSeconds = seconds_of_frames(frames_);
         return fit_.videoSeconds;
     }
 
-    const PauseFit& fit() const { return fit_; }
+    // The pause last applied, when the album can hold it.
+    Result<PauseFit> fit() const {
+        if (frames_ > std::numeric_limits<int>::max()) return too_long();
+        return fit_;
+    }
+
+    // Puts back the pause the album held before the fitting.
+    void restore() { set_pause_seconds(album_.settings, heldSeconds_); album_.settings.pauseFrames = heldFrames_; }
+
+    Error too_long() const { return Error{ErrorKind::Limit, pause_too_long_message()}; }
 
 private:
     Album& album_;
+    const float start_;
+    const float heldSeconds_;
+    const int heldFrames_;
+    std::int64_t frames_ = 0;
     PauseFit fit_;
 };
 
-// The video is shorter than the music: lengthen the pause until it is not,
-// then keep whichever of the last two pauses lies closer.
-Status increase_pause(PauseFitter& fitter, float A, float p) {
-    float shortBy = 0;
-    for (;; p += FIT_STEP) {
-        Result<float> V = fitter.apply(p);
-        if (!V) return V.error();
-        if (*V < A) {
-            shortBy = A - *V;
-            continue;
-        }
-        if (*V - A > shortBy) {
-            if (Result<float> back = fitter.apply(p - FIT_STEP); !back) return back.error();
-        }
-        return Status::success();
+// The first step in [low, high] at which `reached` holds, given that it holds
+// at `high` and, once it holds, at every later step. Video lengths only grow
+// with the pause, so this replaces walking the steps one by one.
+template <typename Reached>
+Result<std::int64_t> first_step(std::int64_t low, std::int64_t high, Reached reached) {
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        Result<bool> at = reached(middle);
+        if (!at) return at.error();
+        if (*at)
+            high = middle;
+        else
+            low = middle + 1;
     }
+    return low;
 }
 
-// The video is longer than the music: shorten the pause until it is not;
-// step back when that leaves the video more than 3 s short and further off.
-Status decrease_pause(PauseFitter& fitter, float A, float p) {
-    float longBy = 0;
-    for (;;) {
-        Result<float> V = fitter.apply(p);
+// The video is shorter than the music: the first pause at which it is not,
+// or the one before it when that lies closer. A pause longer than the
+// longest fitted pause is refused.
+Status increase_pause(PauseFitter& fitter, float A) {
+    const std::int64_t last =
+        static_cast<std::int64_t>(std::floor((static_cast<double>(LONGEST_FITTED_PAUSE) - fitter.pause_at(0)) / FIT_STEP));
+    Result<float> longest = fitter.apply(last);
+    if (!longest) return longest.error();
+    if (*longest < A) return fitter.too_long();
+    Result<std::int64_t> reaching = first_step(1, last, [&](std::int64_t step) -> Result<bool> {
+        Result<float> V = fitter.apply(step);
         if (!V) return V.error();
-        if (*V > A) {
-            longBy = *V - A;
-            p -= FIT_STEP;
-            if (p <= SHORTEST_DECREASED_PAUSE) return Status::success();
-            continue;
-        }
-        if (A - *V > longBy && A - *V > 3) {
-            if (Result<float> back = fitter.apply(p + FIT_STEP); !back) return back.error();
-        }
-        return Status::success();
+        return *V >= A;
+    });
+    if (!reaching) return reaching.error();
+    Result<float> before = fitter.apply(*reaching - 1);
+    if (!before) return before.error();
+    const float shortBy = A - *before;
+    Result<float> V = fitter.apply(*reaching);
+    if (!V) return V.error();
+    if (*V - A > shortBy) {
+        if (Result<float> back = fitter.apply(*reaching - 1); !back) return back.error();
     }
+    return Status::success();
+}
+
+// The video is longer than the music: the first shorter pause at which it is
+// not, never going to SHORTEST_DECREASED_PAUSE or below; the one before it
+// when the video would be more than 3 s short and further off.
+Status decrease_pause(PauseFitter& fitter, float A) {
+    auto allowed = [&](std::int64_t step) { return fitter.pause_at(-step) > SHORTEST_DECREASED_PAUSE; };
+    std::int64_t last = std::max<std::int64_t>(
+        0, static_cast<std::int64_t>((fitter.pause_at(0) - SHORTEST_DECREASED_PAUSE) / FIT_STEP) - 1);
+    while (allowed(last + 1)) ++last;
+    while (last > 0 && !allowed(last)) --last;
+
+    Result<float> shortest = fitter.apply(-last);
+    if (!shortest) return shortest.error();
+    if (*shortest > A) return Status::success();
+    Result<std::int64_t> within = first_step(0, last, [&](std::int64_t step) -> Result<bool> {
+        Result<float> V = fitter.apply(-step);
+        if (!V) return V.error();
+        return *V <= A;
+    });
+    if (!within) return within.error();
+    if (*within == 0) return fitter.apply(0).status();
+    Result<float> before = fitter.apply(-(*within - 1));
+    if (!before) return before.error();
+    const float longBy = *before - A;
+    Result<float> V = fitter.apply(-*within);
+    if (!V) return V.error();
+    if (A - *V > longBy && A - *V > 3) {
+        if (Result<float> back = fitter.apply(-(*within - 1)); !back) return back.error();
+    }
+    return Status::success();
+}
+
+Result<PauseFit> fit_pause(PauseFitter& fitter, float A, float estimate) {
+    if (estimate > LONGEST_FITTED_PAUSE) return fitter.too_long();
+    Result<float> V = fitter.apply(0);
+    if (!V) return V.error();
+    Status searched;
+    if (A > *V)
+        searched = increase_pause(fitter, A);
+    else if (estimate > SHORTEST_DECREASED_PAUSE)
+        searched = decrease_pause(fitter, A);
+    if (!searched) return searched.error();
+    return fitter.fit();
 }
 
 }  // namespace
@@ -181,16 +263,13 @@ Result<std::optional<PauseFit>> fit_pause_to_music(Album& album) {
     const float n = static_cast<float>(album.pictures.size());
     const float estimate = std::max((A - ANIMATION_ALLOWANCE * n) / n, SMALLEST_FIT_PAUSE);
 
-    PauseFitter fitter(album);
-    Result<float> V = fitter.apply(estimate);
-    if (!V) return V.error();
-    Status searched;
-    if (A > *V)
-        searched = increase_pause(fitter, A, estimate);
-    else if (estimate > SHORTEST_DECREASED_PAUSE)
-        searched = decrease_pause(fitter, A, estimate);
-    if (!searched) return searched.error();
-    return std::optional<PauseFit>(fitter.fit());
+    PauseFitter fitter(album, estimate);
+    Result<PauseFit> fitted = fit_pause(fitter, A, estimate);
+    if (!fitted) {
+        fitter.restore();
+        return fitted.error();
+    }
+    return std::optional<PauseFit>(std::move(fitted).value());
 }
 
 std::string audio_length_text(const MusicList& music) {

@@ -47,10 +47,15 @@ struct PauseFit {
     float videoSeconds = 0;
 };
 
+// The longest pause the fitting gives: the longest whose two decimals the
+// pause field shows in single precision.
+inline constexpr float LONGEST_FITTED_PAUSE = 99999.99f;
+
 // Fits the pause time so that the video is about as long as the music, and
 // writes it into the album's pauseSeconds and pauseFrames (read back from the
 // "%0.2f秒" text, so the pause has two decimals). None for an album without
-// pictures, which is left as it is.
+// pictures, which is left as it is. Music too long for the longest fitted
+// pause is refused (ErrorKind::Limit, saying so), the album's pause unchanged.
 Result<std::optional<PauseFit>> fit_pause_to_music(Album& album);
 
 // "音频长度: %s".

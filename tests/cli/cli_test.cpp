@@ -10,6 +10,7 @@
 
 #include "animations/animation_run.h"
 #include "model/preferences.h"
+#include "model/project_file.h"
 #include "platform/preference_store.h"
 #include "platform/process.h"
 #include "program_run.h"
@@ -301,6 +302,53 @@ TEST_F(Cli, MusicDecidesTheLengthWhenAsked) {
     twenty.insert(twenty.end(), {"--music", music60, "--fit-pause"});
     ASSERT_EQ(run_program(twenty).status, 0);
     EXPECT_EQ(run_program({"count", home / "fit.dat"}).out, "frames: 1500\npictures: 20\nlength: 00:01:00.000\n");
+}
+
+TEST_F(Cli, MusicTooLongForAnyPauseIsToldAndTheProjectStillOpens) {
+    // One second of 8 kHz, 8 kb/s frames repeated to an hour, listed 28 times: 28 hours for one picture.
+    const std::string second = home / "second.mp3";
+    Result<std::string> made =
+        run_and_capture({"ffmpeg", "-v", "quiet", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-ar", "8000",
+                         "-ac", "1", "-b:a", "8k", "-write_xing", "0", "-id3v2_version", "0", "-y", second});
+    if (!made || !std::filesystem::exists(second)) GTEST_SKIP() << "ffmpeg cannot make the test music";
+    const std::string frames = testing::slurp(second);
+    std::string hour;
+    for (int i = 0; i < 3600; ++i) hour += frames;
+    const std::string music = home.write("hour.mp3", hour);
+    Album album;
+    album.pictures.push_back(testing::plain_item(picture("a.jpg", "#ff0000")));
+    album.settings.musicOn = true;
+    album.settings.fitPauseToMusic = true;
+    for (int i = 0; i < 28; ++i) album.music.add(music, 0.f, 8000);
+    ASSERT_TRUE(project_write(album, home / "long.dat").ok());
+
+    ProgramRun counted = run_program({"count", home / "long.dat"});
+    EXPECT_EQ(counted.status, 0) << counted.err;
+    EXPECT_NE(counted.err.find("背景音乐太长：图片停顿最长 99999.99秒"), std::string::npos) << counted.err;
+    EXPECT_EQ(counted.out, "frames: 50\npictures: 1\nlength: 00:00:02.000\n") << "the project's own pause stays";
+}
+
+TEST_F(Cli, FolderNamesThatAreNotUtf8AreRefusedNamingTheFile) {
+    struct Case {
+        std::string folder;
+        bool written;
+    };
+    for (const Case& c : {Case{"\xd6\xd0\xce\xc4", false}, Case{"caf\xe9", false}, Case{"中文", true}}) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::create_directory(home / c.folder);
+        const std::string photo = picture(c.folder + "/a.jpg", "#ff0000");
+        const std::string project = home / (c.folder + "/album.dat");
+        ProgramRun made = run_program({"new", project, photo, "--size", "256x256"});
+        EXPECT_EQ(made.status == 0, c.written) << made.err;
+        EXPECT_EQ(std::filesystem::exists(project), c.written);
+        if (!c.written) {
+            EXPECT_NE(made.err.find(PATH_NOT_UTF8_MESSAGE), std::string::npos) << made.err;
+            EXPECT_NE(made.err.find(photo), std::string::npos) << "the file is named";
+            continue;
+        }
+        ProgramRun shown = run_program({"show", project});
+        EXPECT_NE(shown.out.find(photo), std::string::npos) << shown.out;
+    }
 }
 
 TEST_F(Cli, InspectsFilesAndListsAnimations) {

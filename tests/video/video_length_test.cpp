@@ -158,6 +158,39 @@ TEST(PauseFitting, DecreasingSearchWhenAnimationsAreLong) {
     EXPECT_GT((*fit)->videoSeconds, 29.0f);
 }
 
+TEST(PauseFitting, LongMusicIsFittedOrRefusedWithoutWalkingEveryStep) {
+    struct Case {
+        int pictures;
+        float musicSeconds;
+        const char* pauseText;  // empty: refused as too long
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {1, 50000.0f, "50000.00秒"},
+             {3, 90000.0f, "30000.00秒"},
+             {1, 99999.0f, "99999.00秒"},  // near the longest pause the field shows
+             {1, 270000.0f, ""},               // 75 hours for one picture
+             {1000, 1.0e8f, ""},               // a pause past the longest for every picture
+             {1, 1.0e12f, ""},
+         }) {
+        SCOPED_TRACE(::testing::PrintToString(std::make_tuple(c.pictures, c.musicSeconds)));
+        Album album = album_of(c.pictures, 2.0f);
+        set_music(album, c.musicSeconds);
+        Result<std::optional<PauseFit>> fit = fit_pause_to_music(album);
+        if (*c.pauseText) {
+            ASSERT_TRUE(fit.ok() && *fit) << (fit.ok() ? "" : fit.message());
+            EXPECT_EQ((*fit)->pauseText, c.pauseText);
+            EXPECT_NEAR((*fit)->videoSeconds, c.musicSeconds, 0.04f * static_cast<float>(c.pictures));
+        } else {
+            ASSERT_FALSE(fit.ok());
+            EXPECT_EQ(fit.kind(), ErrorKind::Limit);
+            EXPECT_NE(fit.message().find("背景音乐太长"), std::string::npos) << fit.message();
+            EXPECT_NE(fit.message().find("99999.99秒"), std::string::npos) << fit.message();
+            EXPECT_EQ(album.settings.pauseFrames, 50) << "the album keeps its pause";
+            EXPECT_FLOAT_EQ(album.settings.pauseSeconds, 2.0f);
+        }
+    }
+}
+
 struct SelectionFixture : ::testing::Test {
     testing::TempFolder folder;
     Album album = album_of(0, 2.0f);
