@@ -1,8 +1,12 @@
 #include "engine/session.h"
 
 #include "platform/dirs.h"
+#include "platform/run_folder.h"
 
 namespace corvane {
+
+Session::Session() = default;
+Session::~Session() = default;
 
 SessionSetup user_session_setup() { return {user_preference_sources(), exe_dir(), true}; }
 
@@ -19,7 +23,10 @@ Status open_session(const SessionSetup& setup, Session& session) {
         paths.ffmpegPath = std::move(ffmpeg).value();
         Result<std::string> temp = temp_dir();
         if (!temp) return temp.error();
-        paths.tempDir = std::move(temp).value();
+        Result<std::unique_ptr<RunFolder>> own = RunFolder::create(*temp);
+        if (!own) return own.error();
+        session.runFolder = std::move(own).value();
+        paths.tempDir = session.runFolder->path();
     }
     session.fonts = build_font_table();
     session.random.seed(std::random_device{}());
@@ -31,6 +38,8 @@ Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup) {
     if (Status opened = open_session(setup, *session); !opened) return opened.error();
     return session;
 }
+
+void remove_run_folder(Session& session) { session.runFolder.reset(); }
 
 void set_video_size(Session& session, VideoSize size) {
     ProjectSettings& settings = session.album.settings;

@@ -13,6 +13,8 @@
 
 namespace corvane {
 
+class RunFolder;
+
 inline constexpr const char* NEW_PROJECT_NAME = "新项目";
 
 // The project file the album belongs to.
@@ -26,7 +28,9 @@ struct SessionPaths {
     std::string preferencesFile;
     std::string dataDir;     // the user data folder
     std::string desktopDir;  // may be empty
-    std::string tempDir;     // private; empty when the session was opened without the encoder
+    // This run's own folder inside the private temporary folder, removed with
+    // the session; empty when the session was opened without the encoder.
+    std::string tempDir;
     std::string ffmpegPath;  // absolute; empty when the session was opened without the encoder
 };
 
@@ -34,7 +38,7 @@ struct SessionPaths {
 struct SessionSetup {
     PreferenceSources sources;  // where the preferences live and their default folders
     std::string exeDir;         // where "tool/ffmpeg" is looked for first
-    // Find the encoder and make the private temporary folder; failing either fails the start.
+    // Find the encoder and make this run's temporary folder; failing either fails the start.
     bool withEncoder = true;
 };
 
@@ -43,6 +47,11 @@ SessionSetup user_session_setup();
 
 // One run's state. Owned by the front end's main thread; the jobs take copies of what they read.
 struct Session {
+    Session();
+    ~Session();  // removes the run's temporary folder with everything in it
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
     Album album;  // starts as a new project with the user's preferences applied
     Preferences preferences;
     FontTable fonts;
@@ -51,14 +60,20 @@ struct Session {
     SessionPaths paths;
     std::mt19937 random;               // every random choice of the list operations
     EncoderModeMemory encoderMode;     // named pipe until it failed once, then standard input
+    std::unique_ptr<RunFolder> runFolder;  // owns paths.tempDir
 };
 
 // Starts a session: creates the user data folders, reads the preferences,
-// with `withEncoder` finds the encoder and makes the temporary folder, and
+// with `withEncoder` finds the encoder and makes the run's temporary folder
+// (removing those of programs that have ended), and
 // builds the font table. The error is the start-up failure to show; the
 // preferences are read by then (a front end may name the service's pages).
 Status open_session(const SessionSetup& setup, Session& session);
 Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup);
+
+// Removes the run's temporary folder with everything in it now, for a
+// program about to end; paths.tempDir stays as it was.
+void remove_run_folder(Session& session);
 
 // Makes `size` the album's video size, as the size list's own entry (added when not listed).
 void set_video_size(Session& session, VideoSize size);

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -143,11 +145,26 @@ constexpr std::time_t START_TIME_SLACK = 2;
 void close_dir(DIR* dir) { ::closedir(dir); }
 using UniqueDir = UniqueHandle<DIR*, close_dir>;
 
+}  // namespace
+
+std::optional<pid_t> maker_in_name(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos) return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc() || end != name.data() + dash || pid <= 0) return std::nullopt;
+    return pid;
+}
+
 bool maker_has_ended(pid_t maker, const struct stat& info) {
     if (!process_alive(maker)) return true;
     const std::optional<std::time_t> started = process_start_time(maker);
     return started && info.st_mtime + START_TIME_SLACK < *started;
 }
+
+namespace {
 
 // Removes the recognised entries of `folder`, then the folder; true when it is gone.
 bool remove_folder_of_kind(const std::string& folder, const LeftoverKind& kind) {
@@ -162,6 +179,13 @@ bool remove_folder_of_kind(const std::string& folder, const LeftoverKind& kind) 
             ::unlink(path.c_str());
     }
     return ::rmdir(folder.c_str()) == 0;
+}
+
+// Removes `folder` and everything in it; links are removed, never followed.
+bool remove_whole_folder(const std::string& folder) {
+    std::error_code failed;
+    std::filesystem::remove_all(folder, failed);
+    return !failed;
 }
 
 }  // namespace
@@ -179,7 +203,9 @@ int remove_leftovers(const std::string& folder, const std::vector<LeftoverKind>&
         for (const LeftoverKind& kind : kinds) {
             const std::optional<pid_t> maker = kind.maker(name, info);
             if (!maker || !maker_has_ended(*maker, info)) continue;
-            const bool gone = S_ISDIR(info.st_mode) ? remove_folder_of_kind(path, kind) : ::unlink(path.c_str()) == 0;
+            const bool gone = !S_ISDIR(info.st_mode) ? ::unlink(path.c_str()) == 0
+                              : kind.whole           ? remove_whole_folder(path)
+                                                     : remove_folder_of_kind(path, kind);
             removed += gone ? 1 : 0;
             break;
         }

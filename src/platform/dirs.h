@@ -59,7 +59,18 @@ struct LeftoverKind {
     // For a folder of this kind: the entries inside it that go with it. A
     // folder holding anything else is left in place.
     std::function<bool(std::string_view name, const struct stat& info)> content;
+    // A folder of this kind goes with everything inside it (`content` is not asked).
+    bool whole = false;
 };
+
+// The process id in a scratch entry's name "<prefix>PID-<anything>", or none
+// when the name is not of that form.
+std::optional<pid_t> maker_in_name(std::string_view name, std::string_view prefix);
+
+// Whether the process `maker` that made an entry with `info` has ended: no
+// process of that id lives, or the one that does started after the entry was
+// last changed (the id was reused).
+bool maker_has_ended(pid_t maker, const struct stat& info);
 
 // Removes the entries directly inside `folder` of one of `kinds` that belong
 // to this user and whose maker has ended: no process of that id lives, or

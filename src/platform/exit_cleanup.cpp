@@ -85,18 +85,29 @@ void run_exit_cleanup() noexcept {
         int expected = READY;
         if (slots[i].state.compare_exchange_strong(expected, CLEANING)) taken[count++] = i;
     }
-    // The encoder first, so that it creates nothing after its files are gone;
-    // folders last, once they are empty.
-    for (int kind : {PROCESS, FILE_PATH, FOLDER_PATH}) {
+    // The encoder first, so that it creates nothing after its files are gone.
+    for (int kind : {PROCESS, FILE_PATH}) {
         for (int n = 0; n < count; ++n) {
             const Slot& slot = slots[taken[n]];
             if (slot.kind != kind) continue;
             if (kind == PROCESS)
                 ::kill(slot.pid, SIGKILL);
-            else if (kind == FILE_PATH)
-                ::unlink(slot.path);
             else
-                ::rmdir(slot.path);
+                ::unlink(slot.path);
+        }
+    }
+    // Folders last, once they are empty; one may hold another, whatever their
+    // slots' order, so the passes go on while one more goes.
+    bool removedOne = true;
+    while (removedOne) {
+        removedOne = false;
+        for (int n = 0; n < count; ++n) {
+            Slot& slot = slots[taken[n]];
+            if (slot.kind != FOLDER_PATH || slot.path[0] == '\0') continue;
+            if (::rmdir(slot.path) == 0) {
+                slot.path[0] = '\0';
+                removedOne = true;
+            }
         }
     }
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -102,23 +101,12 @@ bool job_folder_entry(std::string_view name, const struct stat& info) {
     return point != std::string_view::npos && numbered_name(name.substr(0, point), "temp_", "");
 }
 
-// The maker of a job folder "job-PID-TOKEN".
-std::optional<pid_t> job_folder_maker(std::string_view name) {
-    if (!name.starts_with(JOB_FOLDER_PREFIX)) return std::nullopt;
-    name.remove_prefix(std::strlen(JOB_FOLDER_PREFIX));
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || !all_digits(name.substr(0, dash))) return std::nullopt;
-    pid_t pid = 0;
-    if (std::from_chars(name.data(), name.data() + dash, pid).ec != std::errc()) return std::nullopt;
-    return pid;
-}
-
 }  // namespace
 
 std::vector<LeftoverKind> job_leftover_kinds() {
     LeftoverKind folders;
     folders.maker = [](std::string_view name, const struct stat& info) -> std::optional<pid_t> {
-        return S_ISDIR(info.st_mode) ? job_folder_maker(name) : std::nullopt;
+        return S_ISDIR(info.st_mode) ? maker_in_name(name, JOB_FOLDER_PREFIX) : std::nullopt;
     };
     folders.content = job_folder_entry;
     LeftoverKind partials;

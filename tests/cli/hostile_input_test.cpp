@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dirs.h"
 #include "platform/process.h"
+#include "platform/run_folder.h"
 #include "program_run.h"
 #include "../video/video_fixtures.h"
 
@@ -49,6 +51,22 @@ protected:
         return names;
     }
 };
+
+TEST_F(HostileInput, AnotherProgramsEndLeavesThisProgramsPicturesAlone) {
+    // This process plays the first window, with a downloaded picture in its own folder.
+    Result<std::string> privateTemp = temp_dir();
+    ASSERT_TRUE(privateTemp.ok()) << privateTemp.message();
+    Result<std::unique_ptr<RunFolder>> mine = RunFolder::create(*privateTemp);
+    ASSERT_TRUE(mine.ok()) << mine.message();
+    const std::string downloaded = (*mine)->path() + "/12-00-00-100.jpg";
+    testing::write_solid_jpeg(downloaded, 64, 32, "#ff0000");
+
+    // A second program starts, makes a video in its own folder and ends.
+    ProgramRun run = run_program({"render", album(2), "-o", home / "out.mp4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(downloaded));
+    EXPECT_EQ(names_in(*privateTemp), std::vector<std::string>{std::filesystem::path((*mine)->path()).filename()});
+}
 
 TEST_F(HostileInput, ProjectsThatAreNoFilesAreRefusedAtOnce) {
     const std::string fifo = home / "fifo.dat";
@@ -190,7 +208,8 @@ TEST_F(HostileInput, SignalsStopCleanlyOrEndAtOnce) {
     EXPECT_TRUE(run.status == 128 + SIGINT || run.status == 128 + SIGTERM) << run.status << run.err;
     EXPECT_FALSE(std::filesystem::exists(output));
     for (const std::string& name : names_in(home.path())) EXPECT_FALSE(name.ends_with(".part")) << name;
-    for (const std::string& name : names_in(home / "CorvaneAlbumTemp")) EXPECT_FALSE(name.starts_with("job-")) << name;
+    // The job's folder lay in the program's own folder, and both went.
+    EXPECT_TRUE(names_in(home / "CorvaneAlbumTemp").empty());
     // The encoder, which wrote the partial file, is killed too; a killed process takes a moment to go.
     const std::string partial = home / ".abandoned.mp4.";
     for (int i = 0; i < 500 && processes_mentioning(partial) > 0; ++i)

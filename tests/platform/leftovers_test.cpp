@@ -15,6 +15,7 @@
 #include "platform/dirs.h"
 #include "platform/exit_cleanup.h"
 #include "platform/process.h"
+#include "platform/run_folder.h"
 
 namespace corvane {
 namespace {
@@ -113,6 +114,8 @@ TEST(ExitCleanup, RemovesRegisteredEntriesAndKillsRegisteredProcesses) {
     const std::string file = folder.write("box/partial", "x");
     const std::string kept = folder.write("kept", "dropped registration");
     const std::string foreign = folder.write("box/foreign", "not registered");
+    const std::string outer = folder / "outer", inner = folder / "outer/inner";
+    std::filesystem::create_directories(inner);
 
     const pid_t child = ::fork();
     if (child == 0) {
@@ -120,6 +123,9 @@ TEST(ExitCleanup, RemovesRegisteredEntriesAndKillsRegisteredProcesses) {
         sleeper.argv = {"/bin/sleep", "30"};
         Result<ChildProcess> process = spawn_process(sleeper);
         if (!process) ::_exit(2);
+        // A folder registered before the folder inside it still goes once that one has.
+        ExitCleanupEntry outerEntry = ExitCleanupEntry::remove_path(outer, true);
+        ExitCleanupEntry innerEntry = ExitCleanupEntry::remove_path(inner, true);
         ExitCleanupEntry folderEntry = ExitCleanupEntry::remove_path(box, true);
         ExitCleanupEntry fifoEntry = ExitCleanupEntry::remove_path(fifo);
         ExitCleanupEntry fileEntry = ExitCleanupEntry::remove_path(file);
@@ -142,6 +148,44 @@ TEST(ExitCleanup, RemovesRegisteredEntriesAndKillsRegisteredProcesses) {
     EXPECT_TRUE(std::filesystem::exists(kept));
     EXPECT_TRUE(std::filesystem::exists(foreign));  // so the folder stays too
     EXPECT_TRUE(std::filesystem::exists(box));
+    EXPECT_FALSE(std::filesystem::exists(outer));
+}
+
+// Each running program works in a folder of its own; the folders of ended
+// programs go whole, with whatever they hold, the others stay untouched.
+TEST(RunFolders, EachProgramOwnsOneAndOnlyEndedOnesAreRemoved) {
+    TempFolder temp;
+    TempFolder elsewhere;
+    const std::string outside = elsewhere.write("photo.jpg", "the user's");
+    const std::string dead = "run-" + std::to_string(ended_process_id()) + "-k1ll3d";
+    std::filesystem::create_directories(temp / (dead + "/job-1-abc"));
+    temp.write(dead + "/10-00-00-100.jpg", "a downloaded picture");
+    ASSERT_EQ(::mkfifo((temp / (dead + "/job-1-abc/v1")).c_str(), 0600), 0);
+    std::filesystem::create_symlink(outside, temp / (dead + "/job-1-abc/temp_1.mp3"));
+    const std::string notOfTheKind = temp.write("run-notes.txt", "not a run folder");
+
+    Result<std::unique_ptr<RunFolder>> first = RunFolder::create(temp.path());
+    ASSERT_TRUE(first.ok()) << first.message();
+    EXPECT_FALSE(std::filesystem::exists(temp / dead));
+    EXPECT_EQ(testing::slurp(outside), "the user's") << "a link is removed, never followed";
+    EXPECT_TRUE(std::filesystem::exists(notOfTheKind));
+
+    // A second program (here the same process id, as a live one's folder looks) keeps the first one's files.
+    const std::string firstPicture =
+        temp.write(std::filesystem::path((*first)->path()).filename().string() + "/10-00-00-100.jpg",
+                   "the first window's picture");
+    Result<std::unique_ptr<RunFolder>> second = RunFolder::create(temp.path());
+    ASSERT_TRUE(second.ok()) << second.message();
+    EXPECT_NE((*second)->path(), (*first)->path());
+    EXPECT_EQ(std::filesystem::status((*second)->path()).permissions(), std::filesystem::perms::owner_all);
+    second->reset();
+    EXPECT_EQ(testing::slurp(firstPicture), "the first window's picture");
+
+    const std::string firstPath = (*first)->path();
+    std::filesystem::create_directories(firstPath + "/job-2-def");
+    first->reset();
+    EXPECT_FALSE(std::filesystem::exists(firstPath));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1);  // run-notes.txt alone
 }
 
 }  // namespace
