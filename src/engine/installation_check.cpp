@@ -53,6 +53,7 @@ Status image_library_self_test() {
 }
 
 Result<ImageLibrary> start_image_library() {
+    // Without a modules folder beside the program the system's modules serve.
     (void)check_imagemagick_environment(exe_dir());
     return ImageLibrary::start();
 }

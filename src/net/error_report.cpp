@@ -28,6 +28,7 @@ void send_error_report(std::string_view base_url, std::string_view tag, std::str
                        const HttpOptions& options) {
     std::string address = error_report_address(base_url, tag, message);
     if (address.empty()) return;
+    // A report is sent once, for the maker's eyes: its answer changes nothing here.
     (void)http_request(address, options);
 }
 

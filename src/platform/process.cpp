@@ -145,7 +145,7 @@ std::optional<ExitStatus> poll_process(ChildProcess& child) {
     int status = 0;
     pid_t reaped = ::waitpid(child.pid(), &status, WNOHANG);
     if (reaped == 0 || (reaped < 0 && errno == EINTR)) return std::nullopt;
-    (void)child.process.release();
+    (void)child.process.release();  // reaped: the id is no longer ours to kill
     return reaped > 0 ? decode_status(status) : ExitStatus{};
 }
 

@@ -176,6 +176,7 @@ void PictureListCommands::remove_selected_pictures() {
         remove_all_pictures();
         return;
     }
+    // The strip removes the same positions itself; the engine's list of them is not needed.
     (void)corvane::remove_selected_pictures(album(), selected);
     strip_->remove_items(selected);
     if (selected.front() == 0) strip_->set_label(0, QString::fromStdString(album().pictures.front().animationName));
@@ -203,6 +204,7 @@ void PictureListCommands::move_picture(bool left) {
     const int p = selected.front();
     const int q = left ? p - 1 : p + 1;
     if (q < 0 || q >= picture_count()) return;
+    // `q` was checked above: the picture moves, and its new position is `q`.
     (void)corvane::move_picture(album(), p, left ? MoveDirection::Left : MoveDirection::Right);
     strip_->swap_thumbnails(p, q);
     refresh_caption_badges();

@@ -10,6 +10,7 @@ FrameQueue::FrameQueue(Writer write, std::size_t capacityBytes, std::size_t capa
       capacityFrames_(capacityFrames),
       writer_(&FrameQueue::write_loop, this) {}
 
+// Whoever needed to know whether the last frames were written called finish() before.
 FrameQueue::~FrameQueue() { (void)finish(); }
 
 bool FrameQueue::push(std::span<const std::uint8_t> frame) {

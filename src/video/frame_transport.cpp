@@ -146,6 +146,7 @@ FrameOutput FrameWriter::output(FrameEncoder* encoder) {
 }
 
 void FrameWriter::close() {
+    // Frames the encoder did not take show in how the encoder ends.
     (void)queue_.finish();
     fd_.reset();
 }
