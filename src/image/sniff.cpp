@@ -221,6 +221,8 @@ Result<ImageHeader> image_parse_header(const PictureBytes& bytes) {
             header.file_size = le32_signed(head + 2);
             break;
         }
+        default:
+            return implausible;
     }
     if (header.width <= 0 || header.height == 0 || header.file_size <= 0) return implausible;
     return header;
