@@ -43,7 +43,10 @@ cat > "$work/album.dat" <<JSON
  "imgs":[$entries]}
 JSON
 
-shoot() {  # shoot NAME CLICKS [PROJECT]: CLICKS is "" or "x,y,button ..." in window coordinates
+# shoot NAME CLICKS [PROJECT]: CLICKS is "" or "x,y,button ..." in window
+# coordinates, button 0 only moving the pointer there. With clicks the shot
+# is the window's part of the screen, or the whole screen when SHOT_AREA=screen.
+shoot() {
     name=$1
     clicks=$2
     shift 2
@@ -52,11 +55,14 @@ shoot() {  # shoot NAME CLICKS [PROJECT]: CLICKS is "" or "x,y,button ..." in wi
         sleep 5
         window=$(xdotool search --onlyvisible --name "Corvane" | tail -n 1)
         for click in '"$clicks"'; do
-            xdotool mousemove --window "$window" $(echo "$click" | tr , " " | cut -d" " -f1,2) \
-                click $(echo "$click" | cut -d, -f3)
+            xdotool mousemove --window "$window" $(echo "$click" | tr , " " | cut -d" " -f1,2)
+            button=$(echo "$click" | cut -d, -f3)
+            [ "$button" = 0 ] || xdotool click "$button"
             sleep 1
         done
-        if [ -n "'"$clicks"'" ]; then
+        if [ "'"${SHOT_AREA:-window}"'" = screen ]; then
+            import -window root "'"$out/$name"'"
+        elif [ -n "'"$clicks"'" ]; then
             eval $(xdotool getwindowgeometry --shell "$window")
             import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "'"$out/$name"'"
         else
@@ -68,4 +74,15 @@ shoot main-window-empty.png ""
 shoot main-window-pictures.png "" "$work/album.dat"
 # A click on the second picture, then a right click on it: the strip's context menu.
 shoot main-window-context-menu.png "230,150,1 230,150,3" "$work/album.dat"
+# The in-place animation chooser of the second picture, dropped: its rows follow the screen's height.
+SHOT_AREA=screen shoot animation-chooser.png "230,150,1 230,214,1" "$work/album.dat"
+# The settings menu's close choices on a desktop without a notification area.
+shoot settings-menu-close-choices.png "830,30,1 860,230,0 930,230,0" "$work/album.dat"
+# The toolbar once the project menu has been opened and closed again.
+shoot toolbar-after-menu.png "30,30,1 600,596,1" "$work/album.dat"
+# The about box of an installation without a web address.
+SHOT_AREA=screen shoot about-box.png "760,30,1"
+# White captions without a box: the sample on grey, readable on the light face.
+sed 's/"text_watermark_color":0/"text_watermark_color":8/' "$work/album.dat" > "$work/album-white.dat"
+shoot main-window-white-captions.png "" "$work/album-white.dat"
 echo "screenshots in $out"

@@ -1,5 +1,6 @@
 #include "engine/play_video.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/browser.h"
@@ -87,10 +88,15 @@ Status write_play_page(const std::string& pagePath, const std::string& videoPath
 
 VideoViewing open_video_for_viewing(const std::string& videoPath, const std::string& dataDir,
                                     const std::string& playerPageUrl) {
-    if (!default_video_player().empty() && open_in_browser(videoPath)) return VideoViewing::opened_with_player;
+    // Long enough for the desktop to find no program for a file, short enough not to be felt.
+    constexpr auto OPENING_GRACE = std::chrono::milliseconds(2000);
+    if (!default_video_player().empty() && open_and_confirm(videoPath, OPENING_GRACE))
+        return VideoViewing::opened_with_player;
     const std::string page = dataDir + "/" + PLAY_PAGE_NAME;
     if (!write_play_page(page, videoPath, playerPageUrl).ok()) return VideoViewing::play_page_failed;
-    return open_in_browser(page) ? VideoViewing::opened_play_page : VideoViewing::play_page_failed;
+    if (open_and_confirm(page, OPENING_GRACE)) return VideoViewing::opened_play_page;
+    return open_and_confirm(std::string(folder_part(videoPath)), OPENING_GRACE) ? VideoViewing::opened_folder
+                                                                                : VideoViewing::nothing_opened;
 }
 
 }  // namespace corvane

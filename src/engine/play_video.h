@@ -25,11 +25,14 @@ Status write_play_page(const std::string& pagePath, const std::string& videoPath
 enum class VideoViewing {
     opened_with_player,
     opened_play_page,
-    play_page_failed,  // no player, and the page could not be written or opened
+    play_page_failed,  // no player, and the page could not be written
+    opened_folder,     // neither a player nor a browser: the video's folder is shown
+    nothing_opened,    // not even the folder could be shown
 };
 
 // Opens the video with the default player when there is one, else writes
-// <dataDir>/play.html and opens it in the web browser. Never waits for them.
+// <dataDir>/play.html and opens it in the web browser, else opens the
+// video's folder. Each opening is given a moment to fail; none is waited for.
 VideoViewing open_video_for_viewing(const std::string& videoPath, const std::string& dataDir,
                                     const std::string& playerPageUrl);
 

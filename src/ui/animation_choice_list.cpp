@@ -18,7 +18,9 @@ int AnimationChoiceList::chosen_code() const { return animation_code_of_choice(c
 
 void AnimationChoiceList::hidePopup() {
     QComboBox::hidePopup();
-    emit popup_closed();
+    // A row picked in the list becomes the current one only after the list
+    // has closed: the news goes out once it has.
+    QMetaObject::invokeMethod(this, &AnimationChoiceList::popup_closed, Qt::QueuedConnection);
 }
 
 }  // namespace corvane::ui

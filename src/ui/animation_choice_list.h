@@ -19,6 +19,7 @@ public:
     void hidePopup() override;
 
 signals:
+    // The list has closed and the row picked in it, if any, is the current one.
     void popup_closed();
 };
 

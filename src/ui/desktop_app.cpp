@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
 #include "engine/installation_check.h"
 #include "support/system_info.h"
+#include "ui/file_dialogs.h"
 #include "ui/generate_command.h"
 #include "ui/info_window.h"
 #include "ui/key_rules.h"
@@ -30,36 +30,9 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-// A save dialog that remembers the chosen folder in `folder`. A name chosen
-// without ".suffix" gets it before anything is written, and when a file of
-// the completed name exists the user is asked first: no file is replaced unasked.
-std::optional<std::string> ask_save_path(QWidget* owner, const QString& title, const QString& filter,
-                                         const QString& suffix, const QString& proposed, std::string& folder) {
-    QFileDialog dialog(owner, title, qs(folder), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (!proposed.isEmpty()) dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    QString chosen = dialog.selectedFiles().front();
-    folder = QFileInfo(chosen).absolutePath().toStdString();
-    const QString ending = QLatin1Char('.') + suffix;
-    if (!chosen.endsWith(ending, Qt::CaseInsensitive)) {
-        chosen += ending;
-        if (QFileInfo::exists(chosen) &&
-            ask_yes_no(owner, title, QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(chosen).fileName()),
-                       QMessageBox::Warning) != Answer::Yes)
-            return std::nullopt;
-    }
-    return chosen.toStdString();
-}
-
-std::optional<std::string> ask_open_path(QWidget* owner, const QString& title, const QString& filter,
-                                         std::string& folder) {
-    const QString chosen = QFileDialog::getOpenFileName(owner, title, qs(folder), filter);
-    if (chosen.isEmpty()) return std::nullopt;
-    folder = QFileInfo(chosen).absolutePath().toStdString();
-    return chosen.toStdString();
+std::optional<std::string> path_of(const std::optional<QString>& chosen) {
+    if (!chosen) return std::nullopt;
+    return chosen->toStdString();
 }
 
 }  // namespace
@@ -113,20 +86,22 @@ void DesktopApp::wire_file_dialogs() {
     DialogFolders& folders = state_.preferences.folders;
     MainWindow* window = window_.get();
     project_->askOpenPath = [window, &folders] {
-        return ask_open_path(window, QStringLiteral("打开项目"), QStringLiteral("项目文件 (*.dat)"), folders.projectDir);
+        return path_of(choose_file_to_open(window, QStringLiteral("打开项目"), {QStringLiteral("项目文件 (*.dat)")},
+                                           folders.projectDir));
     };
     project_->askSavePath = [window, &folders] {
-        return ask_save_path(window, QStringLiteral("项目保存到"), QStringLiteral("项目文件 (*.dat)"),
-                             QStringLiteral("dat"), QString(), folders.projectDir);
+        return path_of(choose_file_to_save(window, QStringLiteral("项目保存到"), {QStringLiteral("项目文件 (*.dat)")},
+                                           QStringLiteral("dat"), QString(), folders.projectDir));
     };
     generate_->askVideoPath = [window, &folders](const QString& proposed) {
-        return ask_save_path(window, QStringLiteral("视频保存到"), QStringLiteral("mp4视频 (*.mp4)"),
-                             QStringLiteral("mp4"), proposed, folders.videoDir);
+        return path_of(choose_file_to_save(window, QStringLiteral("视频保存到"), {QStringLiteral("mp4视频 (*.mp4)")},
+                                           QStringLiteral("mp4"), proposed, folders.videoDir));
     };
     commands_->askLogoFile = [window, &folders] {
-        return ask_open_path(window, QStringLiteral("选择图片"),
-                             QStringLiteral("PNG图片 (*.PNG *.png);;JPG图片 (*.JPG *.jpg *.jpeg *.JPEG)"),
-                             folders.logoDir);
+        return path_of(choose_file_to_open(window, QStringLiteral("选择图片"),
+                                           {QStringLiteral("PNG图片 (*.PNG *.png)"),
+                                            QStringLiteral("JPG图片 (*.JPG *.jpg *.jpeg *.JPEG)")},
+                                           folders.logoDir));
     };
 }
 

@@ -3,19 +3,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "ui/message_box.h"
+
 namespace corvane::ui {
 
 namespace {
 
 enum class Kind { open_one, open_many, save };
 
-// Our own dialog, the same on every desktop: it appends the default suffix
-// before its overwrite question.
+// The desktop's own dialog where it offers one (Qt picks it), else Qt's.
 std::optional<QStringList> run_file_dialog(QWidget* owner, Kind kind, const QString& title,
                                            const QStringList& filters, const QString& defaultSuffix,
                                            const QString& proposedName, std::string& folder) {
     QFileDialog dialog(owner, title, QString::fromStdString(folder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setNameFilters(filters);
     if (kind == Kind::save) {
@@ -31,6 +31,21 @@ std::optional<QStringList> run_file_dialog(QWidget* owner, Kind kind, const QStr
     QStringList chosen;
     for (const QString& file : dialog.selectedFiles()) chosen << QFileInfo(file).absoluteFilePath();
     folder = QFileInfo(chosen.first()).absolutePath().toStdString();
+    return chosen;
+}
+
+// A desktop's dialog may hand back a typed name without the suffix, having
+// asked about replacing only the file of that bare name: the completed name
+// is asked about here, so that no file is replaced unasked.
+std::optional<QString> with_suffix_confirmed(QWidget* owner, const QString& title, QString chosen,
+                                             const QString& suffix) {
+    const QString ending = QLatin1Char('.') + suffix;
+    if (suffix.isEmpty() || chosen.endsWith(ending, Qt::CaseInsensitive)) return chosen;
+    chosen += ending;
+    if (QFileInfo::exists(chosen) &&
+        ask_yes_no(owner, title, QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(chosen).fileName()),
+                   QMessageBox::Warning) != Answer::Yes)
+        return std::nullopt;
     return chosen;
 }
 
@@ -60,7 +75,7 @@ std::optional<QString> choose_file_to_save(QWidget* owner, const QString& title,
                                            std::string& folder) {
     auto chosen = run_file_dialog(owner, Kind::save, title, filters, defaultSuffix, proposedName, folder);
     if (!chosen) return std::nullopt;
-    return chosen->first();
+    return with_suffix_confirmed(owner, title, chosen->first(), defaultSuffix);
 }
 
 }  // namespace corvane::ui

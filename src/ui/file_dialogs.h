@@ -25,8 +25,8 @@ std::optional<QStringList> choose_files_to_open(QWidget* owner, const QString& t
                                                 const QStringList& filters, std::string& folder);
 
 // A file name to write, in an existing folder. `defaultSuffix` ("mp4",
-// "dat") is appended to a name typed without it before the dialog asks
-// whether to replace an existing file, so no file is replaced unasked.
+// "dat") is appended to a name typed without it, and a file of the completed
+// name is replaced only when the user says so.
 std::optional<QString> choose_file_to_save(QWidget* owner, const QString& title, const QStringList& filters,
                                            const QString& defaultSuffix, const QString& proposedName,
                                            std::string& folder);

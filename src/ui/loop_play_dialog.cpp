@@ -33,6 +33,8 @@ void LoopPlayDialog::reset_fields() {
 
 void LoopPlayDialog::try_accept() {
     accepted_ = animations_->chosen_code();
+    // A separator line stands for no animation, and says so from now on.
+    if (animations_->shows_separator()) animations_->setCurrentIndex(0);
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ui/dropped_files.h"
@@ -150,6 +152,15 @@ void MainWindow::build_toolbar() {
         action->setMenu(menu);
         auto* button = static_cast<QToolButton*>(toolbar_->widgetForAction(action));
         button->setPopupMode(QToolButton::InstantPopup);
+        // The open menu took the pointer, so the button never heard it leave:
+        // once the menu has gone, the button is flat again unless the pointer is on it.
+        connect(menu, &QMenu::aboutToHide, button, [button] {
+            QTimer::singleShot(0, button, [button] {
+                if (!button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+                    button->setAttribute(Qt::WA_UnderMouse, false);
+                button->update();
+            });
+        });
     }
     toolbar_->setGeometry(0, 0, CLIENT_WIDTH, toolbar_->sizeHint().height());
 }
@@ -186,11 +197,13 @@ void MainWindow::build_status_bar() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const char* startTexts[] = {"0 张图片", "", "音频长度: 00:00:00", "视频长度: 00:00:00"};
+    // Assistive technology reads a part's text as its name; the role is its description.
+    const char* roles[] = {"图片数量", "状态", "音频长度", "视频长度"};
     int left = 0;
     for (int part = 0; part < STATUS_PART_COUNT; ++part) {
         auto* label = new QLabel(QString::fromUtf8(startTexts[part]), statusRow_);
         label->setObjectName(QStringLiteral("status_part_%1").arg(part));
-        label->setAccessibleName(QStringLiteral("状态栏 %1").arg(part + 1));
+        label->setAccessibleDescription(QString::fromUtf8(roles[part]));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumHeight(STATUS_MIN_HEIGHT);

@@ -95,16 +95,18 @@ PictureStrip::PictureStrip(QWidget* parent, int scrollBarHeight)
     set_chooser_rows(30);
     connect(chooser_, &QComboBox::activated, this, &PictureStrip::on_chooser_activated);
     connect(chooser_, &AnimationChoiceList::popup_closed, this, [this] {
-        if (chooser_->shows_separator()) chooserPanel_->hide();
+        if (chooser_->shows_separator()) dismiss_animation_chooser();
     });
 
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         const std::vector<int> selected = selected_positions();
         if (selected.size() == 1 && currentRow() != selected.front())
             setCurrentRow(selected.front(), QItemSelectionModel::NoUpdate);
+        chooserDismissed_ = false;
         place_animation_chooser();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        chooserDismissed_ = false;
         place_animation_chooser();
         refresh_caption_badges();
     });
@@ -182,6 +184,9 @@ void PictureStrip::set_caption_badges(std::vector<int> locations) {
 }
 
 void PictureStrip::set_chooser_rows(int rows) {
+    // A list of `rows` rows under the chooser, rather than the style's list
+    // over the whole screen, which would ignore the row count.
+    chooser_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     chooser_->setMaxVisibleItems(rows);
     int width = chooser_->fontMetrics().horizontalAdvance(QStringLiteral("从左右两侧向中间展开")) + 6;
     if (chooser_->count() > rows) width += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -214,7 +219,7 @@ QRect PictureStrip::icon_rect(int position) const {
 void PictureStrip::place_animation_chooser() {
     const std::vector<int> selected = selected_positions();
     const bool focused = hasFocus() || chooser_->hasFocus() || chooser_->view()->isVisible();
-    if (selected.size() != 1 || currentRow() != selected.front() || !focused) {
+    if (chooserDismissed_ || selected.size() != 1 || currentRow() != selected.front() || !focused) {
         chooserPanel_->hide();
         return;
     }
@@ -229,7 +234,12 @@ void PictureStrip::place_animation_chooser() {
 void PictureStrip::on_chooser_activated() {
     if (chooser_->shows_separator()) return;
     const int position = currentRow();
+    dismiss_animation_chooser();
     if (position >= 0) emit animation_chosen(position, chooser_->chosen_code());
+}
+
+void PictureStrip::dismiss_animation_chooser() {
+    chooserDismissed_ = true;
     chooserPanel_->hide();
     setFocus();
 }

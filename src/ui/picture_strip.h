@@ -51,7 +51,8 @@ public:
     void select_only(int position);
 
     // Shown exactly when one picture is selected and focused and the strip or
-    // the chooser has the keyboard focus.
+    // the chooser has the keyboard focus; once used, not again until the
+    // selection changes or the strip scrolls.
     void place_animation_chooser();
     AnimationChoiceList* animation_chooser() const { return chooser_; }
     QLabel* tips_picture() const { return tips_; }
@@ -83,11 +84,14 @@ private:
     void refresh_caption_badges();
     void refresh_tips_picture();
     void on_chooser_activated();
+    // The chooser was used: it goes, and the strip takes the keyboard again.
+    void dismiss_animation_chooser();
 
     int scrollBarHeight_;
     QLabel* tips_;
     QWidget* chooserPanel_;
     AnimationChoiceList* chooser_;
+    bool chooserDismissed_ = false;
     std::vector<int> badgeLocations_;
     std::vector<QLabel*> badges_;  // made when first needed, one per position
 };

@@ -1,5 +1,7 @@
 #include "ui/progress_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -105,14 +107,36 @@ void ProgressWindow::reject() {
     if (end_) QDialog::reject();
 }
 
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+    // A window manager may give the window a close button all the same:
+    // closing it stops the job as "停止" does, and the job's end closes it.
+    event->ignore();
+    if (running_ && !end_ && stop_->isEnabled()) stop_->click();
+}
+
 void offer_to_view_video(QWidget* owner, const std::string& videoPath, const std::string& dataDir,
                          const std::string& playerPageUrl) {
     if (ask_yes_no(owner, QStringLiteral("完成"), QStringLiteral("视频文件已生成，是否要查看该视频？"),
                    QMessageBox::Information) != Answer::Yes)
         return;
-    if (open_video_for_viewing(videoPath, dataDir, playerPageUrl) == VideoViewing::play_page_failed) {
-        show_warning(owner, QStringLiteral("无法创建播放视频的HTML文件，但这不影响新生成的mp4视频文件的正常使用。\n\n"
-                                            "你可以从网上下载：射手影音 来播放视频。"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const VideoViewing viewing = open_video_for_viewing(videoPath, dataDir, playerPageUrl);
+    QApplication::restoreOverrideCursor();
+    const QString path = QString::fromStdString(videoPath);
+    switch (viewing) {
+        case VideoViewing::play_page_failed:
+            show_warning(owner, QStringLiteral("无法创建播放视频的HTML文件，但这不影响新生成的mp4视频文件的正常使用。\n\n"
+                                                "你可以从网上下载：射手影音 来播放视频。"));
+            break;
+        case VideoViewing::opened_folder:
+            show_notice(owner, QString::fromUtf8(NO_VIEWER_FOLDER_SHOWN).arg(path));
+            break;
+        case VideoViewing::nothing_opened:
+            show_warning(owner, QString::fromUtf8(NO_VIEWER).arg(path));
+            break;
+        case VideoViewing::opened_with_player:
+        case VideoViewing::opened_play_page:
+            break;
     }
 }
 

@@ -36,6 +36,7 @@ signals:
 
 protected:
     void reject() override;  // Escape does not close the window: only the job's end does
+    void closeEvent(QCloseEvent* event) override;  // the close button stops the job
 
 private:
     void set_stop_button_ready();
@@ -50,9 +51,15 @@ private:
     std::optional<JobEnd> end_;
 };
 
+// Said when the desktop has neither a video player nor a web browser; %1 is the video.
+inline constexpr const char* NO_VIEWER_FOLDER_SHOWN =
+    "没有找到可以播放视频的程序或网页浏览器，已打开视频所在的文件夹。\n\n视频文件：%1";
+inline constexpr const char* NO_VIEWER = "没有找到可以播放视频的程序或网页浏览器。\n\n视频文件：%1";
+
 // After a finished job: asks whether to show the video and on "是" opens it
 // with the desktop's player, else through the play page written into
-// `dataDir`; says so when neither works.
+// `dataDir` in the browser, else shows its folder; says what happened when
+// no program shows the video.
 void offer_to_view_video(QWidget* owner, const std::string& videoPath, const std::string& dataDir,
                          const std::string& playerPageUrl);
 

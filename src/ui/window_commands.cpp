@@ -15,6 +15,7 @@
 #include "ui/desktop_shortcut.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/tray_icon.h"
 #include "ui/window_groups.h"
 
 namespace corvane::ui {
@@ -46,7 +47,7 @@ void quietly(Control* control, Apply apply) {
 }  // namespace
 
 WindowCommands::WindowCommands(MainWindow& window, DesktopState& state)
-    : QObject(&window), window_(window), state_(state) {
+    : QObject(&window), trayAvailable(&TrayIcon::available), window_(window), state_(state) {
     CaptionGroup* caption = window.captionGroup();
     LogoGroup* logo = window.logoGroup();
     BgsoundGroup* music = window.bgsoundGroup();
@@ -118,6 +119,9 @@ void WindowCommands::show_album_settings() {
     quietly(caption->size, [&](QComboBox* list) { list->setCurrentIndex(settings.captionFontSize); });
     quietly(caption->color, [&](QComboBox* list) { list->setCurrentIndex(settings.captionColorScheme); });
     if (caption->font->currentIndex() >= 0) caption->set_sample_font(caption->font->currentText());
+    // No picture is selected yet: the caption controls show a new picture's values.
+    quietly(caption->position, [](QComboBox* list) { list->setCurrentIndex(NEW_CAPTION_POSITION); });
+    quietly(caption->text, [](QLineEdit* box) { box->clear(); });
     caption->apply_enabling();
     repaint_caption_sample();
 
@@ -435,6 +439,13 @@ void WindowCommands::rebuild_settings_menu() {
                    state_.preferences.closeButtonHides = i;
                    write_preference(PREF_CLOSE_BUTTON, i);
                });
+    // A window hidden without a notification area could not be found again.
+    if (!trayAvailable()) {
+        QAction* hide = close->actions().at(1);
+        hide->setEnabled(false);
+        hide->setToolTip(QString::fromUtf8(NO_TRAY_TIP));
+        close->setToolTipsVisible(true);
+    }
     menu->addSeparator();
     menu->addAction(QStringLiteral("使用指南"), this, &WindowCommands::open_help_page);
     for (QAction* action : menu->actions())
@@ -442,12 +453,13 @@ void WindowCommands::rebuild_settings_menu() {
 }
 
 void WindowCommands::show_about() {
-    const QString text =
-        QStringLiteral("%1 V%2\n\n\n制作由多张图片(最多%3张)组成带多种播放特效的视频，输出视频格式：MP4。\n\n"
-                       "支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。\n\n\n官网：%4")
-            .arg(QString::fromUtf8(PRODUCT_NAME), QString::fromUtf8(program_version()))
-            .arg(MAX_PICTURES)
-            .arg(qs(state_.preferences.serviceBaseUrl));
+    QString text = QStringLiteral("%1 V%2\n\n\n制作由多张图片(最多%3张)组成带多种播放特效的视频，输出视频格式：MP4。\n\n"
+                                  "支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。")
+                       .arg(QString::fromUtf8(PRODUCT_NAME), QString::fromUtf8(program_version()))
+                       .arg(MAX_PICTURES);
+    // An installation without a web site has no address line.
+    const std::string& site = state_.preferences.serviceBaseUrl;
+    if (!site.empty()) text += QStringLiteral("\n\n\n官网：") + qs(site);
     show_message(&window_, {QStringLiteral("关于"), text, QMessageBox::Information, QMessageBox::Ok});
 }
 

@@ -30,8 +30,8 @@ inline constexpr const char* LOGO_HELP =
 inline constexpr const char* LOGO_FORMAT_UNSUPPORTED = "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。";
 inline constexpr const char* LOGO_CMYK =
     "选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。";
-inline constexpr const char* NO_SERVICE_ADDRESS =
-    "没有设置网站地址（首选项 service_base_url），无法打开该网页。";
+inline constexpr const char* NO_SERVICE_ADDRESS = "此安装版本没有设置网站地址，无法打开该网页。";
+inline constexpr const char* NO_TRAY_TIP = "桌面上没有系统托盘，窗口无法隐藏到系统托盘中。";
 
 // What the commands need from the picture strip; set once the strip exists.
 struct StripAccess {
@@ -52,6 +52,8 @@ public:
     std::function<std::optional<VideoSize>()> askCustomSize = [] { return std::nullopt; };
     // Asks for a logo file; none when the dialog was cancelled.
     std::function<std::optional<std::string>()> askLogoFile;
+    // Whether the desktop has a notification area to hide the window to.
+    std::function<bool()> trayAvailable;
 
     // Fills the groups' lists from the tables and selects their start entries.
     void fill_lists();

@@ -41,6 +41,12 @@ void set_children_enabled(QWidget* panel, QWidget* except, bool enabled) {
         if (child != except) child->setEnabled(enabled);
 }
 
+// A face on which white text cannot be read: every channel at 0xE0 or above.
+bool is_light_face(const QColor& face) {
+    constexpr int LIGHT = 0xE0;
+    return face.red() >= LIGHT && face.green() >= LIGHT && face.blue() >= LIGHT;
+}
+
 QString css_color(unsigned rgb) { return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')); }
 
 }  // namespace
@@ -88,7 +94,9 @@ CaptionGroup::CaptionGroup(QWidget* parent, int y)
 void CaptionGroup::apply_enabling() {
     const bool on = enable->isEnabled() && enable->isChecked();
     set_children_enabled(panel(), enable, on);
+    // A picture's own caption settings need that one picture.
     position->setEnabled(on && singlePicture_);
+    text->setEnabled(on && singlePicture_);
 }
 
 void CaptionGroup::set_single_picture_selected(bool single) {
@@ -104,10 +112,9 @@ void CaptionGroup::show_sample(unsigned textRgb, unsigned boxRgb, bool outlined)
     QString background = css_color(boxRgb);
     if (outlined) {
         // Drawn without a box: on the panel's colour, or on grey where white
-        // text would vanish on a white or very light panel.
+        // text would vanish on a white or light panel.
         const QColor panelColor = palette().color(QPalette::Window);
-        const bool lightPanel = panelColor.rgb() == 0xFFFFFFFF || panelColor.rgb() == 0xFFF0F0F0;
-        background = (textRgb == 0xFFFFFF && lightPanel) ? QStringLiteral("#808080") : panelColor.name();
+        background = (textRgb == 0xFFFFFF && is_light_face(panelColor)) ? QStringLiteral("#808080") : panelColor.name();
     }
     sample->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; }").arg(css_color(textRgb), background));

@@ -36,7 +36,8 @@ public:
     CaptionGroup(QWidget* parent, int y);
 
     // Every control but the switch is enabled exactly when the switch is
-    // enabled and checked; the position list also needs a single picture.
+    // enabled and checked; the position list and the text box also need a
+    // single selected picture.
     void apply_enabling();
     void set_single_picture_selected(bool single);
     // The sample in the scheme's colours (0xRRGGBB) while captions are on,

@@ -135,6 +135,8 @@ TEST(Dirs, FfmpegIsTheBundledOneElseTheFirstOnPath) {
     auto missing = find_ffmpeg(folder / "nowhere", (folder / "bin1").c_str());
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.message(), FFMPEG_MISSING_MESSAGE);
+    // The program's name on this system, not another system's file name.
+    EXPECT_EQ(missing.message().rfind("找不到 ffmpeg 文件，", 0), 0u);
     EXPECT_FALSE(find_ffmpeg(folder / "nowhere", nullptr));
 }
 

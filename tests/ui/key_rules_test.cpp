@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/key_rules.h"
+#include "ui/window_commands.h"
 #include "ui/window_groups.h"
 #include "ui_test_support.h"
 
@@ -23,6 +24,15 @@ protected:
         DesktopTest::SetUp();
         app->keys().selectedPictureCount = [] { return 2; };
     }
+    // The caption box with captions on and one picture selected, so it takes typing.
+    QLineEdit* caption_box() {
+        state.album.pictures = {picture("/p/a.jpg")};
+        app->commands().strip.selectedPictures = [] { return std::vector<int>{0}; };
+        app->commands().strip.currentPicture = [] { return std::optional<int>(0); };
+        window().captionGroup()->enable->setChecked(true);
+        app->commands().refresh_selection();
+        return find_named<QLineEdit>(window().client(), QStringLiteral("文字"));
+    }
     // Presses `key` on `widget` after giving it the focus.
     void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         widget->setFocus();
@@ -33,8 +43,7 @@ protected:
 
 TEST_F(KeyRulesTest, DeleteRemovesPicturesFromListsAndButtonsButNotFromTextBoxes) {
     QSignalSpy removed(&app->keys(), &KeyRules::remove_selected_pictures);
-    auto* caption = find_named<QLineEdit>(window().client(), QStringLiteral("文字"));
-    window().captionGroup()->enable->setChecked(true);
+    QLineEdit* caption = caption_box();
     caption->setText(QStringLiteral("abc"));
     caption->setCursorPosition(0);
     press(caption, Qt::Key_Delete);
@@ -51,8 +60,7 @@ TEST_F(KeyRulesTest, DeleteRemovesPicturesFromListsAndButtonsButNotFromTextBoxes
 
 TEST_F(KeyRulesTest, CtrlADependsOnTheWidgetKind) {
     QSignalSpy all(&app->keys(), &KeyRules::select_all_pictures);
-    auto* caption = find_named<QLineEdit>(window().client(), QStringLiteral("文字"));
-    window().captionGroup()->enable->setChecked(true);
+    QLineEdit* caption = caption_box();
     caption->setText(QStringLiteral("abc"));
     press(caption, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(caption->selectedText(), QStringLiteral("abc"));
@@ -66,8 +74,8 @@ TEST_F(KeyRulesTest, AcceleratorsComeBeforeTheFocusedWidget) {
     QSignalSpy clear(&app->keys(), &KeyRules::remove_all_pictures);
     QSignalSpy info(&app->keys(), &KeyRules::toggle_information_window);
     QSignalSpy preview(&app->keys(), &KeyRules::preview_animation);
-    auto* caption = find_named<QLineEdit>(window().client(), QStringLiteral("文字"));
-    window().captionGroup()->enable->setChecked(true);
+    test::BoxRecorder boxes;  // the commands behind the keys may answer with a box
+    QLineEdit* caption = caption_box();
     caption->setText(QStringLiteral("one two"));
     caption->setCursorPosition(7);
     press(caption, Qt::Key_Left, Qt::ControlModifier);

@@ -1,7 +1,9 @@
 // The main window against its layout: places, start states, texts and the
 // accessible names the controls are found by.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +11,8 @@
 #include <QStatusBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -141,9 +145,40 @@ TEST(MainWindowLayout, StatusBarHasFourPartsWithTheirStartTexts) {
         QLabel* label = window.statusPart(p.part);
         EXPECT_EQ(label->text(), QString::fromUtf8(p.text));
         if (p.right) EXPECT_EQ(label->mapTo(&window, QPoint(label->width(), 0)).x(), p.right);
+        // Assistive technology hears what the part shows, and its role beside it.
+        window.set_status(p.part, QStringLiteral("部分 %1").arg(p.right));
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->text(QAccessible::Name), label->text());
+        EXPECT_FALSE(heard->text(QAccessible::Description).isEmpty());
     }
     EXPECT_GE(window.statusRow()->height(), 19);
     EXPECT_EQ(window.statusRow()->width(), 924);
+}
+
+TEST(MainWindowLayout, MenuButtonsLookFlatAgainOnceTheirMenusClose) {
+    MainWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QAction* action : {window.tools().project, window.tools().settings}) {
+        auto* button = qobject_cast<QToolButton*>(window.toolbar()->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        // The pointer away from the toolbar, below it where the menus' entries are.
+        const QPoint away = window.mapToGlobal(QPoint(460, 300));
+        QCursor::setPos(away);
+        QTest::mouseMove(&window, QPoint(460, 300));
+        QTimer::singleShot(100, [&] {
+            QCursor::setPos(away);
+            action->menu()->close();
+        });
+        QTest::mouseMove(button);
+        QTest::mousePress(button, Qt::LeftButton);  // opens the menu; returns once it has closed
+        QTest::qWait(50);
+        // The style raises a button that is down or under the pointer.
+        EXPECT_FALSE(button->isDown()) << action->text().toStdString();
+        EXPECT_FALSE(button->underMouse()) << action->text().toStdString();
+    }
 }
 
 TEST(Startup, AnimationChooserRowsFollowTheScreenHeight) {

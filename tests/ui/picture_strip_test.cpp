@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -263,6 +264,52 @@ TEST_F(StripFixture, TheChooserSetsTheSelectedPicturesAnimation) {
     chooser->setCurrentIndex(chooser->findText("淡入淡出"));
     emit chooser->activated(chooser->currentIndex());  // the first picture may be given one here
     EXPECT_EQ(album.pictures[0].animationIndex, 31);
+}
+
+TEST_F(StripFixture, TheDroppedChooserShowsItsRowsAndGoesOnceUsed) {
+    add_and_wait(pictures(2));
+    strip.set_chooser_rows(22);
+    strip.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+    AnimationChoiceList* chooser = strip.animation_chooser();
+    auto show_chooser = [&] {
+        // This platform leaves the closed list the active window.
+        QApplication::setActiveWindow(&strip);
+        strip.setFocus();
+        strip.select_only(0);
+        strip.select_only(1);
+        ASSERT_TRUE(chooser->isVisibleTo(&strip));
+    };
+    // Picks a row in the dropped list as a user does, and lets the list close.
+    auto pick = [&](const QString& row) {
+        chooser->showPopup();
+        QAbstractItemView* list = chooser->view();
+        list->setCurrentIndex(chooser->model()->index(chooser->findText(row), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::qWait(50);
+    };
+
+    show_chooser();
+    chooser->showPopup();
+    QAbstractItemView* list = chooser->view();
+    ASSERT_TRUE(list->isVisible());
+    int rowsShown = 0;
+    for (int row = 0; row < chooser->count(); ++row)
+        rowsShown += list->viewport()->rect().contains(list->visualRect(chooser->model()->index(row, 0)));
+    EXPECT_EQ(rowsShown, 22);
+    chooser->hidePopup();
+
+    show_chooser();
+    pick("--------------------");  // nothing is chosen, and the chooser goes
+    EXPECT_FALSE(chooser->isVisibleTo(&strip));
+    EXPECT_EQ(labels(), album_names());
+
+    show_chooser();
+    pick("淡入淡出");
+    EXPECT_EQ(album.pictures[1].animationIndex, 31);
+    EXPECT_EQ(labels()[1], "淡入淡出");
+    EXPECT_FALSE(chooser->isVisibleTo(&strip));
+    EXPECT_EQ(strip.focusWidget(), &strip);
 }
 
 TEST_F(StripFixture, TheAlbumNeverGrowsPastItsLimit) {

@@ -2,6 +2,10 @@
 // video in a browser.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -63,6 +67,26 @@ TEST(ProgressWindow, FollowsThePicturesAndStopsOnRequest) {
     EXPECT_TRUE(find_named<QPushButton>(&window, "停止")->isEnabled());
 }
 
+TEST(ProgressWindow, TheCloseButtonStopsTheJobAsStopDoes) {
+    ProgressWindow window(nullptr);
+    int stopRequests = 0;
+    QObject::connect(&window, &ProgressWindow::stop_requested, [&] { ++stopRequests; });
+    bool openAfterClose = false;
+    QString stopText;
+    when_shown(&window, [&] {
+        window.close();
+        window.close();  // a second press while stopping asks nothing more
+        openAfterClose = window.isVisible();
+        auto* stopping = find_named<QPushButton>(&window, "停止中...");
+        stopText = stopping ? stopping->text() : QString();
+        window.job_ended(JobEnd::done);
+    });
+    EXPECT_EQ(window.run(3), JobEnd::stopped);
+    EXPECT_TRUE(openAfterClose);  // it stays until the job has ended
+    EXPECT_EQ(stopRequests, 1);
+    EXPECT_EQ(stopText, "停止中...");
+}
+
 TEST(ProgressWindow, OnlyAJobFinishedWithoutStopCountsAsDone) {
     ProgressWindow window(nullptr);
     when_shown(&window, [&] { window.job_ended(JobEnd::done); });
@@ -89,6 +113,67 @@ TEST(ProgressWindow, DecliningTheOfferOpensNothing) {
     EXPECT_EQ(answerer.shown[0].caption, "完成");
     EXPECT_EQ(answerer.shown[0].text, "视频文件已生成，是否要查看该视频？");
     EXPECT_FALSE(QFile::exists(data.filePath("play.html")));
+}
+
+// The desktop as xdg-open finds it on a display without a desktop
+// environment: only the programs of the entries under `home`, and no web browser.
+class BareDesktop {
+public:
+    explicit BareDesktop(const QString& home) {
+        const QByteArray data = QFile::encodeName(home + "/data"), config = QFile::encodeName(home + "/config");
+        const std::pair<const char*, QByteArray> values[] = {
+            {"XDG_DATA_HOME", data},     {"XDG_DATA_DIRS", data},   {"XDG_CONFIG_HOME", config},
+            {"XDG_CONFIG_DIRS", config}, {"BROWSER", "corvane-no-such-browser"}, {"XDG_CURRENT_DESKTOP", {}},
+            {"DESKTOP_SESSION", {}},     {"KDE_FULL_SESSION", {}},  {"GNOME_DESKTOP_SESSION_ID", {}},
+            {"DISPLAY", ":79"}};  // xdg-open looks at desktop entries only on a display
+        for (const auto& [name, value] : values) {
+            saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        QDir().mkpath(home + "/data/applications");
+        QDir().mkpath(home + "/config");
+    }
+    ~BareDesktop() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
+void write_text(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+TEST(ProgressWindow, WithoutPlayerOrBrowserTheAnswerSaysSoAndShowsTheFolderWhereItCan) {
+    for (const bool fileManager : {false, true}) {
+        QTemporaryDir home, data, videos;
+        BareDesktop desktop(home.path());
+        if (fileManager) {
+            // A desktop whose folders open in a program that succeeds.
+            write_text(home.filePath("data/applications/folders.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Folders\nExec=true %f\nMimeType=inode/directory;\n");
+            write_text(home.filePath("config/mimeapps.list"), "[Default Applications]\ninode/directory=folders.desktop\n");
+        }
+        const QString video = videos.filePath("album.mp4");
+        write_text(video, "");
+        test::BoxRecorder boxes({Answer::Yes});
+        offer_to_view_video(nullptr, video.toStdString(), data.path().toStdString(), "");
+        ASSERT_EQ(boxes.shown.size(), 2u) << fileManager;
+        const QString expected = QString::fromUtf8(fileManager ? NO_VIEWER_FOLDER_SHOWN : NO_VIEWER).arg(video);
+        EXPECT_EQ(boxes.shown[1].text, expected);
+        EXPECT_TRUE(QFile::exists(data.filePath("play.html")));  // the page was tried first
+    }
 }
 
 QString run_tool(const QString& program, const QStringList& arguments, int timeoutMs) {

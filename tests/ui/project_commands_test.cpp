@@ -1,7 +1,10 @@
 // New, Open, Save, Save as and the exit sequence, with the save question
 // answered as a user would, against real project files.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 #include "model/project_file.h"
 #include "support/files.h"
 #include "ui/project_commands.h"
+#include "ui/window_commands.h"
+#include "ui/window_groups.h"
 #include "ui_test_support.h"
 
 namespace corvane::ui {
@@ -79,6 +84,31 @@ TEST_F(ProjectCommandsTest, YesGoesOnOnlyWhenTheSaveWorked) {
         EXPECT_FALSE(project().open_project());
         EXPECT_EQ(state.album.pictures.size(), 1u);
     }
+}
+
+TEST_F(ProjectCommandsTest, NewShowsANewPicturesCaptionControls) {
+    state.album.pictures = {picture(make_picture(dir, "a.png"))};
+    app->commands().strip.selectedPictures = [] { return std::vector<int>{0}; };
+    app->commands().strip.currentPicture = [] { return std::optional<int>(0); };
+    CaptionGroup* caption = window().captionGroup();
+    QCheckBox* captions = caption->enable;
+    QComboBox* position = caption->position;
+    QLineEdit* text = caption->text;
+    captions->setChecked(true);
+    app->commands().refresh_selection();
+    position->setCurrentIndex(7);
+    text->setFocus();
+    text->setText(QStringLiteral("旧的文字"));
+    ASSERT_EQ(state.album.pictures[0].caption.position, 7);
+
+    BoxRecorder boxes({Answer::No});
+    app->commands().strip.selectedPictures = [] { return std::vector<int>{}; };
+    app->commands().strip.currentPicture = [] { return std::nullopt; };
+    ASSERT_TRUE(project().new_project());
+    EXPECT_EQ(position->currentIndex(), NEW_CAPTION_POSITION);
+    EXPECT_EQ(position->currentText(), QStringLiteral("中间下方"));
+    EXPECT_TRUE(text->text().isEmpty());
+    EXPECT_FALSE(captions->isChecked());
 }
 
 TEST_F(ProjectCommandsTest, SaveAsNeedsASavedProjectAndSaveAChange) {

@@ -1,13 +1,19 @@
 // The three settings dialogs, driven through their controls' accessible names.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "ui/caption_margin_dialog.h"
 #include "ui/custom_size_dialog.h"
+#include "ui/file_dialogs.h"
 #include "ui/loop_play_dialog.h"
 #include "ui_test_support.h"
 #include "widget_driver.h"
@@ -96,15 +102,18 @@ TEST(LoopPlayDialog, ShowsTheCurrentAnimationAndMapsSeparatorsToNoAnimation) {
     when_shown(&dialog, [&] {
         auto* list = find_named<QComboBox>(&dialog, listName);
         shown = list->currentText();
-        list->setCurrentIndex(list->findText("--------------------"));
+        // A separator picked in the dropped list: the list goes back to "无动画".
         list->showPopup();
-        list->hidePopup();  // closing on a separator goes back to "无动画"
-        EXPECT_EQ(list->currentText(), "无动画");
+        list->view()->setCurrentIndex(list->model()->index(list->findText("--------------------"), 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        EXPECT_TRUE(test::wait_until([&] { return list->currentText() == "无动画"; }, 2000)) << list->currentText().toStdString();
+        // Reached with the arrow keys, a separator is shown until "确定" stores no animation.
         list->setCurrentIndex(list->findText("--------------------"));
         button(&dialog, "确定")->click();
     });
     EXPECT_EQ(dialog.ask(31), 99);
     EXPECT_EQ(shown, "淡入淡出");
+    EXPECT_EQ(find_named<QComboBox>(&dialog, listName)->currentText(), "无动画");
 
     when_shown(&dialog, [&] {
         auto* list = find_named<QComboBox>(&dialog, listName);
@@ -117,6 +126,35 @@ TEST(LoopPlayDialog, ShowsTheCurrentAnimationAndMapsSeparatorsToNoAnimation) {
 
     when_shown(&dialog, [&] { button(&dialog, "取消")->click(); });
     EXPECT_FALSE(dialog.ask(31));
+}
+
+TEST(FileDialogs, SaveLetsQtPickTheDesktopsDialogAndAsksBeforeReplacingTheCompletedName) {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("album.dat")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    std::string folder = dir.path().toStdString();
+    for (Answer answer : {Answer::No, Answer::Yes}) {
+        test::BoxRecorder boxes({answer});
+        bool desktopDialogAllowed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            desktopDialogAllowed = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+            // As a desktop's dialog may do: the typed name comes back without the suffix.
+            dialog->setDefaultSuffix(QString());
+            dialog->selectFile(QStringLiteral("album"));
+            static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+        });
+        const auto chosen = choose_file_to_save(nullptr, QStringLiteral("项目保存到"),
+                                                {QStringLiteral("项目文件 (*.dat)")}, QStringLiteral("dat"), {}, folder);
+        EXPECT_TRUE(desktopDialogAllowed);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("album.dat 已存在。\n要替换它吗？")});
+        if (answer == Answer::No)
+            EXPECT_FALSE(chosen);
+        else
+            EXPECT_EQ(chosen, existing.fileName());
+    }
 }
 
 // The margin boxes in check order: the first "下边距" belongs to the middle position.

@@ -1,6 +1,7 @@
 // The setting commands of the main window, driven through the real controls.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -63,16 +64,20 @@ TEST_F(WindowCommandsTest, CaptionTypingChangesOnlyTheCurrentPictureOnceOneWasSe
     auto* captions = find_named<QCheckBox>(window().client(), QStringLiteral("加文字"));
     captions->setChecked(true);
     auto* text = find_named<QLineEdit>(window().client(), QStringLiteral("文字"));
-    ASSERT_TRUE(text->isEnabled());
     text->setFocus();
     QApplication::processEvents();
 
-    // No picture was ever selected: typing changes nothing.
+    // No picture is selected: the box takes no typing.
+    EXPECT_FALSE(text->isEnabled());
     QTest::keyClicks(text, QStringLiteral("hello"));
     for (const ImageItem& item : state.album.pictures) EXPECT_TRUE(item.caption.text.empty());
+    selected = {0, 1};
+    app->commands().refresh_selection();
+    EXPECT_FALSE(text->isEnabled());
 
     selected = {1};
     app->commands().refresh_selection();
+    ASSERT_TRUE(text->isEnabled());
     text->setFocus();
     QTest::keyClicks(text, QStringLiteral(" hi "));
     text->insert(QStringLiteral("你好 "));  // as an input method enters text
@@ -161,6 +166,22 @@ TEST_F(WindowCommandsTest, SettingsMenuChecksTheCurrentChoicesAndStoresNewOnes) 
     EXPECT_EQ(preference_read_number(state.paths.preferencesFile, PREF_FILL_COLOR), 1u);
     app->commands().rebuild_settings_menu();
     EXPECT_EQ(checked(QStringLiteral("视频背景填充色")), QStringLiteral("黑色"));
+
+    // Hiding to the tray is offered only where the desktop has a tray.
+    auto hide_entry = [&] {
+        for (QAction* action : menu->actions())
+            if (action->menu() && action->text() == QStringLiteral("关闭窗口时")) return action->menu()->actions().at(1);
+        return static_cast<QAction*>(nullptr);
+    };
+    for (const bool tray : {false, true}) {
+        app->commands().trayAvailable = [tray] { return tray; };
+        app->commands().rebuild_settings_menu();
+        QAction* hide = hide_entry();
+        ASSERT_NE(hide, nullptr);
+        EXPECT_EQ(hide->text(), QStringLiteral("窗口隐藏到系统托盘中"));
+        EXPECT_EQ(hide->isEnabled(), tray);
+        EXPECT_EQ(hide->toolTip() == QString::fromUtf8(NO_TRAY_TIP), !tray);
+    }
 }
 
 TEST_F(WindowCommandsTest, WebPagesWithoutAnAddressSaySo) {
@@ -172,6 +193,13 @@ TEST_F(WindowCommandsTest, WebPagesWithoutAnAddressSaySo) {
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("关于"));
     EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Corvane电子相册制作工具 V6.5\n\n\n制作由多张图片(最多1000张)")));
+    // Without an address the box ends with the picture formats, not an empty address line.
+    EXPECT_TRUE(boxes.shown[1].text.endsWith(QStringLiteral("BMP, TBI。"))) << boxes.shown[1].text.toStdString();
+    state.preferences.serviceBaseUrl = "http://example.invalid/";
+    app->commands().show_about();
+    EXPECT_TRUE(boxes.shown.back().text.endsWith(QStringLiteral("TBI。\n\n\n官网：http://example.invalid/")));
+    state.preferences.serviceBaseUrl.clear();
+    boxes.shown.pop_back();
 
     // The animation page needs the focused picture to be selected too.
     state.album.pictures = {picture("/p/a.jpg")};
@@ -182,6 +210,37 @@ TEST_F(WindowCommandsTest, WebPagesWithoutAnAddressSaySo) {
     app->commands().open_animation_page();
     ASSERT_EQ(boxes.shown.size(), 3u);
     EXPECT_EQ(boxes.shown[2].text, QString::fromUtf8(NO_SERVICE_ADDRESS));
+}
+
+TEST(CaptionSample, WhiteTextWithoutABoxGetsGreyOnEveryLightFace) {
+    constexpr QRgb GREY = 0x808080, WHITE = 0xFFFFFF;
+    struct Case {
+        QRgb face;
+        unsigned text, box;
+        bool captionsOn;
+        QRgb background;
+    };
+    const Case cases[] = {
+        {0xEFEFEF, WHITE, WHITE, true, GREY},        // the toolkit's usual face
+        {0xF0F0F0, WHITE, WHITE, true, GREY},
+        {0xFFFFFF, WHITE, WHITE, true, GREY},
+        {0xE0E0E0, WHITE, WHITE, true, GREY},
+        {0xDFF0F0, WHITE, WHITE, true, 0xDFF0F0},    // one channel darker: the face itself
+        {0xEFEFEF, 0x000000, 0x000000, true, 0xEFEFEF},
+        {0xEFEFEF, WHITE, 0x000000, true, 0x000000},  // a box of its own
+        {0xEFEFEF, WHITE, WHITE, false, WHITE},
+    };
+    for (const Case& c : cases) {
+        CaptionGroup group(nullptr, 0);
+        QPalette palette = group.palette();
+        palette.setColor(QPalette::Window, QColor::fromRgb(c.face));
+        group.setPalette(palette);
+        group.enable->setChecked(c.captionsOn);
+        group.show_sample(c.text, c.box, c.text == c.box);
+        const QImage painted = group.sample->grab().toImage();
+        EXPECT_EQ(painted.pixel(2, 2) & 0xFFFFFF, c.background)
+            << std::hex << c.face << " " << c.text << " " << c.box << " " << c.captionsOn;
+    }
 }
 
 TEST(DesktopShortcut, ExecLineQuotesTheProgramPath) {
