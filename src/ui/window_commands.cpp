@@ -75,6 +75,7 @@ WindowCommands::WindowCommands(MainWindow& window, DesktopState& state)
     connect(music->list, &QListWidget::itemSelectionChanged, music, &BgsoundGroup::apply_enabling);
     connect(output->size, &QComboBox::currentIndexChanged, this, &WindowCommands::video_size_chosen);
     connect(output->pause, &QComboBox::currentIndexChanged, this, &WindowCommands::pause_chosen);
+    connect(output->motion, &QCheckBox::toggled, this, [this](bool on) { state_.album.settings.imageMotion = on; });
 
     const ToolActions& tools = window.tools();
     connect(tools.about, &QAction::triggered, this, &WindowCommands::show_about);
@@ -147,6 +148,7 @@ void WindowCommands::show_album_settings() {
     quietly(output->size, [&](QComboBox* list) { list->setCurrentIndex(settings.videoSizeIndex); });
     shownSizeIndex_ = settings.videoSizeIndex;
     quietly(output->pause, [&](QComboBox* list) { list->setCurrentIndex(settings.pauseIndex); });
+    quietly(output->motion, [&](QCheckBox* box) { box->setChecked(settings.imageMotion); });
     output->show_fitted_pause(false);
     fit_pause_if_asked();
     refresh_picture_count();
@@ -412,12 +414,20 @@ void WindowCommands::rebuild_settings_menu() {
         action->setChecked(checked);
     };
     QMenu* fill = menu->addMenu(QStringLiteral("视频背景填充色"));
-    const bool black = settings.fillColor == FILL_COLORS[1].colorText;
+    const int filled = settings.blurredFill                          ? static_cast<int>(FILL_CHOICE_BLURRED)
+                       : settings.fillColor == FILL_COLORS[1].colorText ? 1
+                                                                      : 0;
     for (int i = 0; i < 2; ++i)
-        choice(fill, qs(FILL_COLORS[i].label), black == (i == 1), [this, i] {
+        choice(fill, qs(FILL_COLORS[i].label), filled == i, [this, i] {
             state_.album.settings.fillColor = std::string(FILL_COLORS[i].colorText);
+            state_.album.settings.blurredFill = false;
             write_preference(PREF_FILL_COLOR, i);
         });
+    choice(fill, QStringLiteral("模糊背景"), filled == static_cast<int>(FILL_CHOICE_BLURRED), [this] {
+        state_.album.settings.fillColor = fill_color_from_stored(FILL_CHOICE_BLURRED);
+        state_.album.settings.blurredFill = true;
+        write_preference(PREF_FILL_COLOR, FILL_CHOICE_BLURRED);
+    });
     QMenu* names = menu->addMenu(QStringLiteral("生成视频的默认文件名"));
     const std::pair<const char*, DefaultNameMode> nameModes[] = {{"空白", DefaultNameMode::Empty},
                                                                  {"当前时间", DefaultNameMode::CurrentTime},
@@ -427,6 +437,11 @@ void WindowCommands::rebuild_settings_menu() {
             state_.album.settings.defaultNameMode = mode;
             write_preference(PREF_DEFAULT_NAME, static_cast<std::uint32_t>(mode));
         });
+    choice(menu, QStringLiteral("音乐结尾淡出"), settings.musicFadeOut, [this] {
+        ProjectSettings& changed = state_.album.settings;
+        changed.musicFadeOut = !changed.musicFadeOut;
+        write_preference(PREF_MUSIC_FADE_OUT, changed.musicFadeOut ? 1 : 0);
+    });
     menu->addSeparator();
     menu->addAction(QStringLiteral("【加文字】边距设置..."), this, &WindowCommands::caption_margins_requested);
     menu->addAction(QStringLiteral("图片循环播放设置..."), this, &WindowCommands::loop_play_requested);

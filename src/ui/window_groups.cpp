@@ -198,6 +198,7 @@ OutputGroup::OutputGroup(QWidget* parent, int y)
     fittedPause->setReadOnly(true);
     fittedPause->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffff; }"));
     fittedPause->hide();
+    motion = place_check_box(p, QStringLiteral("图片缓慢推移"), QRect(578, 26, 110, 17));
     generate = place_button(p, QStringLiteral("生成视频"), QRect(823, 23, 82, 23));
     generate->setEnabled(false);
 }

@@ -104,6 +104,7 @@ public:
     QComboBox* size;
     QComboBox* pause;
     QLineEdit* fittedPause;
+    QCheckBox* motion;  // a slow pan and zoom through every picture's hold
     QPushButton* generate;
 };
 

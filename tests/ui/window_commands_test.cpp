@@ -182,6 +182,54 @@ TEST_F(WindowCommandsTest, SettingsMenuChecksTheCurrentChoicesAndStoresNewOnes) 
         EXPECT_EQ(hide->isEnabled(), tray);
         EXPECT_EQ(hide->toolTip() == QString::fromUtf8(NO_TRAY_TIP), !tray);
     }
+
+    // The third fill, and the music's fade-out, on by default.
+    auto entry = [&](const QString& text) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) return action;
+            if (action->menu())
+                for (QAction* inner : action->menu()->actions())
+                    if (inner->text() == text) return inner;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(entry(QStringLiteral("模糊背景")), nullptr);
+    entry(QStringLiteral("模糊背景"))->trigger();
+    EXPECT_TRUE(state.album.settings.blurredFill);
+    EXPECT_EQ(preference_read_number(state.paths.preferencesFile, PREF_FILL_COLOR), FILL_CHOICE_BLURRED);
+    app->commands().rebuild_settings_menu();
+    EXPECT_EQ(checked(QStringLiteral("视频背景填充色")), QStringLiteral("模糊背景"));
+    entry(QStringLiteral("白色"))->trigger();
+    EXPECT_FALSE(state.album.settings.blurredFill);
+    EXPECT_EQ(state.album.settings.fillColor, "#ffffff");
+
+    QAction* fade = entry(QStringLiteral("音乐结尾淡出"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(fade->isCheckable());
+    EXPECT_TRUE(fade->isChecked());
+    fade->trigger();
+    EXPECT_FALSE(state.album.settings.musicFadeOut);
+    EXPECT_EQ(preference_read_number(state.paths.preferencesFile, PREF_MUSIC_FADE_OUT), 0u);
+    app->commands().rebuild_settings_menu();
+    EXPECT_FALSE(entry(QStringLiteral("音乐结尾淡出"))->isChecked());
+}
+
+TEST_F(WindowCommandsTest, MotionBoxIsAnAlbumSettingThatChangesTheProject) {
+    auto* motion = find_named<QCheckBox>(window().client(), QStringLiteral("图片缓慢推移"));
+    ASSERT_NE(motion, nullptr);
+    EXPECT_FALSE(motion->isChecked());
+    state.album.pictures = {picture(test::make_picture(dir, QStringLiteral("a.png")))};
+    ASSERT_TRUE(project_save_to(state, dir.filePath(QStringLiteral("album.dat")).toStdString()).ok());
+    ASSERT_FALSE(project_is_changed(state));
+    motion->setChecked(true);
+    EXPECT_TRUE(state.album.settings.imageMotion);
+    EXPECT_TRUE(project_is_changed(state));
+    motion->setChecked(false);
+    EXPECT_FALSE(project_is_changed(state));
+    // A project that moves shows it.
+    state.album.settings.imageMotion = true;
+    app->commands().show_album_settings();
+    EXPECT_TRUE(motion->isChecked());
 }
 
 TEST_F(WindowCommandsTest, WebPagesWithoutAnAddressSaySo) {
