@@ -43,8 +43,7 @@ Status apply_pause(const std::string& text, ProjectSettings& settings) {
         std::string_view label = PAUSE_TIMES[i].label;
         std::string_view number = label.substr(0, label.size() - std::string_view("秒").size());
         if (wanted && decimal_value(number) == wanted) {
-            settings.pauseIndex = static_cast<int>(i);
-            set_pause_seconds(settings, PAUSE_TIMES[i].seconds);
+            set_pause_index(settings, static_cast<int>(i));
             return Status::success();
         }
         listed += (i ? " " : "") + std::string(number);

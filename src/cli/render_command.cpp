@@ -63,15 +63,14 @@ public:
     int exitStatus = EXIT_FAILED;
 
     void picture_started(int n, int pictureLimit) override {
-        char text[128];
-        std::snprintf(text, sizeof text, "共 %d 张图片，正在处理第 %d 张。", pictureLimit, n);
+        const std::string text = picture_progress_text(n, pictureLimit);
         if (!terminal_) {
-            std::fprintf(stderr, "%s\n", text);
+            std::fprintf(stderr, "%s\n", text.c_str());
             return;
         }
         const int filled = pictureLimit > 0 ? (n - 1) * PROGRESS_BAR_WIDTH / pictureLimit : 0;
         std::fprintf(stderr, "\r[%s%s] %s", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                     std::string(static_cast<std::size_t>(PROGRESS_BAR_WIDTH - filled), '-').c_str(), text);
+                     std::string(static_cast<std::size_t>(PROGRESS_BAR_WIDTH - filled), '-').c_str(), text.c_str());
         barShown_ = true;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/file_inspection.h"
 
 #include "image/image.h"
+#include "image/logo.h"
 #include "image/sniff.h"
 #include "music/mp3.h"
 
@@ -13,6 +14,8 @@ Result<std::string> picture_information(const std::string& path) {
     if (!info) info = image_info_text(path);
     return info;
 }
+
+Result<std::string> accept_logo_file(const std::string& path) { return logo_choose(path); }
 
 std::optional<MusicLength> measure_music_file(const std::string& path) {
     MusicLength length;

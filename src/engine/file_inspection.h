@@ -16,6 +16,11 @@ PictureType recognise_picture_file(const std::string& path);
 // from its header, or from a full decode when the header does not tell.
 Result<std::string> picture_information(const std::string& path);
 
+// A file offered as the album's logo: its path, or the refusal to show (in a
+// box captioned logo_message_caption(kind)): a picture neither PNG nor JPEG,
+// or a CMYK JPEG.
+Result<std::string> accept_logo_file(const std::string& path);
+
 struct MusicLength {
     float milliseconds = 0;
     int sampleRate = 0;  // of the last frame; 0 when no frame told

@@ -1,5 +1,6 @@
 #include "engine/jobs.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "image/frame.h"
@@ -18,6 +19,12 @@ void VideoRun::request_stop() noexcept { job_->request_stop(); }
 void VideoRun::wait() { job_->wait(); }
 
 void VideoRun::abandon_all() noexcept { VideoJob::abandon_all(); }
+
+std::string picture_progress_text(int n, int pictureLimit) {
+    char text[128];
+    std::snprintf(text, sizeof text, "共 %d 张图片，正在处理第 %d 张。", pictureLimit, n);
+    return text;
+}
 
 Result<std::unique_ptr<VideoRun>> start_video(Session& session, const VideoPlan& plan, const std::string& outputPath,
                                               VideoJobObserver& observer) {

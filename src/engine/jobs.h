@@ -53,6 +53,9 @@ private:
 Result<std::unique_ptr<VideoRun>> start_video(Session& session, const VideoPlan& plan, const std::string& outputPath,
                                               VideoJobObserver& observer);
 
+// The progress line while picture n of `pictureLimit` is made: "共 %d 张图片，正在处理第 %d 张。".
+std::string picture_progress_text(int n, int pictureLimit);
+
 // What the front end hears of a preview's producer; every call comes from
 // the producer's thread.
 class PreviewObserver {

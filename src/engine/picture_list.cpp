@@ -41,6 +41,10 @@ std::string picture_limit_text() {
     return text;
 }
 
+std::string pictures_left_out_text(const std::string& count) {
+    return picture_limit_text() + "\n\n项目中其余的 " + count + " 张图片没有加载。";
+}
+
 Result<Thumbnail> admit_picture(const std::string& path, Admission admission, const std::string& siteAddress) {
     switch (image_sniff_type(path)) {
         case PictureType::Unreadable: return Error{ErrorKind::Io, "图片读取失败:\r\n" + path};

@@ -27,6 +27,9 @@ enum class Admission {
 // The limit warning, with MAX_PICTURES filled in.
 std::string picture_limit_text();
 
+// The limit warning after opening a project whose other `count` pictures were left out.
+std::string pictures_left_out_text(const std::string& count);
+
 // Examines a picture file. The error's kind says why it was refused (Io:
 // unreadable, Animated, Format: not a picture); its message is the line for
 // the information window, empty for a failure that is not reported.

@@ -20,6 +20,8 @@ Preflight refused(PreflightCheck check, Error error) {
 
 }  // namespace
 
+const char* logo_message_caption(ErrorKind kind) { return kind == ErrorKind::Unsupported ? "错误" : "提示"; }
+
 Preflight prepare_video(const Album& album, std::time_t now) {
     if (album.pictures.empty()) return refused(PreflightCheck::Pictures, Error{ErrorKind::Usage, NO_PICTURES_MESSAGE});
     const ProjectSettings& settings = album.settings;

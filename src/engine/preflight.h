@@ -29,7 +29,7 @@ struct VideoPlan {
     std::int64_t frames = 0;    // frames of those pictures
     float seconds = 0;          // the video's length
     std::string durationText;   // "HH:MM:SS.mmm"
-    int mp3SampleRate = -1;     // fixed by the music check; -1: none required
+    int mp3SampleRate = NO_SAMPLE_RATE;  // fixed by the music check
     std::string proposedName;   // for the save dialog, by the default-name preference
 };
 
@@ -42,11 +42,15 @@ struct Preflight {
     bool passed() const { return !refusal.has_value(); }
 };
 
+// The caption of the message box for a refused logo: "错误" for a file that
+// is neither PNG nor JPEG, "提示" otherwise.
+const char* logo_message_caption(ErrorKind kind);
+
 // Runs the checks in order (pictures, video size, logo, music) and plans the
 // video; `now` is the time a date-and-time name is made from.
 Preflight prepare_video(const Album& album, std::time_t now);
 
-// The plan alone, without the checks (the sample rate stays -1): what the
+// The plan alone, without the checks (the sample rate stays NO_SAMPLE_RATE): what the
 // album's video would hold. Fails when a picture's frames cannot be counted.
 Result<VideoPlan> plan_video(const Album& album, std::time_t now);
 

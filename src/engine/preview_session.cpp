@@ -55,7 +55,7 @@ Status PreviewSession::start(const PreviewJob& job, PreviewScreen& screen, RunEn
     } catch (const std::system_error&) {
         run_.previewState = PREVIEW_CLOSED;
         busy_ = false;
-        return Error{.kind = ErrorKind::ThreadStart, .message = "启动线程失败"};
+        return Error{.kind = ErrorKind::ThreadStart, .message = THREAD_START_FAILED_MESSAGE};
     }
     return Status::success();
 }

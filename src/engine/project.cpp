@@ -1,12 +1,12 @@
 #include "engine/project.h"
 
 #include "animations/catalogue.h"
+#include "engine/status.h"
 #include "engine/temporary_pictures.h"
 #include "music/mp3.h"
 #include "support/files.h"
 #include "support/text.h"
 #include "support/version.h"
-#include "video/video_length.h"
 
 namespace corvane {
 namespace {
@@ -51,12 +51,9 @@ Status project_open(Session& session, const std::string& path, OpenReport& repor
     if (Status read = read_project(*bytes, session.album, context, report.warnings); !read) return read;
 
     set_project_file(session, path);
-    const ProjectSettings& settings = session.album.settings;
-    if (settings.musicOn && settings.fitPauseToMusic && session.album.music.size() > 0) {
-        // A pause that cannot follow the music keeps the file's pause; the album still opens.
-        Result<std::optional<PauseFit>> fitted = fit_pause_to_music(session.album);
-        if (!fitted) report.warnings.push_back({ProjectWarning::Kind::PauseNotFitted, path, fitted.message()});
-    }
+    // A pause that cannot follow the music keeps the file's pause; the album still opens.
+    Result<std::optional<PauseFit>> fitted = fit_pause_if_due(session.album);
+    if (!fitted) report.warnings.push_back({ProjectWarning::Kind::PauseNotFitted, path, fitted.message()});
     return {};
 }
 

@@ -1,32 +1,41 @@
 #pragma once
-// The texts the front end shows about the album and the refresh that follows
-// every change of the picture list: the picture count, the video length, the
-// selection's status and, when the pause follows the music, the pause fit.
+// The texts the front end shows about the album in its status bar, and the
+// pause fitted to the music when the album asks for it.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/album.h"
-#include "model/durations.h"
+#include "model/tables.h"
 #include "support/result.h"
-#include "video/video_length.h"
 
 namespace corvane {
 
 // "%d 张图片".
 std::string picture_count_text(const Album& album);
 
+// "音频长度: %s".
+std::string audio_length_text(const MusicList& music);
+
+// "视频长度: %s"; "视频长度: 00:00:00" for an album without pictures.
+Result<std::string> video_length_text(const Album& album);
+
+struct SelectionStatus {
+    std::string text;                        // the status bar's selection part
+    std::optional<std::string> information;  // a line for the information window
+};
+
+// The selection part of the status bar for the selected pictures (indices
+// into the album's list): empty, "选中了 %d 张图片", or the one picture's
+// information text with its animation length.
+Result<SelectionStatus> selection_status(const Album& album, const std::vector<int>& selected);
+
 // Whether the pause follows the music: music and its pause switch on, and music listed.
 bool pause_fit_due(const Album& album);
 
-struct ListRefresh {
-    std::string pictureCountText;
-    std::string videoLengthText;     // "视频长度: %s"
-    std::optional<PauseFit> pauseFit;  // when fitted: the new pause text and the video's length
-};
-
-// The refresh after pictures were added, removed or changed: the counts and
-// lengths, and the pause fitted to the music when it is due (written into the album).
-Result<ListRefresh> refresh_after_list_change(Album& album);
+// When pause_fit_due, fits the pause so that the video is about as long as
+// the music and writes it into the album; none when it is not due or the
+// album has no pictures.
+Result<std::optional<PauseFit>> fit_pause_if_due(Album& album);
 
 }  // namespace corvane

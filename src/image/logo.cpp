@@ -23,8 +23,6 @@ Result<ImageHeader> logo_header(const std::string& path) {
 
 }  // namespace
 
-const char* logo_message_caption(ErrorKind kind) { return kind == ErrorKind::Unsupported ? "错误" : "提示"; }
-
 LogoPosition logo_location(int location, int width, int height, int logoWidth, int logoHeight) {
     switch (logo_corner(location)) {
         case LOGO_TOP_LEFT: return {0, 0};

@@ -14,9 +14,6 @@ namespace corvane {
 // Unsupported (neither PNG nor JPEG), Format (a CMYK JPEG), NotFound (the file
 // does not exist), Limit (wider or taller than the video).
 
-// The caption of the message box for a refusal: "错误" or "提示".
-const char* logo_message_caption(ErrorKind kind);
-
 // The logo decoded for the preview and its top-left corner on the frame.
 struct PreviewLogo {
     MagickWandPtr image;

@@ -83,6 +83,9 @@ struct ProjectSettings {
     bool musicFadeOut = true;   // music cut at the video's end fades out first
 };
 
+// No particular sample rate is required of the video's music track.
+inline constexpr int NO_SAMPLE_RATE = -1;
+
 // The background music: three lists of equal length, in play order.
 struct MusicList {
     std::vector<std::string> paths;     // full paths

@@ -198,8 +198,7 @@ void apply_video_size(Reading& r, std::string_view text) {
 
 void apply_pause_time(Reading& r, int value) {
     int index = index_or(value, PAUSE_TIMES.size(), START.pauseIndex);
-    r.album.settings.pauseIndex = index;
-    set_pause_seconds(r.album.settings, PAUSE_TIMES[static_cast<std::size_t>(index)].seconds);
+    set_pause_index(r.album.settings, index);
 }
 
 struct SettingRule {
@@ -322,8 +321,7 @@ void reset_to_new_project(Album& album) {
     s.videoSizeIndex = START.videoSizeIndex;
     s.videoWidth = START.videoWidth;
     s.videoHeight = START.videoHeight;
-    s.pauseIndex = START.pauseIndex;
-    set_pause_seconds(s, PAUSE_TIMES[static_cast<std::size_t>(START.pauseIndex)].seconds);
+    set_pause_index(s, START.pauseIndex);
     s.imageMotion = START.imageMotion;
 }
 

@@ -107,6 +107,11 @@ void set_pause_seconds(ProjectSettings& settings, float seconds) {
     settings.pauseFrames = pause_frames_of(seconds);
 }
 
+void set_pause_index(ProjectSettings& settings, int index) {
+    settings.pauseIndex = index;
+    set_pause_seconds(settings, PAUSE_TIMES[static_cast<std::size_t>(index)].seconds);
+}
+
 std::string pause_text_of(float seconds) {
     char number[64];
     auto [end, error] = std::to_chars(number, number + sizeof number, seconds,

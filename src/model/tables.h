@@ -107,8 +107,17 @@ int pause_frames_of(double seconds);
 // Sets the pause of every picture and the still frames that follow from it.
 void set_pause_seconds(ProjectSettings& settings, float seconds);
 
+// Makes entry `index` of PAUSE_TIMES (in range) the pause: the list's index and its seconds.
+void set_pause_index(ProjectSettings& settings, int index);
+
 // The free pause text shown when the pause is fitted to the music: "%0.2f秒".
 std::string pause_text_of(float seconds);
+
+// A pause fitted to the music.
+struct PauseFit {
+    std::string pauseText;  // "%0.2f秒", for the free pause field
+    float videoSeconds = 0;
+};
 
 // The pause a free pause text holds: its leading decimal number (0 when it
 // does not start with one).

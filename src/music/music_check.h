@@ -9,8 +9,7 @@
 
 namespace corvane {
 
-// No particular rate is required: the encoder gets DEFAULT_SAMPLE_RATE.
-inline constexpr int NO_SAMPLE_RATE = -1;
+// The rate the encoder gets when NO_SAMPLE_RATE is required.
 inline constexpr int DEFAULT_SAMPLE_RATE = 44100;
 
 // The rates a music track is resampled to, in order of preference.

@@ -23,8 +23,6 @@ std::string pool_key(std::string_view host, int port) { return std::string(host)
 
 }  // namespace
 
-void socket_pool_init() { pool(); }
-
 Result<Socket> socket_pool_get(std::string_view host, int port, const SocketTimeouts& timeouts, int cancel_fd) {
     {
         SocketPool& shared = pool();

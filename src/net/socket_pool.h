@@ -8,9 +8,6 @@
 
 namespace corvane {
 
-// Creates the pool at start-up; it is also created on first use.
-void socket_pool_init();
-
 // The most recently returned connection for this server (not checked for
 // health: a request that finds it closed retries on a new connection), else
 // a new one from socket_connect.

@@ -234,6 +234,4 @@ bool check_imagemagick_environment(const std::string& exe_dir) {
     return true;
 }
 
-void set_imagemagick_module_base(const std::string& base) { set_module_paths(base); }
-
 }  // namespace corvane

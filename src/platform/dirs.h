@@ -88,7 +88,5 @@ Result<std::string> find_ffmpeg(const std::string& exe_dir);  // with $PATH
 // exist; call at start-up, before the library and any other thread start.
 // Returns whether it did.
 bool check_imagemagick_environment(const std::string& exe_dir);
-// Points ImageMagick at <base>/modules/coders and <base>/modules/filters.
-void set_imagemagick_module_base(const std::string& base);
 
 }  // namespace corvane

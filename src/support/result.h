@@ -24,6 +24,9 @@ enum class ErrorKind {
     Stopped,      // the user or the consumer stopped the work
 };
 
+// The text of every ThreadStart error.
+inline constexpr const char* THREAD_START_FAILED_MESSAGE = "启动线程失败";
+
 struct Error {
     ErrorKind kind = ErrorKind::Failed;
     std::string message;

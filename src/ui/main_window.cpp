@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "engine/status.h"
 #include "ui/dropped_files.h"
 #include "ui/toolbar_icons.h"
 #include "ui/window_groups.h"
@@ -196,12 +197,14 @@ void MainWindow::build_status_bar() {
     auto* row = new QHBoxLayout(statusRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const char* startTexts[] = {"0 张图片", "", "音频长度: 00:00:00", "视频长度: 00:00:00"};
+    const Album empty;
+    const std::string startTexts[] = {picture_count_text(empty), "", audio_length_text(empty.music),
+                                      video_length_text(empty).value()};
     // Assistive technology reads a part's text as its name; the role is its description.
     const char* roles[] = {"图片数量", "状态", "音频长度", "视频长度"};
     int left = 0;
     for (int part = 0; part < STATUS_PART_COUNT; ++part) {
-        auto* label = new QLabel(QString::fromUtf8(startTexts[part]), statusRow_);
+        auto* label = new QLabel(QString::fromStdString(startTexts[part]), statusRow_);
         label->setObjectName(QStringLiteral("status_part_%1").arg(part));
         label->setAccessibleDescription(QString::fromUtf8(roles[part]));
         label->setFrameShape(QFrame::StyledPanel);

@@ -166,7 +166,7 @@ void PictureListCommands::finish_adding() {
 
 void PictureListCommands::show_picture_limit() {
     strip_->tips_picture()->setVisible(picture_count() == 0);
-    show_warning(strip_->window(), QStringLiteral("最多可以添加 %1 张图片").arg(MAX_PICTURES));
+    show_warning(strip_->window(), QString::fromStdString(picture_limit_text()));
 }
 
 void PictureListCommands::remove_selected_pictures() {

@@ -47,7 +47,7 @@ bool ProductImportCommand::start(const QString& productUrl, int pictureType) {
     parameters.productUrl = productUrl.toStdString();
     parameters.pictureType = pictureType;
     if (!runner_->start(std::move(parameters))) {
-        show_error(window_, QStringLiteral("启动线程失败"));
+        show_error(window_, QString::fromUtf8(THREAD_START_FAILED_MESSAGE));
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "engine/jobs.h"
 #include "engine/play_video.h"
 #include "ui/message_box.h"
 
@@ -19,7 +20,7 @@ const QString STOP_TEXT = QStringLiteral("停止");
 const QString STOPPING_TEXT = QStringLiteral("停止中...");
 
 QString progress_text(int total, int number) {
-    return QStringLiteral("共 %1 张图片，正在处理第 %2 张。").arg(total).arg(number);
+    return QString::fromStdString(picture_progress_text(number, total));
 }
 
 }  // namespace

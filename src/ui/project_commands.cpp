@@ -120,17 +120,15 @@ bool ProjectCommands::load(const std::string& path) {
         // The strip makes the icons itself once the album is replaced.
         read = project_open(state_, path, report, Admission::Recognised);
     }
-    QString leftOut;
+    std::string leftOut;
     for (const ProjectWarning& warning : report.warnings) {
         if (warning.kind == ProjectWarning::Kind::PictureSkipped) reportProblem(qs(warning.message));
-        if (warning.kind == ProjectWarning::Kind::PicturesOverLimit) leftOut = qs(warning.subject);
+        if (warning.kind == ProjectWarning::Kind::PicturesOverLimit) leftOut = warning.subject;
     }
     albumReplaced();
     commands_.show_album_settings();
-    if (!leftOut.isEmpty())
-        show_warning(&window_, QStringLiteral("最多可以添加 %1 张图片\n\n项目中其余的 %2 张图片没有加载。")
-                                   .arg(MAX_PICTURES)
-                                   .arg(leftOut));
+    if (!leftOut.empty())
+        show_warning(&window_, qs(pictures_left_out_text(leftOut)));
     if (!read) {
         // The message names the file: the user may have several with one name.
         show_message(&window_, {QStringLiteral("提示"), qs(read.message()) + QStringLiteral("\n\n") + qs(path),

@@ -183,7 +183,7 @@ void WindowCommands::refresh_picture_count() {
     tools.generate->setEnabled(count > 0);
     tools.preview->setEnabled(count > 0);
     window_.outputGroup()->generate->setEnabled(count > 0);
-    window_.set_status(StatusPart::PictureCount, QStringLiteral("%1 张图片").arg(count));
+    window_.set_status(StatusPart::PictureCount, qs(picture_count_text(state_.album)));
 }
 
 void WindowCommands::refresh_video_length() {
@@ -194,9 +194,7 @@ void WindowCommands::refresh_video_length() {
 void WindowCommands::refresh_audio_length() { window_.set_status(StatusPart::MusicLength, qs(audio_length_text(state_.album.music))); }
 
 void WindowCommands::fit_pause_if_asked() {
-    BgsoundGroup* music = window_.bgsoundGroup();
-    if (!music->enable->isChecked() || !music->fitPause->isChecked() || state_.album.music.size() == 0) return;
-    Result<std::optional<PauseFit>> fit = fit_pause_to_music(state_.album);
+    Result<std::optional<PauseFit>> fit = fit_pause_if_due(state_.album);
     if (!fit) {
         // The album keeps the pause it had.
         show_warning(&window_, qs(fit.message()));
@@ -291,24 +289,17 @@ void WindowCommands::choose_logo() {
     std::optional<std::string> path = askLogoFile();
     if (!path) return;
     LogoGroup* logo = window_.logoGroup();
-    const PictureType type = recognise_picture_file(*path);
-    const char* warning = nullptr;
-    if (type != PictureType::Png && type != PictureType::Jpeg) {
-        show_message(&window_, {QStringLiteral("错误"), QString::fromUtf8(LOGO_FORMAT_UNSUPPORTED),
+    Result<std::string> accepted = accept_logo_file(*path);
+    if (!accepted) {
+        show_message(&window_, {QString::fromUtf8(logo_message_caption(accepted.error().kind)), qs(accepted.message()),
                                 QMessageBox::Warning, QMessageBox::Ok});
-        warning = LOGO_FORMAT_UNSUPPORTED;
-    } else if (type == PictureType::Jpeg && image_is_cmyk(*path)) {
-        show_warning(&window_, QString::fromUtf8(LOGO_CMYK));
-        warning = LOGO_CMYK;
-    }
-    if (warning) {
         logo->path->clear();
         state_.album.settings.logoPath.clear();
         logo->choose->setFocus();
         return;
     }
-    logo->path->setText(qs(*path));
-    state_.album.settings.logoPath = *path;
+    logo->path->setText(qs(*accepted));
+    state_.album.settings.logoPath = *accepted;
 }
 
 // ------------------------------------------------------------------ music
@@ -322,7 +313,7 @@ void WindowCommands::music_switch_toggled() {
     BgsoundGroup* music = window_.bgsoundGroup();
     state_.album.settings.musicOn = music->enable->isChecked();
     music->apply_enabling();
-    if (music->enable->isChecked() && music->fitPause->isChecked() && state_.album.music.size() > 0) {
+    if (pause_fit_due(state_.album)) {
         fit_pause_if_asked();
         return;
     }
@@ -391,8 +382,7 @@ void WindowCommands::pause_chosen(int index) {
     if (output->shows_fitted_pause()) {
         set_pause_seconds(settings, pause_seconds_of_text(output->fittedPause->text().toStdString()));
     } else if (index >= 0 && index < static_cast<int>(PAUSE_TIMES.size())) {
-        settings.pauseIndex = index;
-        set_pause_seconds(settings, PAUSE_TIMES[static_cast<std::size_t>(index)].seconds);
+        set_pause_index(settings, index);
     }
     refresh_selection();
     refresh_video_length();

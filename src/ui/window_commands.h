@@ -27,9 +27,6 @@ inline constexpr const char* CAPTION_HELP =
 inline constexpr const char* LOGO_HELP =
     "PNG、JPG格式的图片都可以做为图标，但是建议您使用 [透明背景的PNG图片] 做图标。\n\n\n注意：图标的尺寸不能大于视频"
     "的尺寸。";
-inline constexpr const char* LOGO_FORMAT_UNSUPPORTED = "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。";
-inline constexpr const char* LOGO_CMYK =
-    "选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。";
 inline constexpr const char* NO_SERVICE_ADDRESS = "此安装版本没有设置网站地址，无法打开该网页。";
 inline constexpr const char* NO_TRAY_TIP = "桌面上没有系统托盘，窗口无法隐藏到系统托盘中。";
 

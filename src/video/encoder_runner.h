@@ -18,8 +18,6 @@
 
 namespace corvane {
 
-inline constexpr const char* THREAD_START_FAILED_MESSAGE = "启动线程失败";
-
 // Bytes of the encoder's error output kept for the failure message.
 inline constexpr std::size_t ENCODER_ERROR_KEEP = 4096;
 

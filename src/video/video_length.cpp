@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
-#include "image/image.h"
-#include "image/sniff.h"
-#include "model/durations.h"
 #include "model/tables.h"
 #include "video/sequencer.h"
 
@@ -270,43 +266,6 @@ Result<std::optional<PauseFit>> fit_pause_to_music(Album& album) {
         return fitted.error();
     }
     return std::optional<PauseFit>(std::move(fitted).value());
-}
-
-std::string audio_length_text(const MusicList& music) {
-    return "音频长度: " + format_duration(music_length(music));
-}
-
-Result<std::string> video_length_text(const Album& album) {
-    if (album.pictures.empty()) return std::string("视频长度: 00:00:00");
-    Result<float> seconds = video_length(album);
-    if (!seconds) return seconds.error();
-    return "视频长度: " + format_duration(*seconds);
-}
-
-Result<SelectionStatus> selection_status(const Album& album, const std::vector<int>& selected) {
-    SelectionStatus status;
-    char text[64];
-    if (selected.empty()) return status;
-    if (selected.size() > 1) {
-        std::snprintf(text, sizeof text, "选中了 %d 张图片", static_cast<int>(selected.size()));
-        status.text = text;
-        return status;
-    }
-    const int index = selected.front();
-    if (index < 0 || index >= static_cast<int>(album.pictures.size())) return status;
-    const ImageItem& item = album.pictures[static_cast<std::size_t>(index)];
-    if (Result<std::string> info = image_header_info(item.path)) {
-        status.text = *info;
-    } else if (Result<std::string> decoded = image_info_text(item.path)) {
-        status.text = *decoded;
-    } else {
-        status.information = "无法识别的图片:\r\n" + item.path;
-    }
-    Result<int> frames = picture_frame_count(album.settings, item);
-    if (!frames) return frames.error();
-    std::snprintf(text, sizeof text, ", 动画长度: %0.2f秒", static_cast<double>(seconds_of_frames(*frames)));
-    status.text += text;
-    return status;
 }
 
 }  // namespace corvane

@@ -2,13 +2,14 @@
 // How long the video will be, known before any frame is made: the counted
 // frames of the album at 25 per second, the number of pictures when they
 // repeat over longer music, the pause that makes the video about as long as
-// the music, and the status texts that show these lengths.
+// the music.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/album.h"
+#include "model/tables.h"
 #include "support/result.h"
 
 namespace corvane {
@@ -42,11 +43,6 @@ Result<float> video_length(const Album& album);
 // The stream's limit and the video's length together, as the job and the preview need them.
 Result<LoopCount> stream_extent(const Album& album);
 
-struct PauseFit {
-    std::string pauseText;  // "%0.2f秒", for the free pause field
-    float videoSeconds = 0;
-};
-
 // The longest pause the fitting gives: the longest whose two decimals the
 // pause field shows in single precision.
 inline constexpr float LONGEST_FITTED_PAUSE = 99999.99f;
@@ -57,21 +53,5 @@ inline constexpr float LONGEST_FITTED_PAUSE = 99999.99f;
 // pictures, which is left as it is. Music too long for the longest fitted
 // pause is refused (ErrorKind::Limit, saying so), the album's pause unchanged.
 Result<std::optional<PauseFit>> fit_pause_to_music(Album& album);
-
-// "音频长度: %s".
-std::string audio_length_text(const MusicList& music);
-
-// "视频长度: %s"; "视频长度: 00:00:00" for an album without pictures.
-Result<std::string> video_length_text(const Album& album);
-
-struct SelectionStatus {
-    std::string text;                       // the status bar's selection part
-    std::optional<std::string> information;  // a line for the information window
-};
-
-// The selection part of the status bar for the selected pictures (indices
-// into the album's list): empty, "选中了 %d 张图片", or the one picture's
-// information text with its animation length.
-Result<SelectionStatus> selection_status(const Album& album, const std::vector<int>& selected);
 
 }  // namespace corvane

@@ -48,8 +48,7 @@ TEST_F(EngineTest, EditingTheAlbumWhileItsVideoIsMadeChangesNothingInTheVideo) {
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(add_picture(*session, red, false, Admission::Recognised).ok());
     set_video_size(*session, {256, 256});
     for (ImageItem& item : session->album.pictures) item.animationIndex = ANIM_NONE;
-    session->album.settings.pauseIndex = 11;  // "1.0秒"
-    set_pause_seconds(session->album.settings, 1.0f);
+    set_pause_index(session->album.settings, 11);  // "1.0秒"
     Preflight checked = prepare_video(session->album, 0);
     ASSERT_TRUE(checked.passed()) << checked.refusal->message;
 

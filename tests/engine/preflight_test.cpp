@@ -52,6 +52,22 @@ TEST_F(EngineTest, PreflightChecksRunInOrder) {
     }
 }
 
+TEST_F(EngineTest, ALogoIsAcceptedOrRefusedWithTheCaptionOfItsBox) {
+    const std::string jpeg = picture("logo.jpg");
+    EXPECT_EQ(accept_logo_file(jpeg).value(), jpeg);
+    const std::string text = folder.write("logo.png", "not a picture");
+    Result<std::string> refused = accept_logo_file(text);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.kind(), ErrorKind::Unsupported);
+    EXPECT_EQ(refused.message(), "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。");
+
+    const std::pair<ErrorKind, const char*> captions[] = {{ErrorKind::Unsupported, "错误"},
+                                                          {ErrorKind::Format, "提示"},
+                                                          {ErrorKind::NotFound, "提示"},
+                                                          {ErrorKind::Limit, "提示"}};
+    for (const auto& [kind, caption] : captions) EXPECT_STREQ(logo_message_caption(kind), caption);
+}
+
 TEST_F(EngineTest, PlanGivesLengthPicturesAndTheProposedName) {
     add_pictures(3);
     set_video_size(*session, {320, 240});

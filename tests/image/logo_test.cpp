@@ -49,8 +49,6 @@ TEST_F(Logo, ChoosingAcceptsRgbPngAndJpegOnly) {
     EXPECT_EQ(logo_choose(gif_).message(), "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。");
     EXPECT_EQ(logo_choose(cmyk_).message(),
               "选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。");
-    EXPECT_STREQ(logo_message_caption(ErrorKind::Unsupported), "错误");
-    EXPECT_STREQ(logo_message_caption(ErrorKind::Format), "提示");
 }
 
 TEST_F(Logo, CheckRefusesMissingUnsupportedAndOversizedLogos) {

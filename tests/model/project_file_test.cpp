@@ -93,8 +93,7 @@ Album sample_album(VideoSizeList& sizes) {
     s.videoSizeIndex = sizes.add_custom({1000, 500});
     s.videoWidth = 1000;
     s.videoHeight = 500;
-    s.pauseIndex = 30;
-    set_pause_seconds(s, PAUSE_TIMES[30].seconds);
+    set_pause_index(s, 30);
     album.music.add("/音乐/海边.mp3", 61234.5f, 44100);
     album.music.add("/音乐/b.MP3", 1000.f, 44100);
     album.pictures.push_back(picture("/相册/日落.jpg", 31, 0, "誠实的\"日落\" \\ 旅行"));

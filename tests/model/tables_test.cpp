@@ -24,6 +24,11 @@ TEST(PauseTimes, RoundedLabelsKeepTheirOwnValues) {
         const PauseTime& pause = PAUSE_TIMES[static_cast<std::size_t>(c.index)];
         EXPECT_EQ(pause.label, c.label);
         EXPECT_EQ(pause.frames, c.frames) << c.label;
+        ProjectSettings settings;
+        set_pause_index(settings, c.index);
+        EXPECT_EQ(settings.pauseIndex, c.index);
+        EXPECT_EQ(settings.pauseSeconds, pause.seconds) << c.label;
+        EXPECT_EQ(settings.pauseFrames, c.frames) << c.label;
     }
 }
 

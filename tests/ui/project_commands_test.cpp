@@ -162,8 +162,7 @@ TEST_F(ProjectCommandsTest, OpenStopsAtTheListLimitAndSaysHowManyWereLeft) {
     EXPECT_TRUE(project().open_project_file(file));
     EXPECT_EQ(state.album.pictures.size(), static_cast<std::size_t>(MAX_PICTURES));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("最多可以添加 1000 张图片")));
-    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral(" 3 张")));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("最多可以添加 1000 张图片\n\n项目中其余的 3 张图片没有加载。"));
 }
 
 TEST_F(ProjectCommandsTest, OpenReportsMissingPicturesAndAFormatErrorKeepsWhatWasRead) {

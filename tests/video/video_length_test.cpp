@@ -37,7 +37,6 @@ TEST(VideoLength, MusicLengthSumsTheFiles) {
     music.add("a.mp3", 1500.0f, 44100);
     music.add("b.mp3", 2250.5f, 48000);
     EXPECT_FLOAT_EQ(music_length(music), 3.7505f);
-    EXPECT_EQ(audio_length_text(music), "音频长度: 00:00:03");
 }
 
 struct LoopCase {
@@ -96,8 +95,6 @@ TEST(VideoLength, LoopingNeedsBothSwitchesAndMusic) {
     album.settings.loopPicturesToMusic = false;
     EXPECT_FLOAT_EQ(*video_length(album), 20.0f);
     EXPECT_EQ(stream_extent(album)->pictures, 10);
-    EXPECT_EQ(*video_length_text(album), "视频长度: 00:00:20");
-    EXPECT_EQ(*video_length_text(Album{}), "视频长度: 00:00:00");
 }
 
 TEST(PauseFitting, IncreasingSearchStopsAtTheCloserPause) {
@@ -189,31 +186,6 @@ TEST(PauseFitting, LongMusicIsFittedOrRefusedWithoutWalkingEveryStep) {
             EXPECT_FLOAT_EQ(album.settings.pauseSeconds, 2.0f);
         }
     }
-}
-
-struct SelectionFixture : ::testing::Test {
-    testing::TempFolder folder;
-    Album album = album_of(0, 2.0f);
-};
-
-TEST_F(SelectionFixture, StatusTextFollowsTheSelection) {
-    const std::string photo = folder / "photo.jpg";
-    testing::write_solid_jpeg(photo, 1920, 1080, "#336699");
-    album.pictures = {plain_item(photo), plain_item(folder / "gone.jpg")};
-
-    EXPECT_EQ(selection_status(album, {})->text, "");
-    EXPECT_EQ(selection_status(album, {0, 1})->text, "选中了 2 张图片");
-
-    Result<SelectionStatus> one = selection_status(album, {0});
-    ASSERT_TRUE(one.ok());
-    EXPECT_NE(one->text.find("1920"), std::string::npos) << one->text;
-    EXPECT_TRUE(one->text.ends_with(", 动画长度: 2.00秒")) << one->text;
-    EXPECT_FALSE(one->information);
-
-    Result<SelectionStatus> gone = selection_status(album, {1});
-    ASSERT_TRUE(gone.ok());
-    EXPECT_EQ(gone->text, ", 动画长度: 2.00秒");
-    EXPECT_EQ(gone->information, "无法识别的图片:\r\n" + (folder / "gone.jpg"));
 }
 
 }  // namespace
