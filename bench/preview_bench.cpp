@@ -1,5 +1,5 @@
-// The preview of a long album at full HD: plays it through the preview
-// session as the window would (every frame decoded, one per frame time) and
+// The preview of a long album at full HD: plays it through the engine's
+// preview as the window would (every frame decoded, one per frame time) and
 // reports the memory it took against its bound and how often the player had
 // to wait for the producer.
 //
@@ -18,9 +18,12 @@
 #include <unistd.h>
 
 #include "bench_pictures.h"
-#include "engine/preview_session.h"
+#include "engine/installation_check.h"
+#include "engine/preview.h"
 #include "image/frame.h"
 #include "support/system_info.h"
+#include "video/preview_player.h"
+#include "video/preview_queue.h"
 
 namespace corvane::bench {
 namespace {
@@ -38,7 +41,7 @@ double peak_rss_mib() {
 
 // Shows frames the way the window does, less the painting: each JPEG is
 // decoded to pixels, and the player's waits are counted.
-class CountingScreen : public PreviewScreen {
+class CountingScreen : public PreviewDisplay {
 public:
     CountingScreen() : decoder_(tjInitDecompress()) {}
     ~CountingScreen() override { tjDestroy(decoder_); }
@@ -132,38 +135,44 @@ int run(const Options& options) {
 
     FontTable fonts;
     CountingScreen screen;
-    PreviewSession session(static_cast<std::size_t>(options.queueMiB) << 20);
-    PreviewJob job;
-    job.album = &album;
-    job.fonts = &fonts;
-    job.waits = preview_waits(processor_count());
+    const PreviewWaits waits = preview_waits(processor_count());
+    Result<VideoPlan> plan = plan_video(album, 0);
+    if (!plan) {
+        std::fprintf(stderr, "preview_bench: %s\n", plan.message().c_str());
+        return 1;
+    }
 
-    std::mutex mutex;
-    std::condition_variable ended;
-    std::optional<PreviewRunReport> report;
+    struct Ending : PreviewObserver {
+        std::mutex mutex;
+        std::condition_variable ended;
+        std::optional<PreviewEnd> report;
+        void preview_ended(const PreviewEnd& end) override {
+            std::lock_guard lock(mutex);
+            report = end;
+            ended.notify_all();
+        }
+    } ending;
     std::size_t peakQueue = 0;
     const auto start = Clock::now();
-    Status started = session.start(job, screen, [&](const PreviewRunReport& r) {
-        std::lock_guard lock(mutex);
-        report = r;
-        ended.notify_all();
-    });
+    Result<std::unique_ptr<PreviewRun>> started = start_preview(album, fonts, *plan, screen, ending, waits,
+                                                                static_cast<std::size_t>(options.queueMiB) << 20);
     if (!started) {
         std::fprintf(stderr, "preview_bench: %s\n", started.message().c_str());
         return 1;
     }
     {
-        std::unique_lock lock(mutex);
-        while (!ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return report.has_value(); }))
-            peakQueue = std::max(peakQueue, session.queue().bytes_held());
+        std::unique_lock lock(ending.mutex);
+        while (!ending.ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return ending.report.has_value(); }))
+            peakQueue = std::max(peakQueue, (*started)->queued_bytes());
     }
+    const PreviewEnd* report = &*ending.report;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double peak = peak_rss_mib();
     const double bound = options.queueMiB + 256.0;
 
     std::printf("pictures %d at %dx%d, pause %.2f s, %d processors (start wait %d ms, refill wait %d ms)\n",
                 options.pictures, options.width, options.height, options.pause, processor_count(),
-                job.waits.startSteps * PREVIEW_WAIT_STEP_MS, job.waits.refillSteps * PREVIEW_WAIT_STEP_MS);
+                waits.startSteps * PREVIEW_WAIT_STEP_MS, waits.refillSteps * PREVIEW_WAIT_STEP_MS);
     std::printf("frames shown      %d (%.1f ms average to decode)\n", screen.framesShown,
                 screen.framesShown ? screen.showMsTotal / screen.framesShown : 0.0);
     std::printf("refill waits      %d\n", screen.refillWaits);
@@ -182,7 +191,7 @@ int run(const Options& options) {
 }  // namespace corvane::bench
 
 int main(int argc, char** argv) {
-    auto library = corvane::ImageLibrary::start();
+    auto library = corvane::start_image_library();
     if (!library) {
         std::fprintf(stderr, "preview_bench: %s\n", library.message().c_str());
         return 1;

@@ -112,34 +112,6 @@ const std::vector<CatalogueEntry>& catalogue() {
     return entries;
 }
 
-// Groups of the chooser list, each in display order.
-const std::vector<std::vector<int>> CHOOSER_GROUPS = {
-    {31, 0, 1},
-    {34, 35, 32, 36, 33, 57},
-    {18, 25, 55, 58, 19, 20},
-    {2, 26, 56, 59, 3, 4},
-    {6, 8, 10, 12},
-    {21, 24, 22, 23},
-    {41, 42, 43, 44},
-    {49, 50},
-    {73, 74, 75, 76},
-    {51, 52, 53, 54},
-    {64, 65},
-    {77, 78, 79, 80},
-    {5, 7, 9, 11},
-    {17, 13, 14, 15, 16},
-    {89, 90, 91, 92},
-    {81, 82, 83, 84},
-    {66, 67, 68},
-    {27, 28, 29, 30},
-    {85, 86, 87, 88},
-    {69, 70, 71, 72},
-    {45, 46, 47, 48},
-    {37, 38, 39, 40},
-    {60, 61, 62, 63},
-    {95, 96, 97, 98},
-};
-
 // Index by code for the lookups; codes without an entry hold nullptr.
 const std::array<const CatalogueEntry*, LAST_ANIMATION_CODE + 1>& entries_by_code() {
     static const auto table = [] {
@@ -187,19 +159,6 @@ ExtraParams extra_params_of(const CatalogueEntry& entry, int W, int H) {
         case ParamRule::Angle: params.angle = entry.angle; break;
     }
     return params;
-}
-
-const std::vector<ChooserRow>& animation_chooser_rows() {
-    static const std::vector<ChooserRow> rows = [] {
-        std::vector<ChooserRow> built;
-        built.push_back({NO_ANIMATION_NAME, 99});
-        for (const std::vector<int>& group : CHOOSER_GROUPS) {
-            built.push_back({CHOOSER_SEPARATOR, std::nullopt});
-            for (int code : group) built.push_back({catalogue_entry(code)->name, code});
-        }
-        return built;
-    }();
-    return rows;
 }
 
 }  // namespace corvane

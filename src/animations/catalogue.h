@@ -1,7 +1,6 @@
 #pragma once
 // The animation catalogue: code <-> name, the family that draws each code,
-// its extra parameters, and the order of the chooser list.
-#include <optional>
+// and its extra parameters.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +13,6 @@ namespace corvane {
 // 95..98 are never drawn).
 inline constexpr int RANDOM_ANIMATION_FIRST = 0;
 inline constexpr int RANDOM_ANIMATION_LAST = 92;
-inline constexpr const char* CHOOSER_SEPARATOR = "--------------------";
 
 // Codes 0..98 may have an entry; every other code means no animation.
 inline constexpr int LAST_ANIMATION_CODE = 98;
@@ -63,14 +61,5 @@ std::string animation_name_of(int code);
 int animation_code_of(std::string_view name);
 
 ExtraParams extra_params_of(const CatalogueEntry& entry, int W, int H);
-
-// One row of the chooser lists: a name with its code, or a separator (code none).
-struct ChooserRow {
-    std::string text;
-    std::optional<int> code;
-};
-
-// The 122 rows: "无动画", a separator, then 24 groups separated by separator rows.
-const std::vector<ChooserRow>& animation_chooser_rows();
 
 }  // namespace corvane

@@ -98,8 +98,8 @@ int run_frames(const ParsedArgs& args) {
     frames.take = [&files](const unsigned char* data, std::size_t size) { return files.take(data, size); };
     frames.onProblem = [](const ImageItem&, const Error& problem) { warn(one_line(problem.message)); };
 
-    Result<StreamEnd> end = export_frames(opened.album, opened.fonts, *plan, frames);
-    if (!end) return fail(EXIT_FAILED, end.message());
+    if (Status made = export_frames(opened.album, opened.fonts, *plan, frames); !made)
+        return fail(EXIT_FAILED, made.message());
     if (files.raw && std::fclose(files.raw.release()) != 0 && files.error.empty())
         files.error = std::string("raw frames: ") + std::strerror(errno);
     if (!files.error.empty()) return fail(EXIT_FAILED, files.error);

@@ -80,9 +80,9 @@ int run(const std::vector<std::string>& words) {
     if (given < command->minPositional || (command->maxPositional >= 0 && given > command->maxPositional))
         return usage_error("wrong number of arguments", command);
 
-    std::optional<ImageLibrary> images;
+    std::optional<RunningImageLibrary> images;
     if (command->usesImages) {
-        Result<ImageLibrary> started = start_image_library();
+        Result<RunningImageLibrary> started = start_image_library();
         if (!started) return fail(EXIT_FAILED, started.message());
         images.emplace(std::move(started).value());
     }

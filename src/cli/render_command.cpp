@@ -58,7 +58,7 @@ private:
 
 // Prints the job's progress to stderr: a bar redrawn in place on a terminal,
 // one line per picture otherwise. The outcome is kept for the exit status.
-class RenderReport : public VideoJobObserver {
+class RenderReport : public VideoRunObserver {
 public:
     int exitStatus = EXIT_FAILED;
 
@@ -170,7 +170,7 @@ int run_render(const ParsedArgs& args) {
     if (Status applied = apply_overrides(args, session); !applied) return fail(applied.error());
     const Preflight checked = prepare_video(session.album, std::time(nullptr));
     if (!checked.passed()) return fail(EXIT_FAILED, one_line(checked.refusal->message));
-    if (args.has("stdin-mode")) session.encoderMode.switch_to_stdin_mode();
+    if (args.has("stdin-mode")) send_frames_through_stdin(session);
 
     RenderReport report;
     Result<std::unique_ptr<VideoRun>> job = start_video(session, checked.plan, video_file_path(*output), report);

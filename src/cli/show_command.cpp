@@ -28,7 +28,7 @@ void print_pictures(const Album& album) {
         const CaptionInfo& caption = item.caption;
         std::printf("%4d. %s\n", ++number, item.path.c_str());
         std::printf("      name: %s\n", item.fileName.c_str());
-        std::printf("      animation: %d %s\n", item.animationIndex, animation_name_of(item.animationIndex).c_str());
+        std::printf("      animation: %d %s\n", item.animationIndex, animation_choice_text(item.animationIndex).c_str());
         std::printf("      caption: %s, \"%s\"\n",
                     label_of(CAPTION_POSITION_LABELS, caption.position).c_str(),
                     caption.text.c_str());
@@ -63,7 +63,7 @@ void print_settings(const Album& album, const FontTable& fonts) {
     }
     std::printf("preferences:\n  fill: %s\n  loop animation: %d %s\n  music cut at the end fades out: %s\n",
                 s.blurredFill ? "blurred picture" : s.fillColor.c_str(), s.loopAnimationIndex,
-                animation_name_of(s.loopAnimationIndex).c_str(), on_off(s.musicFadeOut));
+                animation_choice_text(s.loopAnimationIndex).c_str(), on_off(s.musicFadeOut));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/file_inspection.h"
 
 #include "image/image.h"
+#include "image/sniff.h"
 #include "image/logo.h"
 #include "image/sniff.h"
 #include "music/mp3.h"

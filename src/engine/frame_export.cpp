@@ -1,6 +1,7 @@
 #include "engine/frame_export.h"
 
 #include "video/frame_encoders.h"
+#include "video/sequencer.h"
 
 namespace corvane {
 namespace {
@@ -11,7 +12,7 @@ bool take_frame(void* handle, const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-Result<StreamEnd> export_frames(const Album& album, const FontTable& fonts, const VideoPlan& plan,
+Status export_frames(const Album& album, const FontTable& fonts, const VideoPlan& plan,
                                 const FrameExport& frames) {
     JpegFrameEncoder jpeg;
     Yuv420FrameEncoder yuv;
@@ -28,7 +29,9 @@ Result<StreamEnd> export_frames(const Album& album, const FontTable& fonts, cons
     stream.onProblem = frames.onProblem;
     StreamControl control;
     control.limit = plan.pictureLimit;
-    return sequence_album(stream, album.pictures, control);
+    Result<StreamEnd> end = sequence_album(stream, album.pictures, control);
+    if (!end) return end.error();
+    return Status::success();
 }
 
 }  // namespace corvane

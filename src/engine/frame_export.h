@@ -9,7 +9,6 @@
 #include "model/album.h"
 #include "model/font_table.h"
 #include "support/result.h"
-#include "video/sequencer.h"
 
 namespace corvane {
 
@@ -21,13 +20,15 @@ enum class FrameFormat {
 struct FrameExport {
     FrameFormat format = FrameFormat::Jpeg;
     // Takes every frame in order, a repeated still frame as often as it is
-    // shown; false ends the stream (StreamEnd::ConsumerGone).
+    // shown; false ends the stream.
     std::function<bool(const unsigned char* data, std::size_t size)> take;
-    PictureProblemHandler onProblem;  // optional
+    // Told of a picture made without its own content; optional.
+    std::function<void(const ImageItem& item, const Error& problem)> onProblem;
 };
 
-// Makes the frames of the plan's pictures of `album`.
-Result<StreamEnd> export_frames(const Album& album, const FontTable& fonts, const VideoPlan& plan,
+// Makes the frames of the plan's pictures of `album`. Succeeds when every
+// frame was taken or `take` ended the stream.
+Status export_frames(const Album& album, const FontTable& fonts, const VideoPlan& plan,
                                 const FrameExport& frames);
 
 }  // namespace corvane

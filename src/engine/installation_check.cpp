@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "image/wand.h"
 #include "platform/dirs.h"
 
 namespace corvane {
@@ -52,14 +53,21 @@ Status image_library_self_test() {
     return {};
 }
 
-Result<ImageLibrary> start_image_library() {
+RunningImageLibrary::RunningImageLibrary(std::unique_ptr<ImageLibrary> library) : library_(std::move(library)) {}
+RunningImageLibrary::RunningImageLibrary(RunningImageLibrary&&) noexcept = default;
+RunningImageLibrary& RunningImageLibrary::operator=(RunningImageLibrary&&) noexcept = default;
+RunningImageLibrary::~RunningImageLibrary() = default;
+
+Result<RunningImageLibrary> start_image_library() {
     // Without a modules folder beside the program the system's modules serve.
     (void)check_imagemagick_environment(exe_dir());
-    return ImageLibrary::start();
+    Result<ImageLibrary> started = ImageLibrary::start();
+    if (!started) return started.error();
+    return RunningImageLibrary(std::make_unique<ImageLibrary>(std::move(started).value()));
 }
 
-Result<ImageLibrary> start_tested_image_library() {
-    Result<ImageLibrary> library = start_image_library();
+Result<RunningImageLibrary> start_tested_image_library() {
+    Result<RunningImageLibrary> library = start_image_library();
     if (!library) return Error{library.kind(), IMAGE_LIBRARY_BROKEN, library.error().sysErrno};
     if (Status tested = image_library_self_test(); !tested) return tested.error();
     return library;

@@ -197,6 +197,4 @@ void MusicDesk::preview_music_stop() {
     previewMusicPlaying_ = false;
 }
 
-MusicCheck MusicDesk::check() const { return check_music(album_.settings.musicOn, album_.music); }
-
 }  // namespace corvane

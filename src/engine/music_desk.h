@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "model/album.h"
-#include "music/music_check.h"
 
 namespace corvane {
 
@@ -93,9 +92,6 @@ public:
     // Readable from any thread.
     bool preview_music_playing() const { return previewMusicPlaying_.load(); }
     int preview_music_index() const { return previewMusicIndex_; }
-
-    // The check before a video or a preview (music switch, missing files, rates).
-    MusicCheck check() const;
 
 private:
     void play_with_notice();

@@ -1,6 +1,7 @@
 #include "engine/online_import.h"
 
 #include "engine/detached_thread.h"
+#include "net/product_import.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,8 @@ inline constexpr auto LIST_DEADLINE = 60s;
 inline constexpr auto PICTURE_DEADLINE = 120s;
 
 }  // namespace
+
+std::string import_progress_text(int number, int total) { return product_progress_text(number, total); }
 
 // Shared by the handle and the thread: the observer is reached only under
 // the lock, and only until the handle lets it go.

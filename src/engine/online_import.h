@@ -6,10 +6,10 @@
 // forwards them to its own thread (a downloaded picture enters the album
 // there, through add_picture). Once the OnlineImport is destroyed no further
 // call reaches the observer; a download under way finishes in the background.
-#include "net/product_import.h"
-
 #include <memory>
 #include <string>
+
+#include "model/service_records.h"
 
 namespace corvane {
 
@@ -22,6 +22,9 @@ struct OnlineImportParameters {
     std::string productUrl;
     int pictureType = 0;
 };
+
+// The progress line of downloaded picture `number` of `total`: "加载宝贝图片: n / total".
+std::string import_progress_text(int number, int total);
 
 class OnlineImportObserver {
 public:

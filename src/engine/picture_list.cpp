@@ -6,6 +6,7 @@
 
 #include "animations/catalogue.h"
 #include "engine/session.h"
+#include "image/image.h"
 #include "image/sniff.h"
 #include "model/tables.h"
 #include "support/numbers.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "image/image.h"
 #include "model/album.h"
+#include "model/thumbnail.h"
 #include "engine/picture_list_ops.h"
 #include "support/result.h"
 

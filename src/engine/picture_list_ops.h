@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "image/image.h"
 #include "model/album.h"
 #include "model/font_table.h"
 #include "support/result.h"

@@ -3,6 +3,7 @@
 #include "animations/catalogue.h"
 #include "engine/status.h"
 #include "engine/temporary_pictures.h"
+#include "model/gbk_json.h"
 #include "music/mp3.h"
 #include "support/files.h"
 #include "support/text.h"
@@ -55,6 +56,10 @@ Status project_open(Session& session, const std::string& path, OpenReport& repor
     Result<std::optional<PauseFit>> fitted = fit_pause_if_due(session.album);
     if (!fitted) report.warnings.push_back({ProjectWarning::Kind::PauseNotFitted, path, fitted.message()});
     return {};
+}
+
+std::string fit_to_project_field(std::string_view text, int width) {
+    return cut_to_gbk_width(text, static_cast<std::size_t>(width));
 }
 
 std::string project_file_path(const std::string& chosen) {

@@ -4,6 +4,7 @@
 // window title. The questions and dialogs are the front end's; these run once
 // the user has answered.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/picture_list.h"
@@ -14,6 +15,10 @@ namespace corvane {
 
 inline constexpr const char* PRODUCT_NAME = "Corvane电子相册制作工具";
 inline constexpr const char* SAVE_CHANGES_QUESTION = "项目已更改，是否保存更改？";
+
+// The longest start of `text`, in whole characters, that a project file's
+// field of `width` bytes holds (CAPTION_TEXT_WIDTH, FONT_NAME_WIDTH ...).
+std::string fit_to_project_field(std::string_view text, int width);
 
 // "Corvane电子相册制作工具 V6.5 - <project name>".
 std::string window_title(const Session& session);

@@ -2,7 +2,9 @@
 
 #include "engine/detached_thread.h"
 #include "net/music_library.h"
+#include "net/product_data.h"
 #include "net/service_address.h"
+#include "net/startup_reply.h"
 
 #include <algorithm>
 

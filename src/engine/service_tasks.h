@@ -7,14 +7,13 @@
 // touches the session. The start-up reply is handed to the front end, which
 // applies it with apply_startup_reply on its own thread at a moment when no
 // video job or preview is reading the margins.
-#include "model/preferences.h"
-#include "net/product_import.h"
-#include "net/startup_reply.h"
-
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "model/preferences.h"
+#include "model/service_records.h"
 
 namespace corvane {
 

@@ -1,12 +1,11 @@
 #include "engine/session.h"
 
 #include "platform/dirs.h"
+#include "platform/preference_store.h"
 #include "platform/run_folder.h"
+#include "video/frame_transport.h"
 
 namespace corvane {
-
-Session::Session() = default;
-Session::~Session() = default;
 
 SessionSetup user_session_setup() { return {user_preference_sources(), exe_dir(), true}; }
 
@@ -32,6 +31,16 @@ Status open_session(const SessionSetup& setup, Session& session) {
     session.random.seed(std::random_device{}());
     return {};
 }
+
+Session::Session() : encoderMode(std::make_unique<EncoderModeMemory>()) {}
+Session::~Session() = default;
+
+bool store_preference(const Session& session, const char* name, std::uint32_t value) {
+    if (session.paths.preferencesFile.empty()) return true;
+    return preference_write_number(session.paths.preferencesFile, name, value);
+}
+
+void send_frames_through_stdin(Session& session) { session.encoderMode->switch_to_stdin_mode(); }
 
 Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup) {
     auto session = std::make_unique<Session>();

@@ -1,5 +1,6 @@
 #pragma once
 // The session: everything a front end holds for one run of the program.
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -9,10 +10,10 @@
 #include "model/preferences.h"
 #include "model/tables.h"
 #include "support/result.h"
-#include "video/video_job.h"
 
 namespace corvane {
 
+class EncoderModeMemory;
 class RunFolder;
 
 inline constexpr const char* NEW_PROJECT_NAME = "新项目";
@@ -59,9 +60,13 @@ struct Session {
     ProjectState project;
     SessionPaths paths;
     std::mt19937 random;               // every random choice of the list operations
-    EncoderModeMemory encoderMode;     // named pipe until it failed once, then standard input
+    // How frames reach the encoder: the named pipe until it failed once, then standard input.
+    std::unique_ptr<EncoderModeMemory> encoderMode;
     std::unique_ptr<RunFolder> runFolder;  // owns paths.tempDir
 };
+
+// Frames reach the encoder through its standard input from now on, as after a failed named pipe.
+void send_frames_through_stdin(Session& session);
 
 // Starts a session: creates the user data folders, reads the preferences,
 // with `withEncoder` finds the encoder and makes the run's temporary folder
@@ -74,6 +79,11 @@ Result<std::unique_ptr<Session>> open_session(const SessionSetup& setup);
 // Removes the run's temporary folder with everything in it now, for a
 // program about to end; paths.tempDir stays as it was.
 void remove_run_folder(Session& session);
+
+// Writes a whole-number preference (model/preferences.h names them) the
+// moment it changes; does nothing for a session without a preference file.
+// False when the file could not be written.
+bool store_preference(const Session& session, const char* name, std::uint32_t value);
 
 // Makes `size` the album's video size, as the size list's own entry (added when not listed).
 void set_video_size(Session& session, VideoSize size);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/album.h"
+#include "model/durations.h"  // the texts every length is shown with
 #include "model/tables.h"
 #include "support/result.h"
 

@@ -10,12 +10,11 @@
 
 #include "image/frame.h"
 #include "image/wand.h"
+#include "model/thumbnail.h"
 #include "support/result.h"
 
 namespace corvane {
 
-inline constexpr int THUMB_WIDTH = 144;  // list icon size, one-pixel border included
-inline constexpr int THUMB_HEIGHT = 144;
 inline constexpr const char* THUMB_BORDER_COLOR = "#d4d0c8";
 
 // Where a picture lands on the canvas: its size after shrinking and its top-left corner.
@@ -24,13 +23,6 @@ struct CanvasPlacement {
     int height = 0;
     int x = 0;
     int y = 0;
-};
-
-// A list icon: width x height pixels, 4 bytes each (R, G, B, A), row by row.
-struct Thumbnail {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
 };
 
 // Decodes a picture for the video: profiles stripped, transparency flattened

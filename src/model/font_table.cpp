@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/font_lookup.h"
+
 namespace corvane {
 namespace {
 

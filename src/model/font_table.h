@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font_lookup.h"
-
 namespace corvane {
+
+struct FontCandidate;  // platform/font_lookup.h
 
 struct FontEntry {
     std::string displayName;  // "黑体", ... as the font list shows it

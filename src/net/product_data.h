@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/service_records.h"
+
 namespace corvane {
 
 // Picture types offered by the import dialog (the index is the type).
@@ -17,10 +19,6 @@ inline constexpr int PICTURES_MAIN_AND_COLOUR = 2;
 
 // The shop's property number of the colour variants.
 inline constexpr std::string_view COLOUR_PROPERTY_ID = "1627207";
-
-// Layout A: `shopDataUrl` is a prefix the item number is appended to.
-// Layout B: `shopDataUrl` is a template with one "%s" for the item number.
-enum class ProductLayout { A, B };
 
 // The host of the shop's mobile data service; a `shopDataUrl` naming it uses layout A.
 inline constexpr std::string_view SHOP_MOBILE_DATA_HOST = "hws.m.taobao.com";

@@ -5,6 +5,7 @@
 // caller, which adds it to the album. Blocking; run it off the GUI thread.
 #include "net/http_client.h"
 #include "net/product_data.h"
+#include "model/service_records.h"
 
 #include <optional>
 #include <string>
@@ -13,18 +14,6 @@
 
 namespace corvane {
 
-// How the import works; the start-up reply may change it once.
-struct ProductImportSettings {
-    int importMode = 0;       // 1: the direct way; 2: the import is hidden; otherwise the service way
-    std::string shopDataUrl;  // at most 127 bytes
-    int dialogMode = 1;       // 3: all three picture types offered; otherwise main pictures only
-    ProductLayout layout = ProductLayout::B;
-};
-
-inline constexpr int IMPORT_MODE_DIRECT = 1;
-inline constexpr int IMPORT_MODE_HIDDEN = 2;
-inline constexpr int DIALOG_MODE_ALL_TYPES = 3;
-
 // Where the services are and who asks.
 struct ProductImportContext {
     std::string serviceBaseUrl;  // empty: the service way fails without a call
@@ -32,14 +21,6 @@ struct ProductImportContext {
     std::string tempDir;  // downloads go here
     HttpOptions listOptions;
     HttpOptions pictureOptions;
-};
-
-// A message box the import ends with.
-enum class MessageIcon { Error, Warning };
-struct ImportMessage {
-    std::string caption;  // "错误" or "提示"
-    MessageIcon icon = MessageIcon::Warning;
-    std::string text;
 };
 
 inline constexpr std::string_view PRODUCT_LIST_STATUS = "获取宝贝图片列表...";
@@ -62,18 +43,6 @@ public:
     virtual void information(const std::string& text) = 0;
     // True ends the import before the next download.
     virtual bool stop_requested() { return false; }
-};
-
-struct ProductDownloadOutcome {
-    int added = 0;              // files handed to picture_ready
-    bool limitReached = false;  // the album filled up before the last address
-    bool stopped = false;
-};
-
-struct ProductImportOutcome {
-    std::optional<ImportMessage> message;  // to show at the end, if any
-    bool downloaded = false;  // the download step ran: the caller refreshes the list tail
-    ProductDownloadOutcome downloads;
 };
 
 // "加载宝贝图片: n / total"

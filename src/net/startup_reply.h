@@ -6,22 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "model/service_records.h"
+
 namespace corvane {
 
 inline constexpr std::string_view STARTUP_STATUS_NEWER = "true";  // a newer version exists
 inline constexpr std::string_view STARTUP_STATUS_MUST = "must";   // the user must update
 inline constexpr std::size_t SHOP_DATA_URL_MAX = 127;
-
-struct StartupReply {
-    std::string status;                 // field 0, compared exactly
-    std::optional<int> importMode;      // field 2 (a text that is no number gives 0)
-    std::optional<std::string> shopDataUrl;  // field 3, cut to SHOP_DATA_URL_MAX bytes
-    std::optional<int> dialogMode;      // field 4
-    // Fields 5 to 9 (bottom-centre, left, right, top, bottom), present only
-    // when field 9 arrived. Ordered here as the album's caption margins:
-    // bottom, top, right, left, bottom-centre.
-    std::optional<std::array<float, 5>> margins;
-};
 
 // Reads the reply's body; the line ending (CR, LF) of every field is dropped.
 StartupReply read_startup_reply(std::string_view body);

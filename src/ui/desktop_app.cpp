@@ -16,6 +16,7 @@
 #include "ui/message_box.h"
 #include "ui/picture_list_commands.h"
 #include "ui/picture_widgets.h"
+#include "ui/preview_window.h"
 #include "ui/product_import_command.h"
 #include "ui/project_commands.h"
 #include "ui/startup.h"
@@ -109,6 +110,7 @@ void DesktopApp::wire_information() {
     connect(keys_, &KeyRules::toggle_information_window, info_, &InfoWindow::toggle);
     connect(pictures_->list(), &PictureListCommands::picture_failed, info_, &InfoWindow::append);
     project_->reportProblem = [this](const QString& text) { info_->append(text); };
+    media_->preview()->reportProblem = [this](const QString& text) { info_->append(text); };
 }
 
 void DesktopApp::wire_online_services() {
@@ -137,7 +139,7 @@ void DesktopApp::wire_online_services() {
     startup.currentMargins = [&state]() -> std::array<float, 5>& { return state.album.settings.captionMargins; };
     startup.marginsChanged = [this] { commands_->strip.refreshBadges(); };
     startup.hideProductImport = [window] { window->tools().loadProduct->setVisible(false); };
-    startup.openPage = [](const std::string& address) { (void)open_in_browser(address); };
+    startup.openPage = [](const std::string& address) { (void)open_web_page(address); };
     startup.exitWithSaveQuestion = [this] { project_->exit_application(); };
     services_ = new StartupServices(window, state.services, state.preferences.serviceBaseUrl, state.preferences.sid,
                                     std::move(startup));
@@ -185,11 +187,11 @@ int run_desktop(int argc, char** argv) {
     DesktopState state;
     if (Status opened = open_session(user_session_setup(), state); !opened) {
         show_message(nullptr, {QStringLiteral("提示"), qs(opened.message()), QMessageBox::Critical, QMessageBox::Ok});
-        const std::string page = service_address(state.preferences.serviceBaseUrl, SERVICE_UNZIP_PAGE);
-        if (!page.empty()) (void)open_in_browser(page);
+        const std::string page = service_page_address(state.preferences.serviceBaseUrl, ServicePage::Unzip);
+        if (!page.empty()) (void)open_web_page(page);
         return -1;
     }
-    Result<ImageLibrary> images = start_tested_image_library();
+    Result<RunningImageLibrary> images = start_tested_image_library();
     if (!images) {
         show_warning(nullptr, qs(images.message()));
         return 1;

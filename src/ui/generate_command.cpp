@@ -9,12 +9,13 @@
 #include "engine/error_report.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/preflight_refusal.h"
 #include "ui/window_groups.h"
 
 namespace corvane::ui {
 
 // Turns the job's calls, made on its threads, into signals queued to the window.
-class GenerateCommand::Observer : public QObject, public VideoJobObserver {
+class GenerateCommand::Observer : public QObject, public VideoRunObserver {
     Q_OBJECT
 public:
     explicit Observer(std::string serviceBaseUrl) : serviceBaseUrl_(std::move(serviceBaseUrl)) {}
@@ -61,31 +62,12 @@ GenerateCommand::~GenerateCommand() {
     job_.reset();
 }
 
-void GenerateCommand::show_refusal(const Preflight& checked) {
-    const Error& refusal = *checked.refusal;
-    const QString text = QString::fromStdString(refusal.message);
-    switch (checked.refusedBy) {
-        case PreflightCheck::VideoSize:
-            show_warning(&window_, text);
-            window_.outputGroup()->size->setFocus();
-            break;
-        case PreflightCheck::Logo:
-            show_message(&window_, {QString::fromUtf8(logo_message_caption(refusal.kind)), text, QMessageBox::Warning,
-                                    QMessageBox::Ok});
-            break;
-        case PreflightCheck::Music:
-            show_warning(&window_, text);
-            if (checked.musicRow >= 0) selectMusicRow(checked.musicRow);
-            break;
-        case PreflightCheck::Pictures: show_error(&window_, text); break;
-    }
-}
-
 void GenerateCommand::generate() {
     if (job_ || state_.album.pictures.empty()) return;
     const Preflight checked = prepare_video(state_.album, std::time(nullptr));
     if (!checked.passed()) {
-        show_refusal(checked);
+        show_preflight_refusal(&window_, checked,
+                               {[this] { window_.outputGroup()->size->setFocus(); }, selectMusicRow});
         return;
     }
     if (!askVideoPath) return;

@@ -50,8 +50,6 @@ signals:
 
 private:
     class Observer;
-    // Shows why the pre-flight refused and puts the focus where it concerns.
-    void show_refusal(const Preflight& checked);
     void job_finished(VideoOutcome outcome, const QString& message);
 
     MainWindow& window_;

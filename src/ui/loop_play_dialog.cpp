@@ -28,7 +28,7 @@ std::optional<int> LoopPlayDialog::ask(int currentCode) {
 }
 
 void LoopPlayDialog::reset_fields() {
-    animations_->select_name(QString::fromStdString(animation_name_of(currentCode_)));
+    animations_->select_name(QString::fromStdString(animation_choice_text(currentCode_)));
 }
 
 void LoopPlayDialog::try_accept() {

@@ -28,7 +28,7 @@ MediaWidgets::MediaWidgets(MainWindow& window, DesktopState& state, WindowComman
 
 MediaWidgets::~MediaWidgets() { delete preview_; }
 
-bool MediaWidgets::previewBusy() const { return preview_->session().busy(); }
+bool MediaWidgets::previewBusy() const { return preview_->busy(); }
 
 void MediaWidgets::show_album() { music_->reload(); }
 

@@ -157,15 +157,6 @@ void MusicListView::audition_ended(int row) {
     group_.apply_enabling();
 }
 
-bool MusicListView::check_music(int* mp3SampleRate) {
-    const MusicCheck check = desk_->check();
-    if (mp3SampleRate) *mp3SampleRate = check.mp3SampleRate;
-    if (check.passed) return true;
-    show_warning(group_.window(), qs(check.message));
-    show_refused_row(check.row);
-    return false;
-}
-
 void MusicListView::show_refused_row(int row) {
     select_row(row);
     group_.add->setFocus();

@@ -36,9 +36,6 @@ public:
 
     // Rebuilds the rows from the album (after a project was opened or made new).
     void reload();
-    // Whether a video or preview may be made; on refusal the warning is shown,
-    // the file's row selected and the focus put on "添加".
-    bool check_music(int* mp3SampleRate = nullptr);
     // A music check refused the file of `row`: its row is selected and the focus goes to "添加".
     void show_refused_row(int row);
     bool auditioning() const { return desk_->auditioning(); }

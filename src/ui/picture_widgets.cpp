@@ -112,8 +112,7 @@ void PictureWidgets::wire_window_commands() {
         const auto code = loopPlay_->ask(state_.album.settings.loopAnimationIndex);
         if (!code) return;
         state_.album.settings.loopAnimationIndex = *code;
-        if (!state_.paths.preferencesFile.empty())
-            (void)preference_write_number(state_.paths.preferencesFile, PREF_LOOP_ANIMATION, static_cast<std::uint32_t>(*code));
+        (void)store_preference(state_, PREF_LOOP_ANIMATION, static_cast<std::uint32_t>(*code));
     });
 }
 
@@ -121,7 +120,7 @@ void PictureWidgets::wire_generate() {
     generate_.followJob = [this](int total) { (void)progress_->run(total); };
     generate_.offerToView = [this](const std::string& videoPath) {
         offer_to_view_video(&window_, videoPath, state_.paths.dataDir,
-                            service_address(state_.preferences.serviceBaseUrl, SERVICE_PLAYER_PAGE));
+                            service_page_address(state_.preferences.serviceBaseUrl, ServicePage::Player));
     };
     connect(&generate_, &GenerateCommand::picture_started, progress_,
             [this](int number, int) { progress_->picture_started(number); });

@@ -1,6 +1,7 @@
 #include "ui/preview_window.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 
 #include "ui/message_box.h"
 #include "ui/music_list.h"
+#include "ui/preflight_refusal.h"
 
 namespace corvane::ui {
 
@@ -180,6 +182,21 @@ void PreviewWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+// Hears one run on its producer thread and hands its end to the window's thread.
+class PreviewCommand::RunObserver final : public PreviewObserver {
+public:
+    RunObserver(PreviewCommand& command, std::uint64_t number) : command_(command), number_(number) {}
+    void preview_ended(const PreviewEnd& end) override {
+        QMetaObject::invokeMethod(
+            &command_, [command = &command_, number = number_, end] { command->end_run(number, end); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    PreviewCommand& command_;
+    const std::uint64_t number_;
+};
+
 PreviewCommand::PreviewCommand(QWidget* owner, Album& album, const FontTable& fonts, MusicListView& music,
                                int processors)
     : QObject(owner),
@@ -199,56 +216,64 @@ PreviewCommand::PreviewCommand(QWidget* owner, Album& album, const FontTable& fo
     connect(window_, &PreviewWindow::music_stop_requested, &music_, &MusicListView::preview_music_stop,
             Qt::QueuedConnection);
     connect(window_, &PreviewWindow::replay_requested, this, &PreviewCommand::start);
-    connect(window_, &PreviewWindow::closed, this, [this] { session_.close(); });
+    connect(window_, &PreviewWindow::closed, this, [this] {
+        if (run_) run_->close();
+    });
 }
 
-PreviewCommand::~PreviewCommand() { session_.close(); }
+// The run closes and waits for its threads before the observer goes.
+PreviewCommand::~PreviewCommand() { run_.reset(); }
 
 bool PreviewCommand::preflight() {
-    if (album_.settings.videoSizeIndex == 0) {
-        show_warning(owner_, QString::fromUtf8(NO_VIDEO_SIZE_MESSAGE));
-        focusVideoSizeList();
+    const Preflight checked = prepare_video(album_, std::time(nullptr));
+    if (!checked.passed()) {
+        show_preflight_refusal(owner_, checked,
+                               {focusVideoSizeList, [this](int row) { music_.show_refused_row(row); }});
         return false;
     }
-    if (std::optional<PreviewRefusal> refused = check_preview_logo(album_.settings, logo_)) {
-        show_message(owner_, {QString::fromStdString(refused->caption), QString::fromStdString(refused->message),
-                              QMessageBox::Warning});
-        return false;
-    }
-    return music_.check_music();
+    plan_ = checked.plan;
+    return true;
 }
 
 void PreviewCommand::start() {
-    if (session_.running()) return;
+    if (playing()) return;
     const bool replay = window_->isVisible();
     if (!replay && !preflight()) return;
     music_.stop_audition();
     music_.preview_started();
     enablePreviewCommand(false);
 
-    PreviewJob job;
-    job.album = &album_;
-    job.fonts = &fonts_;
-    job.logo = logo_ ? &*logo_ : nullptr;
-    job.waits = waits_;
+    // A replay may come before the end of the run before it has arrived: that
+    // run's threads are done or about to be, and its end is no longer told.
+    run_.reset();
+    observer_ = std::make_unique<RunObserver>(*this, ++runNumber_);
     window_->show_waiting();
-    Status started = session_.start(job, *window_, [this](const PreviewRunReport& report) {
-        QMetaObject::invokeMethod(this, [this, report] { run_ended(report); }, Qt::QueuedConnection);
-    });
+    Result<std::unique_ptr<PreviewRun>> started = start_preview(album_, fonts_, plan_, *window_, *observer_, waits_);
     if (!started) {
         music_.preview_ended();
         enablePreviewCommand(!album_.pictures.empty());
         show_error(owner_, QString::fromStdString(started.message()));
         return;
     }
+    run_ = std::move(started).value();
     window_->show_for_preview();
 }
 
-void PreviewCommand::run_ended(const PreviewRunReport& report) {
+void PreviewCommand::end_run(std::uint64_t number, const PreviewEnd& end) {
+    if (number != runNumber_) return;
+    run_.reset();
+    run_ended(end);
+}
+
+void PreviewCommand::run_ended(const PreviewEnd& end) {
     music_.preview_ended();
     enablePreviewCommand(!album_.pictures.empty());
-    if (report.framesSkipped > 0)
-        show_error(owner_, QString::fromStdString(preview_skipped_frames_message(report.framesSkipped)));
+    if (!end.outcome && end.outcome.kind() != ErrorKind::Stopped) {
+        window_->close();
+        reportProblem(QString::fromStdString(end.outcome.message()));
+    }
+    if (end.framesSkipped > 0)
+        show_error(owner_, QString::fromStdString(preview_skipped_frames_message(end.framesSkipped)));
 }
 
 }  // namespace corvane::ui

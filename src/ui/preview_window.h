@@ -2,21 +2,21 @@
 // The preview window and the preview command. The window shows one picture
 // at a time, painted inside an 8-pixel border with a one-pixel black frame
 // (none around the end picture); the player thread replaces that picture
-// through the PreviewScreen calls. The command runs the checks, starts a run
-// of the engine's preview session and blocks the main window while it lasts.
+// through the PreviewDisplay calls. The command runs the checks, starts the
+// engine's preview and blocks the main window while it lasts.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 
 #include <QImage>
 #include <QWidget>
 
-#include "engine/preview_session.h"
+#include "engine/preview.h"
 
 namespace corvane::ui {
 
 inline constexpr const char* PREVIEW_WINDOW_TITLE = "预览 - 提示：预览窗口显示的效果与最终生成的视频可能会有些差异";
-inline constexpr const char* NO_VIDEO_SIZE_MESSAGE = "请选择视频尺寸";
 
 // The pictures shown while frames are not ready, at the end, and in place of
 // the waiting picture for a video narrower than it.
@@ -24,7 +24,7 @@ QImage preview_waiting_picture();  // 264 x 150
 QImage preview_end_picture();      // 264 x 118
 QImage preview_blank_picture();    // 1 x 1
 
-class PreviewWindow : public QWidget, public PreviewScreen {
+class PreviewWindow : public QWidget, public PreviewDisplay {
     Q_OBJECT
 public:
     explicit PreviewWindow(QWidget* owner);
@@ -38,7 +38,7 @@ public:
     // How the player learns whether preview music plays (any thread).
     std::function<bool()> musicPlaying = [] { return false; };
 
-    // PreviewScreen, called from the player's thread.
+    // PreviewDisplay, called from the player's thread.
     int show_frame(std::span<const std::uint8_t> jpeg) override;
     void show_waiting() override;
     void show_blank() override;
@@ -89,25 +89,33 @@ public:
     ~PreviewCommand() override;
 
     PreviewWindow* window() const { return window_; }
-    PreviewSession& session() { return session_; }
     // The start and refill waits (tests shorten them).
     void set_waits(PreviewWaits waits) { waits_ = waits; }
+    // A run is under way: from its start until both of its threads have ended.
+    bool busy() const { return run_ != nullptr; }
+    // Frames of the run are still to be shown.
+    bool playing() const { return run_ && run_->playing(); }
 
     // Called when the preview command is possible again (both threads of a
     // run have ended), with whether the album holds pictures.
     std::function<void(bool enable)> enablePreviewCommand = [](bool) {};
-    // Called before the checks: the main window focuses the size list when refused.
+    // The checks refused the video size: the main window focuses the size list.
     std::function<void()> focusVideoSizeList = [] {};
+    // A line for the information window: why a preview ended early.
+    std::function<void(const QString& text)> reportProblem = [](const QString&) {};
 
 public slots:
     // Runs the checks unless this is a replay in the shown window, then starts a run.
     void start();
     // Both threads of a run have ended: the music stops, the command is
-    // possible again, and frames left out for want of memory are reported once.
-    void run_ended(const PreviewRunReport& report);
+    // possible again, a frame that could not be made is reported and the
+    // window closed, and frames left out for want of memory are reported once.
+    void run_ended(const PreviewEnd& end);
 
 private:
+    class RunObserver;
     bool preflight();
+    void end_run(std::uint64_t number, const PreviewEnd& end);
 
     QWidget* owner_;
     Album& album_;
@@ -115,8 +123,10 @@ private:
     MusicListView& music_;
     PreviewWaits waits_;
     PreviewWindow* window_;
-    std::optional<PreviewLogo> logo_;
-    PreviewSession session_;
+    VideoPlan plan_;  // of the last run that passed the checks; a replay uses it again
+    std::uint64_t runNumber_ = 0;
+    std::unique_ptr<RunObserver> observer_;  // of the current run, which outlives it
+    std::unique_ptr<PreviewRun> run_;
 };
 
 }  // namespace corvane::ui

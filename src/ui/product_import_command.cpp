@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-#include "ui/product_import_dialog.h"
+#include "support/result.h"
 #include "ui/message_box.h"
+#include "ui/product_import_dialog.h"
 #include "ui/product_import_runner.h"
 
 namespace corvane::ui {

@@ -35,7 +35,7 @@ void ProductImportRunner::import_status(const std::string& text) {
 
 void ProductImportRunner::import_picture(const std::string& path, int number, int total) {
     deliver([this, path = QString::fromStdString(path), number, total] {
-        emit pictureReady(path, number, total, QString::fromStdString(product_progress_text(number, total)));
+        emit pictureReady(path, number, total, QString::fromStdString(import_progress_text(number, total)));
     });
 }
 

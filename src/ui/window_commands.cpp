@@ -214,7 +214,7 @@ void WindowCommands::caption_switch_toggled() {
     CaptionGroup* caption = window_.captionGroup();
     if (caption->enable->isChecked() && state_.fonts.empty()) {
         if (ask_yes_no(&window_, QStringLiteral("注意"), QString::fromUtf8(NO_CAPTION_FONT_QUESTION)) == Answer::Yes)
-            open_service_page(SERVICE_FONT_PAGE);
+            open_service_page(ServicePage::Font);
         quietly(caption->enable, [](QCheckBox* box) { box->setChecked(false); });
         return;
     }
@@ -237,7 +237,7 @@ void WindowCommands::caption_position_chosen(int index) {
 void WindowCommands::caption_font_chosen(int index) {
     if (index < 0) return;
     state_.album.settings.captionFont = index;
-    const std::string name = cut_to_gbk_width(window_.captionGroup()->font->currentText().toStdString(), FONT_NAME_WIDTH);
+    const std::string name = fit_to_project_field(window_.captionGroup()->font->currentText().toStdString(), FONT_NAME_WIDTH);
     for (ImageItem& item : state_.album.pictures) item.caption.fontName = name;
     window_.captionGroup()->set_sample_font(window_.captionGroup()->font->currentText());
 }
@@ -261,7 +261,7 @@ void WindowCommands::repaint_caption_sample() {
 void WindowCommands::caption_text_edited(const QString& text) {
     CaptionGroup* caption = window_.captionGroup();
     // Keep the box to what the project file stores: whole characters that fit its width.
-    const std::string fitting = cut_to_gbk_width(text.toStdString(), CAPTION_TEXT_WIDTH);
+    const std::string fitting = fit_to_project_field(text.toStdString(), CAPTION_TEXT_WIDTH);
     if (fitting.size() != text.toUtf8().size()) {
         const int cursor = caption->text->cursorPosition();
         quietly(caption->text, [&](QLineEdit* box) { box->setText(qs(fitting)); });
@@ -391,7 +391,7 @@ void WindowCommands::pause_chosen(int index) {
 // ------------------------------------------------------------------ menus and boxes
 
 void WindowCommands::write_preference(const char* name, std::uint32_t value) {
-    if (!state_.paths.preferencesFile.empty()) (void)preference_write_number(state_.paths.preferencesFile, name, value);
+    (void)store_preference(state_, name, value);
 }
 
 void WindowCommands::rebuild_settings_menu() {
@@ -468,30 +468,29 @@ void WindowCommands::show_about() {
     show_message(&window_, {QStringLiteral("关于"), text, QMessageBox::Information, QMessageBox::Ok});
 }
 
-void WindowCommands::open_service_page(std::string_view page, const std::string& query) {
-    std::string address = service_address(state_.preferences.serviceBaseUrl, page);
+void WindowCommands::open_service_page(ServicePage page, const std::string& query) {
+    const std::string address = service_page_address(state_.preferences.serviceBaseUrl, page, query);
     if (address.empty()) {
         show_notice(&window_, QString::fromUtf8(NO_SERVICE_ADDRESS));
         return;
     }
-    if (!query.empty()) address += "?" + query;
-    (void)open_in_browser(address);
+    (void)open_web_page(address);
 }
 
-void WindowCommands::open_website() { open_service_page(""); }
+void WindowCommands::open_website() { open_service_page(ServicePage::Home); }
 
-void WindowCommands::open_help_page() { open_service_page(SERVICE_HELP_PAGE); }
+void WindowCommands::open_help_page() { open_service_page(ServicePage::Help); }
 
 void WindowCommands::open_animation_page() {
     std::optional<int> current = strip.currentPicture();
     const std::vector<int> selected = strip.selectedPictures();
     if (!current || std::find(selected.begin(), selected.end(), *current) == selected.end()) return;
     const int code = state_.album.pictures[static_cast<std::size_t>(*current)].animationIndex;
-    open_service_page(SERVICE_PREVIEW_PAGE, "id=" + std::to_string(code) + "&");
+    open_service_page(ServicePage::AnimationPreview, "id=" + std::to_string(code) + "&");
 }
 
 void WindowCommands::create_desktop_shortcut() {
-    Status made = write_desktop_shortcut(desktop_dir());
+    Status made = write_desktop_shortcut(state_.paths.desktopDir);
     if (made)
         show_notice(&window_, QStringLiteral("在桌面上成功创建了一个快捷方式"));
     else

@@ -101,7 +101,7 @@ signals:
 private:
     void repaint_caption_sample();
     void reapply_pause_list();
-    void open_service_page(std::string_view page, const std::string& query = {});
+    void open_service_page(ServicePage page, const std::string& query = {});
     void write_preference(const char* name, std::uint32_t value);
 
     MainWindow& window_;

@@ -4,39 +4,11 @@
 
 namespace corvane {
 
-PreviewWaits preview_waits(int processors) {
-    switch (processors) {
-        case 1: return {10, 18};
-        case 2: return {8, 14};
-        case 3: return {6, 10};
-        case 4: return {4, 6};
-        default: return {2, 4};
-    }
-}
-
 int preview_sleep_after_show(int showMs) { return std::max(0, PREVIEW_FRAME_MS - showMs); }
-
-PreviewRect preview_picture_rect(int cw, int ch, int pw, int ph) {
-    const int freeWidth = cw - 2 * PREVIEW_BORDER;
-    const int freeHeight = ch - 2 * PREVIEW_BORDER;
-    int width = pw;
-    int height = ph;
-    if (pw > freeWidth || ph > freeHeight) {
-        const float ratio = std::min(static_cast<float>(freeWidth) / static_cast<float>(pw),
-                                     static_cast<float>(freeHeight) / static_cast<float>(ph));
-        width = static_cast<int>(static_cast<float>(pw) * ratio + 0.5f);
-        height = static_cast<int>(static_cast<float>(ph) * ratio + 0.5f);
-    }
-    return {(freeWidth - width) / 2 + PREVIEW_BORDER, (freeHeight - height) / 2 + PREVIEW_BORDER, width, height};
-}
-
-PreviewRect preview_frame_rect(const PreviewRect& picture) {
-    return {picture.x - 1, picture.y - 1, picture.width + 2, picture.height + 2};
-}
 
 namespace {
 
-bool running(const PreviewRunState& run) { return run.previewState.load() == PREVIEW_RUNNING; }
+bool running(const PreviewRunState& run) { return run.previewState.load() == PreviewState::Running; }
 
 // Waits `steps` wait steps, ending early when the preview stops running.
 void wait_steps(const PreviewRunState& run, PreviewScreen& screen, int steps) {
@@ -50,7 +22,7 @@ void preview_play(PreviewQueue& queue, PreviewRunState& run, PreviewScreen& scre
     run.playerDone.store(false);
     const bool blankWhilePlaying = playback.videoWidth <= PREVIEW_BLANK_MAX_VIDEO_WIDTH;
 
-    wait_steps(run, screen, playback.waits.startSteps);
+    wait_steps(run, screen, playback.startWaitSteps);
     screen.start_music();
     if (blankWhilePlaying) screen.show_blank();
 
@@ -71,15 +43,15 @@ void preview_play(PreviewQueue& queue, PreviewRunState& run, PreviewScreen& scre
         screen.show_waiting();
         const bool musicWasPlaying = screen.music_playing();
         if (musicWasPlaying) screen.pause_music();
-        wait_steps(run, screen, playback.waits.refillSteps);
+        wait_steps(run, screen, playback.refillWaitSteps);
         if (musicWasPlaying) screen.resume_music();
         if (blankWhilePlaying) screen.show_blank();
     }
 
     queue.close();
     if (screen.music_playing()) screen.stop_music();
-    int expected = PREVIEW_RUNNING;
-    if (run.previewState.compare_exchange_strong(expected, PREVIEW_FINISHED)) screen.show_end();
+    PreviewState expected = PreviewState::Running;
+    if (run.previewState.compare_exchange_strong(expected, PreviewState::Finished)) screen.show_end();
     run.playerDone.store(true);
 }
 

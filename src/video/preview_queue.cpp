@@ -68,7 +68,7 @@ namespace {
 PreviewSinkContext* running_context(void* handle) {
     auto* context = static_cast<PreviewSinkContext*>(handle);
     if (!context || !context->queue || !context->previewState) return nullptr;
-    if (context->previewState->load() != PREVIEW_RUNNING) return nullptr;
+    if (context->previewState->load() != PreviewState::Running) return nullptr;
     return context;
 }
 

@@ -14,10 +14,12 @@
 
 namespace corvane {
 
-// Values of the preview state the sinks and the stream's stop test read.
-inline constexpr int PREVIEW_CLOSED = 0;    // the user closed the window
-inline constexpr int PREVIEW_RUNNING = 1;
-inline constexpr int PREVIEW_FINISHED = 2;  // every frame shown, end picture up
+// The preview's state, which the sinks and the stream's stop test read.
+enum class PreviewState {
+    Closed,    // not started, or the user closed the window
+    Running,
+    Finished,  // every frame shown, end picture up
+};
 
 // Frames the preview may hold before its producer waits.
 inline constexpr std::size_t PREVIEW_QUEUE_DEFAULT_BYTES = 256u << 20;
@@ -66,7 +68,7 @@ private:
 // repeat marker; `previewState` is written by the window.
 struct PreviewSinkContext {
     PreviewQueue* queue = nullptr;
-    const std::atomic<int>* previewState = nullptr;
+    const std::atomic<PreviewState>* previewState = nullptr;
     bool repeatStored = false;  // the current still picture is already queued in full
     int framesSkipped = 0;      // frames left out because memory ran out ("内存不足 @1")
 

@@ -47,27 +47,6 @@ TEST(Catalogue, ExtraParametersFollowTheVideoSize) {
     }
 }
 
-TEST(Chooser, OneHundredTwentyTwoRowsInGroupOrder) {
-    const auto& rows = animation_chooser_rows();
-    ASSERT_EQ(rows.size(), 122u);
-    EXPECT_EQ(rows[0].text, "无动画");
-    EXPECT_EQ(rows[0].code, 99);
-    EXPECT_EQ(rows[1].text, "--------------------");
-    EXPECT_FALSE(rows[1].code.has_value());
-    EXPECT_EQ(rows[2].code, 31);
-    EXPECT_EQ(rows[5].text, "--------------------");
-    EXPECT_EQ(rows[6].code, 34);
-    EXPECT_EQ(rows.back().code, 98);
-    std::set<int> codes;
-    int separators = 0;
-    for (const ChooserRow& row : rows) {
-        if (row.code) codes.insert(*row.code);
-        else ++separators;
-    }
-    EXPECT_EQ(separators, 24);
-    EXPECT_EQ(codes.size(), 98u);  // the 97 animations and "无动画"
-}
-
 TEST(AnimationRun, EveryCatalogueCodeIsDrawnByAnAnimationOfItsOwn) {
     std::set<const AnimationGenerator*> generators;
     for (const CatalogueEntry& entry : animation_catalogue()) {

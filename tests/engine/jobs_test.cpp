@@ -14,7 +14,7 @@ namespace {
 using testing::EngineTest;
 
 // Waits for the first picture, then lets the job go on only when released.
-struct HeldJob : VideoJobObserver {
+struct HeldJob : VideoRunObserver {
     std::mutex mutex;
     std::condition_variable changed;
     bool started = false, released = false;
@@ -84,64 +84,6 @@ TEST_F(EngineTest, EditingTheAlbumWhileItsVideoIsMadeChangesNothingInTheVideo) {
     EXPECT_GT(static_cast<unsigned char>((*pixel)[0]), 200);
     EXPECT_LT(static_cast<unsigned char>((*pixel)[2]), 60);
     EXPECT_EQ(session->album.pictures.size(), 5u);  // and the edits stay
-}
-
-struct PreviewEvents : PreviewObserver {
-    std::mutex mutex;
-    std::condition_variable ended;
-    std::optional<ErrorKind> outcome;  // Failed stands for none until the end
-    bool done = false;
-    int pictures = 0;
-
-    void picture_started(int, int) override { ++pictures; }
-    void production_ended(const Status& status) override {
-        std::lock_guard lock(mutex);
-        if (!status.ok()) outcome = status.kind();
-        done = true;
-        ended.notify_all();
-    }
-    void wait() {
-        std::unique_lock lock(mutex);
-        ended.wait(lock, [this] { return done; });
-    }
-};
-
-TEST_F(EngineTest, PreviewQueuesTheAlbumsFramesAndStopsWhenClosed) {
-    add_pictures(2);
-    set_video_size(*session, {256, 256});
-    for (ImageItem& item : session->album.pictures) item.animationIndex = ANIM_NONE;
-    Preflight checked = prepare_video(session->album, 0);
-    ASSERT_TRUE(checked.passed());
-
-    PreviewEvents events;
-    Result<std::unique_ptr<PreviewRun>> run = start_preview(*session, checked.plan, events);
-    ASSERT_TRUE(run.ok()) << run.message();
-    remove_all_pictures(session->album);  // the preview has its own copy
-    events.wait();
-    EXPECT_FALSE(events.outcome.has_value());
-    EXPECT_TRUE((*run)->producer_done());
-    EXPECT_EQ(events.pictures, 2);
-    // Two still pictures of 2 s: each is one full frame, then repeats.
-    std::size_t frames = 0, full = 0;
-    while (std::optional<PreviewFrame> frame = (*run)->queue().pop()) {
-        ++frames;
-        if (!frame->is_repeat()) ++full;
-    }
-    EXPECT_EQ(frames, 100u);
-    EXPECT_GE(full, 2u);
-
-    // A preview closed at once stops before making the album.
-    add_pictures(50);
-    for (ImageItem& item : session->album.pictures) item.animationIndex = ANIM_NONE;
-    PreviewEvents closed;
-    Preflight again = prepare_video(session->album, 0);
-    ASSERT_TRUE(again.passed());
-    Result<std::unique_ptr<PreviewRun>> second = start_preview(*session, again.plan, closed, 1 << 16);
-    ASSERT_TRUE(second.ok());
-    (*second)->close();
-    closed.wait();
-    EXPECT_EQ(closed.outcome, ErrorKind::Stopped);
-    EXPECT_EQ((*second)->state().load(), PREVIEW_CLOSED);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/online_import.h"
 #include "engine/service_tasks.h"
 #include "net/socket_pool.h"
+#include "net/startup_reply.h"
 
 #include "../net/routes.h"
 #include "../support/temp_folder.h"

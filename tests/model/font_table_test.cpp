@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/font_lookup.h"
+
 namespace corvane {
 namespace {
 

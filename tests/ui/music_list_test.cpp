@@ -12,6 +12,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/music_list.h"
+#include "ui/preflight_refusal.h"
 #include "ui/window_groups.h"
 #include "widget_driver.h"
 
@@ -152,18 +153,26 @@ TEST_F(MusicGroup, AFileThatCannotBePlayedWarnsAndTheNextAuditionWorks) {
     EXPECT_EQ(group->audition->text(), QStringLiteral("停止"));
 }
 
-TEST_F(MusicGroup, AMissingFileStopsTheCheckWithItsRowSelected) {
+TEST_F(MusicGroup, AMissingFileStopsTheChecksWithItsRowSelected) {
+    ImageItem picture;
+    picture.path = folder / "never-read.jpg";
+    album.pictures.push_back(picture);
+    album.settings.videoSizeIndex = 1;
+    album.settings.videoWidth = 320;
+    album.settings.videoHeight = 240;
     add({tone("a.mp3", 0.3), tone("gone.mp3", 0.3)});
     std::remove((folder / "gone.mp3").c_str());
     select(0);
-    EXPECT_FALSE(view->check_music());
+    const Preflight checked = prepare_video(album, 0);
+    ASSERT_FALSE(checked.passed());
+    show_preflight_refusal(&window, checked, {[] {}, [this](int row) { view->show_refused_row(row); }});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("提示"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("背景音乐 [gone.mp3] 已不存在，请重新选择。"));
     EXPECT_EQ(group->list->currentRow(), 1);
 
     album.settings.musicOn = false;  // music off: nothing to check
-    EXPECT_TRUE(view->check_music());
+    EXPECT_TRUE(prepare_video(album, 0).passed());
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(Preview, PlaysTheAlbumFromTheWaitingPictureToTheEndPicture) {
     ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
     EXPECT_TRUE(shown->end_shown());
     EXPECT_EQ(shown->current_picture().size(), QSize(264, 118));
-    EXPECT_EQ(command->session().state(), PREVIEW_FINISHED);
+    EXPECT_FALSE(command->busy());
     EXPECT_TRUE(shown->isVisible()) << "the end picture stays up";
 }
 
@@ -105,7 +105,7 @@ TEST_F(Preview, AClickOnTheEndPictureReplaysWithoutTheChecksAndAClickWhilePlayin
 
     QTest::mouseClick(command->window(), Qt::LeftButton);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(command->session().state(), PREVIEW_RUNNING);
+    EXPECT_TRUE(command->playing());
     EXPECT_FALSE(command->window()->end_shown());
     QTest::mouseClick(command->window(), Qt::LeftButton);
     EXPECT_EQ(enables, (std::vector<bool>{false, true, false}));
@@ -131,19 +131,45 @@ TEST_F(Preview, ClosingDuringPlaybackStopsTheMusicAndShowsNoEndPicture) {
     QTest::keyClick(command->window(), Qt::Key_Escape);
     EXPECT_FALSE(command->window()->isVisible());
     ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
-    EXPECT_EQ(command->session().state(), PREVIEW_CLOSED);
+    EXPECT_FALSE(command->playing());
     EXPECT_FALSE(command->window()->end_shown());
     EXPECT_FALSE(music->desk().preview_music_playing());
     EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Preview, ARunWithFramesLeftOutSaysSoOnce) {
-    command->run_ended(PreviewRunReport{true, 37});
+    command->run_ended(PreviewEnd{Status::success(), true, 37});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("内存不足 @1")));
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("37")));
-    command->run_ended(PreviewRunReport{true, 0});
+    command->run_ended(PreviewEnd{Status::success(), true, 0});
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(Preview, AFrameThatCannotBeMadeEndsThePreviewAndIsReportedInTheInformationWindow) {
+    QStringList reported;
+    command->reportProblem = [&](const QString& text) { reported << text; };
+    command->start();
+    ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
+    ASSERT_TRUE(reported.isEmpty());
+    // A replay runs without the checks: "从左向右拖出" moves by a seventeenth
+    // of the width, not at all in a video 8 pixels wide, so the second
+    // picture's frames fail while the preview plays.
+    album.settings.videoWidth = 8;
+    album.settings.videoHeight = 8;
+    album.pictures[1].animationIndex = 27;
+    enables.clear();
+    QTest::mouseClick(command->window(), Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("不能用于 8 x 8 的视频"))) << reported[0].toStdString();
+    EXPECT_FALSE(command->window()->isVisible()) << "the preview closes so the report can be read";
+    EXPECT_FALSE(command->window()->end_shown());
+    EXPECT_TRUE(boxes.empty());
+
+    // Closing the preview is no failure.
+    command->run_ended(PreviewEnd{Error{ErrorKind::Stopped, "closed"}, false, 0});
+    EXPECT_EQ(reported.size(), 1);
 }
 
 TEST(PreviewPictures, AreDrawnAtTheirSizes) {

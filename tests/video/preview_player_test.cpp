@@ -9,50 +9,9 @@
 namespace corvane {
 namespace {
 
-TEST(PreviewTiming, WaitsByProcessorCount) {
-    struct Case {
-        int processors;
-        PreviewWaits waits;
-    };
-    const Case cases[] = {{1, {10, 18}}, {2, {8, 14}}, {3, {6, 10}}, {4, {4, 6}}, {8, {2, 4}}, {0, {2, 4}}};
-    for (const Case& c : cases) {
-        PreviewWaits waits = preview_waits(c.processors);
-        EXPECT_EQ(waits.startSteps, c.waits.startSteps) << c.processors;
-        EXPECT_EQ(waits.refillSteps, c.waits.refillSteps) << c.processors;
-    }
-    // Two processors: 4 s before the first frame, 7 s for every refill.
-    EXPECT_EQ(preview_waits(2).startSteps * PREVIEW_WAIT_STEP_MS, 4000);
-    EXPECT_EQ(preview_waits(2).refillSteps * PREVIEW_WAIT_STEP_MS, 7000);
-}
-
 TEST(PreviewTiming, SleepIsTheRestOfTheFrameTime) {
     const std::pair<int, int> cases[] = {{0, 40}, {15, 25}, {39, 1}, {40, 0}, {50, 0}};
     for (auto [shown, sleep] : cases) EXPECT_EQ(preview_sleep_after_show(shown), sleep) << shown;
-}
-
-TEST(PreviewGeometry, PicturesFitInsideTheBorderAndAreCentred) {
-    struct Case {
-        int cw, ch, pw, ph;
-        PreviewRect expected;
-    };
-    const Case cases[] = {
-        // Smaller than the free area: own size, centred.
-        {816, 616, 400, 300, {208, 158, 400, 300}},
-        // Exactly the free area: untouched.
-        {416, 316, 400, 300, {8, 8, 400, 300}},
-        // Wider than the free area: shrunk by the width ratio, rounded half up.
-        {1016, 616, 1920, 1080, {8, 26, 1000, 563}},
-        // Taller: shrunk by the height ratio.
-        {1016, 516, 1080, 1920, {367, 8, 281, 500}},
-        // The end picture in a small window.
-        {200, 100, 264, 118, {8, 9, 184, 82}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.cw) + "x" + std::to_string(c.ch) + " " + std::to_string(c.pw) + "x" +
-                     std::to_string(c.ph));
-        EXPECT_EQ(preview_picture_rect(c.cw, c.ch, c.pw, c.ph), c.expected);
-    }
-    EXPECT_EQ(preview_frame_rect({8, 26, 1000, 563}), (PreviewRect{7, 25, 1002, 565}));
 }
 
 // Records what the player does instead of showing and sleeping.
@@ -104,7 +63,7 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
 
 class Player : public ::testing::Test {
 protected:
-    Player() { run.previewState = PREVIEW_RUNNING; }
+    Player() { run.previewState = PreviewState::Running; }
     PreviewQueue queue;
     PreviewRunState run;
 };
@@ -115,12 +74,12 @@ TEST_F(Player, WaitsThenShowsEveryFrameInItsFrameTimeAndEndsWithTheEndPicture) {
     queue.push(frame("b"));
     run.producerDone = true;
     RecordingScreen screen(15);
-    preview_play(queue, run, screen, {preview_waits(2), 640});
+    preview_play(queue, run, screen, {8, 14, 640});
 
     EXPECT_EQ(screen.log, joined({repeated("sleep 500", 8),
                                   {"music start", "frame a", "sleep 25", "sleep 40", "frame b", "sleep 25",
                                    "music stop", "end"}}));
-    EXPECT_EQ(run.previewState.load(), PREVIEW_FINISHED);
+    EXPECT_EQ(run.previewState.load(), PreviewState::Finished);
     EXPECT_TRUE(run.playerDone.load());
 }
 
@@ -135,7 +94,7 @@ TEST_F(Player, ADryQueueShowsTheWaitingPictureWithTheMusicPausedForTheRefillWait
             run.producerDone = true;
         }
     };
-    preview_play(queue, run, screen, {preview_waits(2), 200});
+    preview_play(queue, run, screen, {8, 14, 200});
 
     EXPECT_EQ(screen.log, joined({repeated("sleep 500", 8),
                                   {"music start", "blank", "frame a", "waiting", "music pause"},
@@ -148,13 +107,13 @@ TEST_F(Player, ClosingStopsTheMusicAndShowsNoEndPicture) {
     RecordingScreen screen(0);
     int frames = 0;
     screen.onSleep = [&] {
-        if (++frames == 3) run.previewState = PREVIEW_CLOSED;
+        if (++frames == 3) run.previewState = PreviewState::Closed;
     };
-    preview_play(queue, run, screen, {{0, 0}, 640});
+    preview_play(queue, run, screen, {0, 0, 640});
 
     EXPECT_EQ(screen.log, (std::vector<std::string>{"music start", "frame x", "sleep 40", "frame x", "sleep 40",
                                                     "frame x", "sleep 40", "music stop"}));
-    EXPECT_EQ(run.previewState.load(), PREVIEW_CLOSED);
+    EXPECT_EQ(run.previewState.load(), PreviewState::Closed);
     EXPECT_EQ(queue.frame_count(), 0u) << "frames not shown are dropped";
     EXPECT_TRUE(run.playerDone.load());
 }
@@ -162,8 +121,8 @@ TEST_F(Player, ClosingStopsTheMusicAndShowsNoEndPicture) {
 TEST_F(Player, ClosingDuringTheStartWaitEndsItEarly) {
     RecordingScreen screen;
     screen.hasMusic = false;
-    screen.onSleep = [&] { run.previewState = PREVIEW_CLOSED; };
-    preview_play(queue, run, screen, {preview_waits(1), 640});
+    screen.onSleep = [&] { run.previewState = PreviewState::Closed; };
+    preview_play(queue, run, screen, {10, 18, 640});
     EXPECT_EQ(screen.log, (std::vector<std::string>{"sleep 500", "music start"}));
 }
 
@@ -175,8 +134,8 @@ TEST_F(Player, ReleasesAProducerWaitingOnAFullQueue) {
         run.producerDone = true;
     });
     RecordingScreen screen(0);
-    screen.onSleep = [&] { run.previewState = PREVIEW_CLOSED; };
-    preview_play(small, run, screen, {{0, 0}, 640});
+    screen.onSleep = [&] { run.previewState = PreviewState::Closed; };
+    preview_play(small, run, screen, {0, 0, 640});
     producer.join();  // would hang if the full queue were not released
     EXPECT_EQ(small.frame_count(), 0u);
 }

@@ -24,7 +24,7 @@ std::string drain(PreviewQueue& queue) {
 
 struct PreviewSinks : ::testing::Test {
     PreviewQueue queue;
-    std::atomic<int> state{PREVIEW_RUNNING};
+    std::atomic<PreviewState> state{PreviewState::Running};
     PreviewSinkContext context{&queue, &state};
 
     void write(bool repeat, char byte) {
@@ -48,14 +48,14 @@ TEST_F(PreviewSinks, StillFramesAreQueuedOnceThenAsRepeatEntries) {
 }
 
 TEST_F(PreviewSinks, NothingIsQueuedUnlessThePreviewRuns) {
-    for (int notRunning : {PREVIEW_CLOSED, PREVIEW_FINISHED}) {
+    for (PreviewState notRunning : {PreviewState::Closed, PreviewState::Finished}) {
         state = notRunning;
         write(false, 'a');
         write(true, 'b');
         EXPECT_EQ(queue.frame_count(), 0u);
     }
     // The repeat marker of a new run starts clear.
-    state = PREVIEW_RUNNING;
+    state = PreviewState::Running;
     context.repeatStored = true;
     context.clear_repeat_marker();
     write(true, 'e');
