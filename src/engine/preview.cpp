@@ -110,9 +110,9 @@ void PreviewRun::Threads::produce() {
         // Without a player nothing would ever be shown: the run ends at once.
         run.previewState = PreviewState::Closed;
         run.producerDone = true;
+        ended = true;
         observer.preview_ended(
             PreviewEnd{Error{ErrorKind::ThreadStart, THREAD_START_FAILED_MESSAGE, failure.code().value()}});
-        ended = true;
         return;
     }
     Status outcome = make_frames();
@@ -124,9 +124,10 @@ void PreviewRun::Threads::produce() {
     }
     run.producerDone = true;
     player.join();
-    observer.preview_ended(PreviewEnd{std::move(outcome), run.previewState.load() == PreviewState::Finished,
-                                      sinks.framesSkipped});
+    const bool finished = run.previewState.load() == PreviewState::Finished;
+    // Set before the observer hears of the end, so that it finds the run ended.
     ended = true;
+    observer.preview_ended(PreviewEnd{std::move(outcome), finished, sinks.framesSkipped});
 }
 
 Status PreviewRun::Threads::make_frames() {

@@ -107,7 +107,7 @@ public:
     void close();
     // Frames are still to be shown: the run was neither closed nor played to its end.
     bool playing() const;
-    // Both threads have finished and preview_ended was called.
+    // Both threads have finished their work: true from just before preview_ended is called.
     bool ended() const;
     // Bytes of frames waiting in the queue.
     std::size_t queued_bytes() const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dirs.h"
 #include "ui/generate_command.h"
 #include "ui_test_support.h"
 

@@ -10,6 +10,7 @@
 #include "../net/routes.h"
 #include "../support/temp_folder.h"
 #include "net/socket_pool.h"
+#include "net/startup_reply.h"
 #include "ui/product_import_dialog.h"
 #include "ui/message_box.h"
 #include "ui/product_import_command.h"

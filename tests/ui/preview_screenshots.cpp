@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "engine/installation_check.h"
 #include "engine/picture_list.h"
 #include "ui/info_window.h"
 #include "ui/main_window.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
-    auto library = ImageLibrary::start();
+    auto library = start_image_library();
     if (!library) return 1;
 
     QTemporaryDir folder;
@@ -98,6 +99,6 @@ int main(int argc, char** argv) {
     }
     QTest::qWait(200);
     info.grab().save(out + "/info-window.png");
-    wait_until([&] { return !command.session().busy(); });
+    wait_until([&] { return !command.busy(); });
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/preference_store.h"
 #include "ui/desktop_shortcut.h"
 #include "ui/window_commands.h"
 #include "ui/window_groups.h"
