@@ -262,28 +262,30 @@ TEST(FrameYuv, ConvertsToLimitedRangeBt601) {
     EXPECT_EQ(out.size(), 16u * 8 * 3 / 2);
     EXPECT_FALSE(yuv420p_convert(Frame(), out).ok());
 
-    // Every sample of a detailed frame, odd-sized so that both the vector
-    // path and the remainder run, against BT.601 in floating point.
-    const Frame detailed = test::detailed_frame(37, 9, 3);
+    // Every sample of a detailed frame against BT.601 in floating point. Its
+    // odd size runs every path: sixteen pixels at a time, eight, then one by
+    // one, and the last row alone.
+    constexpr int WIDTH = 43, HEIGHT = 9, CHROMA_WIDTH = 22, CHROMA_HEIGHT = 5;
+    const Frame detailed = test::detailed_frame(WIDTH, HEIGHT, 3);
     ASSERT_TRUE(yuv420p_convert(detailed, out).ok());
     auto channel = [&](int x, int y, int c) { return static_cast<double>(detailed.row(y)[x * 4 + c]); };
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 37; ++x) {
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
             const double luma = 16 + (65.481 * channel(x, y, 2) + 128.553 * channel(x, y, 1) + 24.966 * channel(x, y, 0)) / 255;
-            ASSERT_NEAR(out[static_cast<std::size_t>(y * 37 + x)], luma, 1.0) << x << "," << y;
+            ASSERT_NEAR(out[static_cast<std::size_t>(y * WIDTH + x)], luma, 1.0) << x << "," << y;
         }
-    const std::size_t chroma_plane = 19 * 5;
-    for (int cy = 0; cy < 5; ++cy)
-        for (int cx = 0; cx < 19; ++cx) {
+    const std::size_t chroma_plane = CHROMA_WIDTH * CHROMA_HEIGHT;
+    for (int cy = 0; cy < CHROMA_HEIGHT; ++cy)
+        for (int cx = 0; cx < CHROMA_WIDTH; ++cx) {
             double b = 0, g = 0, r = 0;
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
-                    const int x = std::min(2 * cx + dx, 36), y = std::min(2 * cy + dy, 8);
+                    const int x = std::min(2 * cx + dx, WIDTH - 1), y = std::min(2 * cy + dy, HEIGHT - 1);
                     b += channel(x, y, 0) / 4;
                     g += channel(x, y, 1) / 4;
                     r += channel(x, y, 2) / 4;
                 }
-            const std::size_t at = 37 * 9 + static_cast<std::size_t>(cy * 19 + cx);
+            const std::size_t at = WIDTH * HEIGHT + static_cast<std::size_t>(cy * CHROMA_WIDTH + cx);
             ASSERT_NEAR(out[at], 128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255, 1.0) << cx << "," << cy;
             ASSERT_NEAR(out[at + chroma_plane], 128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255, 1.0) << cx << "," << cy;
         }
