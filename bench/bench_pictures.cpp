@@ -23,11 +23,11 @@ MagickWandPtr composed(const char* background, const char* inset, int W, int H, 
     return base;
 }
 
-bool tally_frame(void* handle, const unsigned char* data, std::size_t size) {
+bool tally_frame(void* handle, const EncodedFrame& frame) {
     auto* tally = static_cast<FrameTally*>(handle);
     ++tally->frames;
-    tally->bytes += size;
-    if (tally->keep) tally->jpegs.emplace_back(data, data + size);
+    tally->bytes += frame.size();
+    if (tally->keep) tally->jpegs.emplace_back(frame.data(), frame.data() + frame.size());
     return true;
 }
 
@@ -44,9 +44,9 @@ Frame new_picture(int W, int H) {
 }
 
 Result<EncodedFrame> YuvEncoder::encode(const Frame& frame) {
-    EncodedFrame encoded;
-    if (Status converted = converter_.convert(frame, encoded.bytes); !converted) return converted.error();
-    return encoded;
+    std::vector<unsigned char> bytes;
+    if (Status converted = yuv420p_convert(frame, bytes); !converted) return converted.error();
+    return EncodedFrame(std::move(bytes));
 }
 
 FrameOutput FrameTally::output() {

@@ -17,9 +17,6 @@ Frame new_picture(int W, int H);
 class YuvEncoder final : public FrameEncoder {
 public:
     Result<EncodedFrame> encode(const Frame& frame) override;
-
-private:
-    Yuv420Converter converter_;
 };
 
 // Frames written by one transition: every JPEG kept when `keep` is set, else

@@ -58,12 +58,12 @@ constexpr Rgba BLACK{0, 0, 0, 255};
 JpegFrameEncoder default_encoder;
 
 Delivery write_new(const FrameOutput& output, const EncodedFrame& data) {
-    if (!output.newFrameSink(output.sinkHandle, data.data(), data.size())) return Delivery::consumer_gone();
+    if (!output.newFrameSink(output.sinkHandle, data)) return Delivery::consumer_gone();
     return {};
 }
 
 Delivery write_repeat(const FrameOutput& output, const EncodedFrame& data) {
-    if (!output.repeatFrameSink(output.sinkHandle, data.data(), data.size())) return Delivery::consumer_gone();
+    if (!output.repeatFrameSink(output.sinkHandle, data)) return Delivery::consumer_gone();
     return {};
 }
 
@@ -84,7 +84,7 @@ CairoSurfacePtr read_only_surface(const Frame& frame) {
 Result<EncodedFrame> JpegFrameEncoder::encode(const Frame& frame) {
     Result<std::vector<std::uint8_t>> jpeg = frame_encode_jpeg(frame);
     if (!jpeg) return jpeg.error();
-    return EncodedFrame{std::move(*jpeg)};
+    return EncodedFrame(std::move(*jpeg));
 }
 
 Result<EncodedFrame> encode_frame(const Frame& frame, const FrameOutput& output) {
@@ -123,13 +123,20 @@ namespace {
 // The caption's level on still frame i: fading in over the first three, or at once.
 double caption_level(int i, bool fadesIn) { return fadesIn && i <= 2 ? 0.15 + 0.25 * i : 0.65; }
 
-// A moving frame encoded with the caption on it; on a copy when the frame
-// must stay clean (it goes on as the next picture's start).
+// A moving frame encoded with the caption on it. A frame that must stay
+// clean (it goes on as the next picture's start) gets back what lay under
+// the caption, so that no copy of the whole frame is made.
 Result<EncodedFrame> encode_with_caption(Frame& frame, const AnimationCall& call, double level, bool keepClean) {
     if (!call.caption) return encode_frame(frame, *call.output);
-    if (keepClean) return caption_frame(frame, *call.caption, level, *call.output);
-    lay_caption(frame, *call.caption, level);
-    return encode_frame(frame, *call.output);
+    const CaptionOverlay& caption = *call.caption;
+    const PixelRect covered = rect_intersection(
+        {static_cast<int>(caption.x), static_cast<int>(caption.y), caption.frame.width(), caption.frame.height()},
+        frame.bounds());
+    const Frame under = keepClean ? frame_crop(frame, covered) : Frame();
+    lay_caption(frame, caption, level);
+    Result<EncodedFrame> data = encode_frame(frame, *call.output);
+    if (!under.empty()) frame_place(frame, covered.x, covered.y, under, BlendMode::Source);
+    return data;
 }
 
 }  // namespace
@@ -151,10 +158,10 @@ Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const F
     return {};
 }
 
-AnimationOutcome emit_moving_hold(const AnimationCall& call, bool captionFadesIn) {
+AnimationOutcome emit_moving_hold(const AnimationCall& call, bool captionFadesIn, Frame frame) {
     const int steps = call.pauseFrames;
     // One frame drawn over and over: every view covers all of it.
-    Frame frame(call.W, call.H);
+    if (frame.width() != call.W || frame.height() != call.H) frame = Frame(call.W, call.H);
     for (int i = 0; i < steps; ++i) {
         call.hold->draw_at(frame, i + 1, steps);
         const bool last = i + 1 == steps;
@@ -168,7 +175,8 @@ AnimationOutcome emit_moving_hold(const AnimationCall& call, bool captionFadesIn
 AnimationOutcome finish_transition(const AnimationCall& call, Frame finalFrame) {
     EncodedFrame data;
     if (Delivery written = emit_frame(finalFrame, *call.output, &data); !written) return written;
-    if (call.hold && call.pauseFrames > 0) return emit_moving_hold(call, true);
+    // The hold draws its views over the transition's last frame, which it shows no more.
+    if (call.hold && call.pauseFrames > 0) return emit_moving_hold(call, true, std::move(finalFrame));
     if (Delivery written = emit_pause_frames(call, std::move(data), finalFrame); !written) return written;
     return finalFrame;
 }
@@ -302,7 +310,7 @@ public:
         if (count_only(call, 0, countOut)) return AnimationOutcome::counted();
         prev = Frame();
         const FrameOutput& output = *call.output;
-        if (call.hold && call.pauseFrames > 0) return emit_moving_hold(call, false);
+        if (call.hold && call.pauseFrames > 0) return emit_moving_hold(call, false, Frame());
         Frame frame = call.canvas->clone();
         if (call.pauseFrames <= 0) return frame;
         // The picture alone is never encoded when it has a caption.

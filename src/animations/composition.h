@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "animations/catalogue.h"
@@ -18,18 +19,33 @@
 
 namespace corvane {
 
+class EncodedFrame;
+
 // Writes one encoded frame; false when the consumer is gone (the stream ends).
-using FrameSink = bool (*)(void* handle, const unsigned char* data, std::size_t size);
+using FrameSink = bool (*)(void* handle, const EncodedFrame& frame);
 
 // Who consumes a frame stream: the video job's encoder, or the preview,
 // which composes the logo onto its frames itself.
 enum class RunMode { Video = 1, Preview = 2 };
 
-// One frame in the form the consumer takes (JPEG, raw video ...).
-struct EncodedFrame {
-    std::vector<unsigned char> bytes;
-    const unsigned char* data() const { return bytes.data(); }
-    std::size_t size() const { return bytes.size(); }
+// One frame in the form the consumer takes (JPEG, raw video ...). Copies
+// share the bytes, so that a consumer may keep a frame (a queue on its way
+// to the encoder, a still frame repeated) without copying it.
+class EncodedFrame {
+public:
+    using Buffer = std::shared_ptr<const std::vector<unsigned char>>;
+
+    EncodedFrame() = default;
+    explicit EncodedFrame(std::vector<unsigned char> bytes)
+        : buffer_(std::make_shared<const std::vector<unsigned char>>(std::move(bytes))) {}
+    explicit EncodedFrame(Buffer buffer) : buffer_(std::move(buffer)) {}
+
+    const unsigned char* data() const { return buffer_ ? buffer_->data() : nullptr; }
+    std::size_t size() const { return buffer_ ? buffer_->size() : 0; }
+    const Buffer& buffer() const { return buffer_; }
+
+private:
+    Buffer buffer_;
 };
 
 // Turns every distinct frame of a stream into the bytes its consumer takes;
@@ -194,9 +210,10 @@ Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const F
 void lay_caption(Frame& frame, const CaptionOverlay& caption, double level);
 
 // The hold's moving frames 1 .. pauseFrames, each with the caption (fading in
-// over the first three when `captionFadesIn`, else at once at 0.85); done
+// over the first three when `captionFadesIn`, else at once at 0.85), drawn
+// in `frame` when it has the video's size (its pixels are not kept); done
 // with the last of them, without caption.
-AnimationOutcome emit_moving_hold(const AnimationCall& call, bool captionFadesIn);
+AnimationOutcome emit_moving_hold(const AnimationCall& call, bool captionFadesIn, Frame frame);
 
 // Writes `finalFrame` and the still frames (moving when the request has a
 // hold); done with the last frame shown, or what stopped the writing.

@@ -6,8 +6,8 @@
 namespace corvane {
 namespace {
 
-bool take_frame(void* handle, const unsigned char* data, std::size_t size) {
-    return static_cast<const FrameExport*>(handle)->take(data, size);
+bool take_frame(void* handle, const EncodedFrame& frame) {
+    return static_cast<const FrameExport*>(handle)->take(frame.data(), frame.size());
 }
 
 }  // namespace

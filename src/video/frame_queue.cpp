@@ -1,5 +1,6 @@
 #include "video/frame_queue.h"
 
+#include <cassert>
 #include <utility>
 
 namespace corvane {
@@ -13,16 +14,16 @@ FrameQueue::FrameQueue(Writer write, std::size_t capacityBytes, std::size_t capa
 // Whoever needed to know whether the last frames were written called finish() before.
 FrameQueue::~FrameQueue() { (void)finish(); }
 
-bool FrameQueue::push(std::span<const std::uint8_t> frame) {
-    auto buffer = std::make_shared<const std::vector<std::uint8_t>>(frame.begin(), frame.end());
-    last_ = buffer;
-    lastSource_ = frame.data();
-    return enqueue({std::move(buffer), frame.size()});
+bool FrameQueue::push(Buffer frame) {
+    assert(frame && "a frame has bytes");
+    last_ = frame;
+    const std::size_t size = frame->size();
+    return enqueue({std::move(frame), size});
 }
 
-bool FrameQueue::push_repeat(std::span<const std::uint8_t> frame) {
-    if (last_ && frame.data() == lastSource_ && frame.size() == last_->size()) return enqueue({last_, 0});
-    return push(frame);
+bool FrameQueue::push_repeat(Buffer frame) {
+    if (last_ && frame == last_) return enqueue({std::move(frame), 0});
+    return push(std::move(frame));
 }
 
 bool FrameQueue::enqueue(Entry entry) {

@@ -4,8 +4,9 @@
 // that the next transition is drawn while the encoder still takes the
 // previous picture's still frames. The queue is bounded in bytes and in
 // frames: the producer waits while it is full, whatever the album's length,
-// and never runs more than a moment ahead of the video. A still frame
-// repeating the previous data shares that frame's buffer.
+// and never runs more than a moment ahead of the video. Frames are queued
+// as the producer's own buffers, shared, never copied; a still frame
+// repeating the previous one costs nothing more.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     // Writes one frame whole; false when the consumer is gone. Called on the
     // queue's writer thread only.
     using Writer = std::function<bool(std::span<const std::uint8_t> frame)>;
+    // A frame's bytes, shared with the producer, which must not change them.
+    using Buffer = std::shared_ptr<const std::vector<std::uint8_t>>;
 
     explicit FrameQueue(Writer write, std::size_t capacityBytes = FRAME_QUEUE_DEFAULT_BYTES,
                         std::size_t capacityFrames = FRAME_QUEUE_DEFAULT_FRAMES);
@@ -38,13 +41,13 @@ public:
     FrameQueue(const FrameQueue&) = delete;
     FrameQueue& operator=(const FrameQueue&) = delete;
 
-    // Producer: queues a copy of the frame, waiting while the queue is full
-    // (a frame larger than the byte capacity still goes into an empty queue).
-    // False once a write has failed: the consumer is gone.
-    bool push(std::span<const std::uint8_t> frame);
-    // Producer: queues the frame again. When it is the data of the previous
-    // push (the same bytes at the same address), the buffer is shared.
-    bool push_repeat(std::span<const std::uint8_t> frame);
+    // Producer: queues the frame, waiting while the queue is full (a frame
+    // larger than the byte capacity still goes into an empty queue). False
+    // once a write has failed: the consumer is gone.
+    bool push(Buffer frame);
+    // Producer: queues the frame again; when it is the buffer of the previous
+    // push, it adds nothing to the bytes held.
+    bool push_repeat(Buffer frame);
 
     // Producer: waits until every queued frame is written; true when all of
     // them were. No frame may be pushed afterwards.
@@ -54,7 +57,6 @@ public:
     std::size_t bytes_held() const;
 
 private:
-    using Buffer = std::shared_ptr<const std::vector<std::uint8_t>>;
     struct Entry {
         Buffer buffer;
         std::size_t cost = 0;  // 0 for a repeat of the entry before it
@@ -73,9 +75,8 @@ private:
     bool closing_ = false;
     bool failed_ = false;
     bool finished_ = false;
-    // The producer's last buffer and where its bytes came from.
+    // The producer's last buffer.
     Buffer last_;
-    const std::uint8_t* lastSource_ = nullptr;
     std::thread writer_;
 };
 

@@ -170,16 +170,16 @@ bool FrameWriter::may_write() {
     return true;
 }
 
-bool FrameWriter::write_new(void* handle, const unsigned char* data, std::size_t size) {
+bool FrameWriter::write_new(void* handle, const EncodedFrame& frame) {
     auto* writer = static_cast<FrameWriter*>(handle);
-    if (!writer->may_write() || !writer->queue_.push({data, size})) return false;
+    if (!writer->may_write() || !writer->queue_.push(frame.buffer())) return false;
     ++writer->frames_;
     return true;
 }
 
-bool FrameWriter::write_repeat(void* handle, const unsigned char* data, std::size_t size) {
+bool FrameWriter::write_repeat(void* handle, const EncodedFrame& frame) {
     auto* writer = static_cast<FrameWriter*>(handle);
-    if (!writer->may_write() || !writer->queue_.push_repeat({data, size})) return false;
+    if (!writer->may_write() || !writer->queue_.push_repeat(frame.buffer())) return false;
     ++writer->frames_;
     return true;
 }

@@ -88,8 +88,8 @@ public:
     void close();
 
 private:
-    static bool write_new(void* handle, const unsigned char* data, std::size_t size);
-    static bool write_repeat(void* handle, const unsigned char* data, std::size_t size);
+    static bool write_new(void* handle, const EncodedFrame& frame);
+    static bool write_repeat(void* handle, const EncodedFrame& frame);
     bool may_write();
     bool stop_has_run_out();
 

@@ -87,21 +87,21 @@ bool queue_copy(PreviewSinkContext& context, const unsigned char* data, std::siz
 
 }  // namespace
 
-bool preview_sink_new(void* handle, const unsigned char* data, std::size_t size) {
+bool preview_sink_new(void* handle, const EncodedFrame& frame) {
     PreviewSinkContext* context = running_context(handle);
     if (!context) return true;
-    queue_copy(*context, data, size);
+    queue_copy(*context, frame.data(), frame.size());
     context->repeatStored = false;
     return true;
 }
 
-bool preview_sink_repeat(void* handle, const unsigned char* data, std::size_t size) {
+bool preview_sink_repeat(void* handle, const EncodedFrame& frame) {
     PreviewSinkContext* context = running_context(handle);
     if (!context) return true;
     if (context->repeatStored)
         context->queue->push(PreviewFrame{});
     else
-        context->repeatStored = queue_copy(*context, data, size);
+        context->repeatStored = queue_copy(*context, frame.data(), frame.size());
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "animations/composition.h"
+
 namespace corvane {
 
 // The preview's state, which the sinks and the stream's stop test read.
@@ -80,9 +82,9 @@ struct PreviewSinkContext {
 // they queue nothing unless the preview is running, and a frame there is no
 // memory for is skipped and counted.
 // New frame: queued in full; the repeat marker is cleared.
-bool preview_sink_new(void* handle, const unsigned char* data, std::size_t size);
+bool preview_sink_new(void* handle, const EncodedFrame& frame);
 // Still frame: the first of a run is queued in full, the later ones as
 // repeat entries that cost nothing.
-bool preview_sink_repeat(void* handle, const unsigned char* data, std::size_t size);
+bool preview_sink_repeat(void* handle, const EncodedFrame& frame);
 
 }  // namespace corvane

@@ -18,16 +18,15 @@ public:
     Result<EncodedFrame> encode(const Frame& frame) override {
         const std::string header =
             "P6\n" + std::to_string(frame.width()) + " " + std::to_string(frame.height()) + "\n255\n";
-        EncodedFrame encoded;
-        encoded.bytes.assign(header.begin(), header.end());
-        encoded.bytes.reserve(header.size() + static_cast<std::size_t>(frame.width()) * frame.height() * 3);
+        std::vector<unsigned char> bytes(header.begin(), header.end());
+        bytes.reserve(header.size() + static_cast<std::size_t>(frame.width()) * frame.height() * 3);
         for (int y = 0; y < frame.height(); ++y) {
             for (int x = 0; x < frame.width(); ++x) {
                 const Rgba p = frame.pixel(x, y);
-                encoded.bytes.insert(encoded.bytes.end(), {p.r, p.g, p.b});
+                bytes.insert(bytes.end(), {p.r, p.g, p.b});
             }
         }
-        return encoded;
+        return EncodedFrame(std::move(bytes));
     }
 };
 
@@ -53,17 +52,17 @@ int FrameRecorder::newCount() const {
 
 int FrameRecorder::repeatCount() const { return static_cast<int>(frames.size()) - newCount(); }
 
-bool FrameRecorder::record_new(void* handle, const unsigned char* data, std::size_t size) {
-    return static_cast<FrameRecorder*>(handle)->record(false, data, size);
+bool FrameRecorder::record_new(void* handle, const EncodedFrame& frame) {
+    return static_cast<FrameRecorder*>(handle)->record(false, frame);
 }
 
-bool FrameRecorder::record_repeat(void* handle, const unsigned char* data, std::size_t size) {
-    return static_cast<FrameRecorder*>(handle)->record(true, data, size);
+bool FrameRecorder::record_repeat(void* handle, const EncodedFrame& frame) {
+    return static_cast<FrameRecorder*>(handle)->record(true, frame);
 }
 
-bool FrameRecorder::record(bool repeat, const unsigned char* data, std::size_t size) {
+bool FrameRecorder::record(bool repeat, const EncodedFrame& frame) {
     if (failAt_ >= 0 && static_cast<int>(frames.size()) >= failAt_) return false;
-    frames.push_back({repeat, std::vector<std::uint8_t>(data, data + size)});
+    frames.push_back({repeat, std::vector<std::uint8_t>(frame.data(), frame.data() + frame.size())});
     return true;
 }
 

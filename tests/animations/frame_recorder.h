@@ -27,9 +27,9 @@ public:
     int repeatCount() const;
 
 private:
-    static bool record_new(void* handle, const unsigned char* data, std::size_t size);
-    static bool record_repeat(void* handle, const unsigned char* data, std::size_t size);
-    bool record(bool repeat, const unsigned char* data, std::size_t size);
+    static bool record_new(void* handle, const EncodedFrame& frame);
+    static bool record_repeat(void* handle, const EncodedFrame& frame);
+    bool record(bool repeat, const EncodedFrame& frame);
     int failAt_;
 };
 

@@ -8,13 +8,15 @@
 #include <string>
 #include <thread>
 
+#include "video/frame_encoders.h"
+
 namespace corvane {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::uint8_t> frame_of(std::size_t size, char byte) {
-    return std::vector<std::uint8_t>(size, static_cast<std::uint8_t>(byte));
+FrameQueue::Buffer frame_of(std::size_t size, char byte) {
+    return std::make_shared<const std::vector<std::uint8_t>>(size, static_cast<std::uint8_t>(byte));
 }
 
 // A consumer that records the first byte of every frame and can be held back or made to fail.
@@ -46,7 +48,7 @@ TEST(FrameQueue, WritesEveryFrameInOrderAndRepeatsShareTheirBuffer) {
     ASSERT_TRUE(queue.push(b));
     for (int i = 0; i < 50; ++i) ASSERT_TRUE(queue.push_repeat(b));
     EXPECT_LE(queue.bytes_held(), 600u);
-    // Other bytes handed to the repeat sink are still queued as they are.
+    // Another buffer handed to the repeat sink is still queued as it is.
     const auto c = frame_of(10, 'c');
     ASSERT_TRUE(queue.push_repeat(c));
     consumer.held = false;
@@ -105,6 +107,27 @@ TEST(FrameQueue, AFailedWriteEndsTheStreamAndReleasesTheProducer) {
     EXPECT_FALSE(queue.finish());
     EXPECT_EQ(consumer.seen, "ab");
     EXPECT_FALSE(queue.push(frame_of(1, 'z')));
+}
+
+TEST(Yuv420FrameEncoder, UsesABufferAgainOnlyOnceEveryHolderHasLetItGo) {
+    Yuv420FrameEncoder raw;
+    const Frame red(64, 32, Rgba{255, 0, 0}), blue(64, 32, Rgba{0, 0, 255});
+    Result<EncodedFrame> encoded = raw.encode(red);
+    ASSERT_TRUE(encoded.ok());
+    const std::vector<unsigned char> redBytes(encoded->data(), encoded->data() + encoded->size());
+    // Held as a queue holds it: the next frame goes elsewhere and the held bytes stay.
+    FrameQueue::Buffer held = encoded->buffer();
+    encoded = raw.encode(blue);
+    ASSERT_TRUE(encoded.ok());
+    EXPECT_NE(encoded->data(), held->data());
+    EXPECT_EQ(*held, redBytes);
+    // Let go: the next frame is made in it.
+    const unsigned char* address = held->data();
+    held.reset();
+    Result<EncodedFrame> again = raw.encode(red);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->data(), address);
+    EXPECT_EQ(std::vector<unsigned char>(again->data(), again->data() + again->size()), redBytes);
 }
 
 }  // namespace

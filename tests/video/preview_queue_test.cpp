@@ -28,9 +28,8 @@ struct PreviewSinks : ::testing::Test {
     PreviewSinkContext context{&queue, &state};
 
     void write(bool repeat, char byte) {
-        const unsigned char data[3] = {static_cast<unsigned char>(byte), 0xD9, 0};
-        bool ok = repeat ? preview_sink_repeat(&context, data, sizeof data)
-                         : preview_sink_new(&context, data, sizeof data);
+        const EncodedFrame frame(std::vector<unsigned char>{static_cast<unsigned char>(byte), 0xD9, 0});
+        bool ok = repeat ? preview_sink_repeat(&context, frame) : preview_sink_new(&context, frame);
         EXPECT_TRUE(ok);
     }
 };

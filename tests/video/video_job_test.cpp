@@ -658,17 +658,17 @@ TEST(FrameWriter, RefusesFramesOnceAStopHasLastedItsGrace) {
     std::atomic<bool> stop{false};
     FrameWriter writer(UniqueFd(::open("/dev/null", O_WRONLY | O_CLOEXEC)), stop, std::chrono::milliseconds(100));
     const FrameOutput output = writer.output(nullptr);
-    const unsigned char frame[16] = {};
-    EXPECT_TRUE(output.newFrameSink(output.sinkHandle, frame, sizeof frame));
+    const EncodedFrame frame(std::vector<unsigned char>(16));
+    EXPECT_TRUE(output.newFrameSink(output.sinkHandle, frame));
     stop.store(true);
     const auto stopped = std::chrono::steady_clock::now();
-    while (output.repeatFrameSink(output.sinkHandle, frame, sizeof frame)) {
+    while (output.repeatFrameSink(output.sinkHandle, frame)) {
         ASSERT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(1));
     }
     EXPECT_GE(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(100));
     EXPECT_TRUE(writer.cut_by_stop());
     EXPECT_GT(writer.frames(), 1);
-    EXPECT_FALSE(output.newFrameSink(output.sinkHandle, frame, sizeof frame));
+    EXPECT_FALSE(output.newFrameSink(output.sinkHandle, frame));
 }
 
 TEST(Mp4Check, WholeFilesPassAndCutOrForeignOnesFail) {
