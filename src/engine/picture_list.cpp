@@ -25,6 +25,7 @@ int random_code_after(int previous, std::mt19937& random) {
 Error thumbnail_refusal(const Error& failure, const std::string& path, const std::string& siteAddress) {
     switch (failure.kind) {
         case ErrorKind::Animated: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
+        case ErrorKind::Limit: return Error{ErrorKind::Limit, "图片太大, 无法使用:\r\n" + path + "\r\n" + failure.message};
         case ErrorKind::Format: {
             std::string line = "图片读取失败@生成缩略图:\r\n" + path;
             if (!siteAddress.empty()) line += "\r\n- - -> 请进入官方网站(" + siteAddress + ")联系我们的客服。\r\n";
@@ -46,16 +47,18 @@ std::string pictures_left_out_text(const std::string& count) {
     return picture_limit_text() + "\n\n项目中其余的 " + count + " 张图片没有加载。";
 }
 
-Result<Thumbnail> admit_picture(const std::string& path, Admission admission, const std::string& siteAddress) {
+Result<Thumbnail> admit_picture(const std::string& path, Admission admission, const std::string& siteAddress,
+                                const std::string& shownName) {
+    const std::string& shown = shownName.empty() ? path : shownName;
     switch (image_sniff_type(path)) {
-        case PictureType::Unreadable: return Error{ErrorKind::Io, "图片读取失败:\r\n" + path};
-        case PictureType::Animation: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
-        case PictureType::Unknown: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + path};
+        case PictureType::Unreadable: return Error{ErrorKind::Io, "图片读取失败:\r\n" + shown};
+        case PictureType::Animation: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + shown};
+        case PictureType::Unknown: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + shown};
         default: break;
     }
     if (admission == Admission::Recognised) return Thumbnail{};
     Result<Thumbnail> thumbnail = image_make_thumbnail(path);
-    if (!thumbnail) return thumbnail_refusal(thumbnail.error(), path, siteAddress);
+    if (!thumbnail) return thumbnail_refusal(thumbnail.error(), shown, siteAddress);
     return thumbnail;
 }
 

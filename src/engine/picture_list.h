@@ -31,10 +31,13 @@ std::string picture_limit_text();
 std::string pictures_left_out_text(const std::string& count);
 
 // Examines a picture file. The error's kind says why it was refused (Io:
-// unreadable, Animated, Format: not a picture); its message is the line for
-// the information window, empty for a failure that is not reported.
-// `siteAddress` is named in the thumbnail-failure line when not empty.
-Result<Thumbnail> admit_picture(const std::string& path, Admission admission, const std::string& siteAddress = {});
+// unreadable, Animated, Format: not a picture, Limit: too large); its message
+// is the line for the information window, empty for a failure that is not
+// reported. The line names the file by `shownName` when given (the address a
+// download came from), else by its path. `siteAddress` is named in the
+// thumbnail-failure line when not empty.
+Result<Thumbnail> admit_picture(const std::string& path, Admission admission, const std::string& siteAddress = {},
+                                const std::string& shownName = {});
 
 // The code a new picture gets: 99 from a GIF import or as the album's first
 // picture, otherwise a random code from 0 to 92 that differs from the last picture's.

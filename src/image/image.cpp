@@ -322,6 +322,7 @@ Result<Thumbnail> image_make_thumbnail(const std::string& path, int width, int h
     char jpeg_size[32];
     std::snprintf(jpeg_size, sizeof jpeg_size, "%dx%d", 2 * width, 2 * height);
     auto decoded = decode_file(path, jpeg_size);
+    if (!decoded && decoded.kind() == ErrorKind::Limit) return decoded.error();  // too large, not broken
     if (!decoded) return thumbnail_read_error(decoded.message());
     MagickWand* wand = decoded->wand.get();
     if (MagickGetNumberImages(wand) > 1 && MagickGetImageDelay(wand) != 0)

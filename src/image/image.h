@@ -57,7 +57,8 @@ Result<MagickWandPtr> image_fit_canvas(int canvas_width, int canvas_height, Magi
 CanvasPlacement image_thumbnail_geometry(int box_width, int box_height, int width, int height);
 
 // The list icon of a picture file, `width` x `height` with a one-pixel border.
-// Fails with kind Animated for an animation, Format for any other failure.
+// Fails with kind Animated for an animation, Limit for a picture past the
+// size limits (its size in the message), Format for any other failure.
 Result<Thumbnail> image_make_thumbnail(const std::string& path, int width = THUMB_WIDTH,
                                        int height = THUMB_HEIGHT);
 

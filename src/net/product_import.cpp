@@ -1,6 +1,5 @@
 #include "net/product_import.h"
 
-#include "net/http_header.h"
 #include "net/net_text.h"
 #include "net/service_address.h"
 #include "net/url.h"
@@ -11,6 +10,7 @@
 #include "support/version.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,10 +19,13 @@ namespace corvane {
 
 namespace {
 
-inline constexpr std::size_t ERROR_TEXT_SHOWN = 256;  // bytes of the client's error text in the direct way's message
-inline constexpr int FILE_NAME_ATTEMPTS = 1000;
+inline constexpr int RANDOM_NAME_ATTEMPTS = 20;  // random numbers tried before the counter takes over
 
 ImportMessage notice(std::string text) { return {"提示", MessageIcon::Warning, std::move(text)}; }
+
+// A text of the server's shown in a message box: an answer of any size keeps
+// the box readable and on the screen.
+std::string server_text(std::string_view text) { return excerpt(text); }
 
 bool is_list_line(std::string_view line) { return starts_with(line, "http://") || starts_with(line, "https://"); }
 
@@ -32,39 +35,46 @@ struct DownloadFile {
 };
 
 // A new file "HH-MM-SS-NNN.jpg" in `folder`, created exclusively: a name that
-// exists already (file, link or anything else) is never reused.
-std::optional<DownloadFile> create_download_file(const std::string& folder) {
+// exists already (file, link or anything else) is never reused. A few random
+// numbers from 100 to 999 are tried, then a counter from 1000 on that widens
+// as it goes, so names never run out however many pictures a second brings.
+Result<DownloadFile> create_download_file(const std::string& folder) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char clock[16];
     std::strftime(clock, sizeof clock, "%H-%M-%S", &local);
-    for (int attempt = 0; attempt < FILE_NAME_ATTEMPTS; ++attempt) {
-        std::string path = folder + "/" + clock + "-" + std::to_string(random_between(100, 999)) + ".jpg";
+    for (long long attempt = 0;; ++attempt) {
+        long long number = attempt < RANDOM_NAME_ATTEMPTS ? random_between(100, 999)
+                                                          : 1000 + (attempt - RANDOM_NAME_ATTEMPTS);
+        std::string path = folder + "/" + clock + "-" + std::to_string(number) + ".jpg";
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) return DownloadFile{UniqueFd(fd), std::move(path)};
-        if (errno != EEXIST) return std::nullopt;
+        if (errno != EEXIST) return Error{ErrorKind::Io, path, errno};
     }
-    return std::nullopt;
 }
 
-std::string write_failure_text(const std::string& path) {
-    return "文件写入数据失败:\r\n" + path + "\r\n可能是磁盘可用空间不足。";
+// A full disk is the usual cause and gets the usual words; any other cause is named.
+std::string write_failure_text(const std::string& path, int cause) {
+    if (cause == ENOSPC || cause == EDQUOT || cause == 0) {
+        return "文件写入数据失败:\r\n" + path + "\r\n可能是磁盘可用空间不足。";
+    }
+    return "文件写入数据失败:\r\n" + path + "\r\n" + std::strerror(cause);
 }
 
 // The picture's file, or nothing (with the reason in the information window).
 std::optional<std::string> store_picture(const std::string& body, const ProductImportContext& context,
                                          ProductImportSink& sink) {
-    std::optional<DownloadFile> file = create_download_file(context.tempDir);
+    Result<DownloadFile> file = create_download_file(context.tempDir);
     if (!file) {
-        sink.information(write_failure_text(context.tempDir));
+        sink.information(write_failure_text(file.message(), file.error().sysErrno));
         return std::nullopt;
     }
     Status written = write_all(file->fd.get(), body);
     file->fd.reset();
     if (!written) {
         unlink(file->path.c_str());  // a cut picture would enter the album half drawn
-        sink.information(write_failure_text(file->path));
+        sink.information(write_failure_text(file->path, written.error().sysErrno));
         return std::nullopt;
     }
     return std::move(file->path);
@@ -95,12 +105,12 @@ ProductImportOutcome import_via_service(const ProductImportContext& context, std
         product_list_request_address(context.serviceBaseUrl, context.sid, product_url, picture_type),
         context.listOptions);
     if (!response.ok) {
-        outcome.message = failure;
+        if (!sink.stop_requested()) outcome.message = failure;
         return outcome;
     }
     ProductListAnswer answer = read_product_list_answer(response.body);
     if (answer.message) {
-        outcome.message = notice(*answer.message);
+        outcome.message = notice(server_text(*answer.message));
         return outcome;
     }
     return download_list(answer.addresses, context, sink);
@@ -118,16 +128,17 @@ ProductImportOutcome import_direct(const ProductImportSettings& settings, const 
     sink.status(std::string(PRODUCT_LIST_STATUS));
     HttpResponse response = address ? http_request(*address, context.listOptions) : HttpResponse{};
     if (!address) response.errorMessage = "网址不符合规范";
+    if (!response.ok && sink.stop_requested()) return outcome;
     if (!response.ok) {
         outcome.message = ImportMessage{"错误", MessageIcon::Error,
-                                        "获取宝贝图片列表时出错:\n\n" + response.header + "\n\n" +
-                                            cut_text(response.errorMessage, ERROR_TEXT_SHOWN)};
+                                        "获取宝贝图片列表时出错:\n\n" + server_text(response.header) +
+                                            "\n\n" + server_text(response.errorMessage)};
         return outcome;
     }
     ProductDataAnswer answer = read_product_data(response.body, settings.layout, picture_type);
     if (answer.refusal) {
         outcome.message = answer.not_json ? ImportMessage{"错误", MessageIcon::Warning, *answer.refusal}
-                                          : notice(*answer.refusal);
+                                          : notice(server_text(*answer.refusal));
         return outcome;
     }
     if (answer.no_data) return outcome;
@@ -174,12 +185,13 @@ ProductDownloadOutcome download_product_pictures(const std::vector<std::string>&
     ProductDownloadOutcome outcome;
     const int total = static_cast<int>(addresses.size());
     for (int number = 1; number <= total; ++number) {
-        if (sink.album_full()) {
-            outcome.limitReached = true;
-            break;
-        }
         if (sink.stop_requested()) {
             outcome.stopped = true;
+            break;
+        }
+        if (sink.album_full()) {
+            outcome.limitReached = !sink.stop_requested();
+            outcome.stopped = !outcome.limitReached;
             break;
         }
         const std::string& address = addresses[number - 1];
@@ -188,6 +200,10 @@ ProductDownloadOutcome download_product_pictures(const std::vector<std::string>&
             response = http_request(address, context.pictureOptions);
         } else {
             response.errorMessage = "网址不符合规范";
+        }
+        if (!response.ok && sink.stop_requested()) {
+            outcome.stopped = true;
+            break;
         }
         if (!response.ok) {
             sink.information("下载宝贝图片失败:\r\n" + address + "\r\n返回的错误信息:\r\n" + response.errorMessage +
@@ -198,7 +214,7 @@ ProductDownloadOutcome download_product_pictures(const std::vector<std::string>&
         std::optional<std::string> path = store_picture(response.body, context, sink);
         if (!path) continue;
         ++outcome.added;
-        sink.picture_ready(*path, number, total);
+        sink.picture_ready(*path, address, number, total);
     }
     return outcome;
 }

@@ -37,11 +37,12 @@ public:
     virtual void status(const std::string& text) {}
     // Asked before each download: true ends the import with the limit message.
     virtual bool album_full() = 0;
-    // A picture file is in place: add it to the album. `number` of `total`.
-    virtual void picture_ready(const std::string& path, int number, int total) = 0;
+    // A picture file from `address` is in place: add it to the album. `number` of `total`.
+    virtual void picture_ready(const std::string& path, const std::string& address, int number, int total) = 0;
     // A line for the information window.
     virtual void information(const std::string& text) = 0;
-    // True ends the import before the next download.
+    // True ends the import before the next download; a request that fails
+    // once it is true was cut short on purpose and is not reported.
     virtual bool stop_requested() { return false; }
 };
 

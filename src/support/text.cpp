@@ -95,4 +95,30 @@ std::string shortened(std::string_view text, std::size_t maxBytes) {
     return std::string(cut_utf8(text, maxBytes)) + "…";
 }
 
+std::string excerpt(std::string_view text, const ExcerptBounds& bounds) {
+    std::string shown;
+    std::size_t characters = 0;
+    std::size_t lines = 1;
+    std::size_t column = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t length = text.compare(at, 2, "\r\n") == 0 ? 2 : 1;  // the pair is one line break
+        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
+        const bool lineBreak = text[at + length - 1] == '\n';
+        const bool wrap = !lineBreak && column == bounds.lineWidth;
+        if (characters == bounds.characters || ((lineBreak || wrap) && lines == bounds.lines)) break;
+        if (lineBreak || wrap) {
+            ++lines;
+            column = 0;
+        }
+        if (wrap) shown += '\n';
+        if (!lineBreak) ++column;
+        shown.append(text.substr(at, length));
+        ++characters;
+        at += length;
+    }
+    if (at == text.size()) return shown;
+    return std::string(trim_right(shown)) + "…";
+}
+
 }  // namespace corvane

@@ -38,4 +38,15 @@ std::string_view cut_utf8(std::string_view text, std::size_t maxBytes);
 // followed by "…", for showing a text of any length on one screen.
 std::string shortened(std::string_view text, std::size_t maxBytes);
 
+// The bounds of a text excerpt that fits a message box on any screen.
+struct ExcerptBounds {
+    std::size_t characters = 300;
+    std::size_t lines = 10;
+    std::size_t lineWidth = 80;  // characters; a longer line is broken there
+};
+
+// The start of UTF-8 `text` within `bounds`, its long lines broken and "\r\n"
+// read as "\n", followed by "…" when anything was left out.
+std::string excerpt(std::string_view text, const ExcerptBounds& bounds = {});
+
 }  // namespace corvane

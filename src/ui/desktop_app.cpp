@@ -124,9 +124,10 @@ void DesktopApp::wire_online_services() {
     PictureListCommands* list = pictures_->list();
     import.freePlaces = [list] { return MAX_PICTURES - list->pictures_with_waiting(); };
     // A picture that then cannot be read is reported by the list in the information window.
-    import.addPicture = [list](const std::string& path) {
-        list->add_imported_picture(QString::fromStdString(path), false);
-        return true;
+    import.addPicture = [list](const std::string& path, const std::string& source,
+                               std::function<void(bool joined)> settled) {
+        list->add_imported_picture(QString::fromStdString(path), false, QString::fromStdString(source),
+                                   std::move(settled));
     };
     import.setStatus = [window](const QString& text) { window->set_status(StatusPart::Message, text); };
     import.information = [this](const QString& text) { info_->append(text); };

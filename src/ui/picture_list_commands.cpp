@@ -90,16 +90,18 @@ void PictureListCommands::add_dropped_pictures(const QStringList& paths) {
 }
 
 void PictureListCommands::add_pictures(const QStringList& paths, bool fromGif) {
-    queue_pictures(paths, Waiting{fromGif, false, false});
+    queue_pictures(paths, Waiting{fromGif, false, false, {}, {}});
 }
 
-void PictureListCommands::add_imported_picture(const QString& path, bool fromGif) {
-    queue_pictures({path}, Waiting{fromGif, false, true});
+void PictureListCommands::add_imported_picture(const QString& path, bool fromGif, const QString& shownAs,
+                                               std::function<void(bool joined)> settled) {
+    queue_pictures({path}, Waiting{fromGif, false, true, shownAs, std::move(settled)});
 }
 
-void PictureListCommands::queue_pictures(const QStringList& paths, Waiting how) {
+void PictureListCommands::queue_pictures(const QStringList& paths, const Waiting& how) {
     if (paths.isEmpty()) return;
     if (picture_count() >= MAX_PICTURES) {
+        if (how.settled) how.settled(false);
         show_picture_limit();
         return;
     }
@@ -110,8 +112,18 @@ void PictureListCommands::queue_pictures(const QStringList& paths, Waiting how) 
     batchTotal_ += static_cast<int>(paths.size());
     for (const QString& path : paths) {
         waiting_[++lastTicket_] = how;
-        loader_->load(path, lastTicket_);
+        loader_->load(path, lastTicket_, how.shownAs);
     }
+}
+
+void PictureListCommands::drop_waiting(bool addingOnly) {
+    std::vector<std::function<void(bool)>> verdicts;
+    std::erase_if(waiting_, [&](auto& entry) {
+        if (addingOnly && entry.second.iconOnly) return false;
+        if (entry.second.settled) verdicts.push_back(std::move(entry.second.settled));
+        return true;
+    });
+    for (auto& settled : verdicts) settled(false);
 }
 
 void PictureListCommands::on_loaded(std::uint64_t ticket, const QString& path, const QImage& thumbnail,
@@ -127,6 +139,7 @@ void PictureListCommands::on_loaded(std::uint64_t ticket, const QString& path, c
 
     ++batchDone_;
     if (picture_count() >= MAX_PICTURES) {
+        if (waiting.settled) waiting.settled(false);
         stop_adding();
         show_picture_limit();
         return;
@@ -137,6 +150,7 @@ void PictureListCommands::on_loaded(std::uint64_t ticket, const QString& path, c
     } else {
         append_loaded(path, waiting.fromGif, thumbnail);
     }
+    if (waiting.settled) waiting.settled(!thumbnail.isNull());
     if (batchDone_ == batchTotal_) finish_adding();
 }
 
@@ -148,7 +162,7 @@ void PictureListCommands::append_loaded(const QString& path, bool fromGif, const
 
 // Drops the files still waiting to be added; icons of shown pictures keep coming.
 void PictureListCommands::stop_adding() {
-    std::erase_if(waiting_, [](const auto& entry) { return !entry.second.iconOnly; });
+    drop_waiting(true);
     if (waiting_.empty()) loader_->cancel();
     finish_adding();
 }
@@ -185,7 +199,7 @@ void PictureListCommands::remove_selected_pictures() {
 
 void PictureListCommands::remove_all_pictures() {
     loader_->cancel();
-    waiting_.clear();
+    drop_waiting(false);
     album().pictures.clear();
     strip_->clear_items();
     if (busyCursor_) finish_adding();
@@ -260,12 +274,12 @@ void PictureListCommands::refresh_caption_badges() {
 
 void PictureListCommands::show_album() {
     loader_->cancel();
-    waiting_.clear();
+    drop_waiting(false);
     if (busyCursor_) finish_adding();
     strip_->clear_items();
     const QPixmap placeholder = placeholder_thumbnail();
     for (const ImageItem& picture : album().pictures) {
-        waiting_[++lastTicket_] = Waiting{false, true};
+        waiting_[++lastTicket_] = Waiting{false, true, false, {}, {}};
         strip_->append_item(QString::fromStdString(picture.animationName), placeholder, lastTicket_);
         loader_->load(QString::fromStdString(picture.path), lastTicket_);
     }

@@ -5,6 +5,7 @@
 // arrangements. Each command changes the album through the engine and then
 // brings the strip in step; the owner hears what it must refresh.
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -46,8 +47,11 @@ public:
     // the limit warning when the album is full.
     void add_pictures(const QStringList& paths, bool fromGif);
     // One file of an import that shows its own progress: added through the
-    // same door, without the "加载图片" count in the status bar.
-    void add_imported_picture(const QString& path, bool fromGif);
+    // same door, without the "加载图片" count in the status bar. Reports name
+    // it by `shownAs` when given (the address it was downloaded from);
+    // `settled` hears whether it joined the album, also when it was dropped.
+    void add_imported_picture(const QString& path, bool fromGif, const QString& shownAs = {},
+                              std::function<void(bool joined)> settled = {});
     bool loading() const;
     // The album's pictures plus the files still on their way into it: what
     // an import counts against the picture limit before it makes a file.
@@ -89,9 +93,13 @@ private:
         bool fromGif = false;
         bool iconOnly = false;  // a picture already in the album waits for its icon
         bool quiet = false;     // its importer shows the progress
+        QString shownAs;        // the name reports use; empty: the path
+        std::function<void(bool joined)> settled;
     };
 
-    void queue_pictures(const QStringList& paths, Waiting how);
+    void queue_pictures(const QStringList& paths, const Waiting& how);
+    // Forgets the waiting files (all, or only those on their way into the album).
+    void drop_waiting(bool addingOnly);
 
     void on_loaded(std::uint64_t ticket, const QString& path, const QImage& thumbnail, const QString& report);
     void append_loaded(const QString& path, bool fromGif, const QImage& thumbnail);

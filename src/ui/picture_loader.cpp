@@ -17,10 +17,10 @@ PictureLoader::~PictureLoader() {
     if (worker_.joinable()) worker_.join();
 }
 
-void PictureLoader::load(const QString& path, std::uint64_t ticket) {
+void PictureLoader::load(const QString& path, std::uint64_t ticket, const QString& shownAs) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({path, ticket, generation_});
+        queue_.push_back({path, shownAs, ticket, generation_});
     }
     ++outstanding_;
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
@@ -44,7 +44,8 @@ void PictureLoader::work() {
             request = queue_.front();
             queue_.pop_front();
         }
-        Result<Thumbnail> admitted = admit_picture(request.path.toStdString(), Admission::WithThumbnail, siteAddress_);
+        Result<Thumbnail> admitted = admit_picture(request.path.toStdString(), Admission::WithThumbnail, siteAddress_,
+                                                   request.shownAs.toStdString());
         QImage thumbnail;
         QString report;
         if (admitted) {

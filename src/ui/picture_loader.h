@@ -23,8 +23,9 @@ public:
     explicit PictureLoader(std::string siteAddress, QObject* parent = nullptr);
     ~PictureLoader() override;  // drops what is queued and waits for the file at hand
 
-    // Queues a file; `ticket` comes back with its result.
-    void load(const QString& path, std::uint64_t ticket);
+    // Queues a file; `ticket` comes back with its result. The report names
+    // the file by `shownAs` when given, else by its path.
+    void load(const QString& path, std::uint64_t ticket, const QString& shownAs = {});
     // Drops every queued file and every result not delivered yet.
     void cancel();
     bool busy() const { return outstanding_ > 0; }
@@ -37,6 +38,7 @@ signals:
 private:
     struct Request {
         QString path;
+        QString shownAs;
         std::uint64_t ticket;
         std::uint64_t generation;
     };

@@ -1,6 +1,7 @@
 #include "ui/product_import_command.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProgressDialog>
 
 #include "support/result.h"
@@ -13,7 +14,7 @@ namespace corvane::ui {
 ProductImportCommand::ProductImportCommand(QWidget* window, ProductImportHooks hooks)
     : QObject(window), window_(window), hooks_(std::move(hooks)), runner_(new ProductImportRunner(this)) {
     connect(runner_, &ProductImportRunner::statusChanged, this, [this](const QString& text) {
-        hooks_.setStatus(text);
+        set_status(text);
         if (progress_) progress_->setLabelText(text);
     });
     connect(runner_, &ProductImportRunner::pictureReady, this, &ProductImportCommand::picture_ready);
@@ -47,6 +48,7 @@ bool ProductImportCommand::start(const QString& productUrl, int pictureType) {
     parameters.freePlaces = hooks_.freePlaces();
     parameters.productUrl = productUrl.toStdString();
     parameters.pictureType = pictureType;
+    status_.clear();
     if (!runner_->start(std::move(parameters))) {
         show_error(window_, QString::fromUtf8(THREAD_START_FAILED_MESSAGE));
         return false;
@@ -65,9 +67,20 @@ bool ProductImportCommand::start(const QString& productUrl, int pictureType) {
     return true;
 }
 
-void ProductImportCommand::picture_ready(const QString& path, int number, int total, const QString& progressText) {
-    hooks_.setStatus(progressText);
-    if (!hooks_.addPicture(path.toStdString())) runner_->picture_refused();
+void ProductImportCommand::set_status(const QString& text) {
+    status_ = text;
+    hooks_.setStatus(text);
+}
+
+void ProductImportCommand::picture_ready(const QString& path, int number, int total, const QString& progressText,
+                                         const QString& source) {
+    set_status(progressText);
+    // A refused download is of no use to anyone: its file goes at once, and
+    // its place in the album goes back to the pictures after it.
+    hooks_.addPicture(path.toStdString(), source.toStdString(), [runner = QPointer(runner_), path](bool joined) {
+        if (!joined) QFile::remove(path);
+        if (runner) runner->picture_settled(joined);
+    });
     if (progress_) {
         progress_->setMaximum(total);
         progress_->setLabelText(progressText);
@@ -80,6 +93,8 @@ void ProductImportCommand::picture_ready(const QString& path, int number, int to
 void ProductImportCommand::import_finished(const QString& caption, bool errorIcon, const QString& text,
                                            bool downloaded, bool limitReached) {
     end_wait();
+    // The list's status means the import is under way; it ends with the import.
+    if (status_ == QString::fromStdString(import_list_status_text())) set_status(QString());
     if (downloaded) hooks_.listTail();
     if (limitReached) hooks_.showPictureLimit();
     if (!text.isEmpty()) {

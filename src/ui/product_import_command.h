@@ -28,8 +28,10 @@ struct ProductImportHooks {
     std::function<std::string()> tempDir;
     // Pictures the album can still take.
     std::function<int()> freePlaces;
-    // Adds a downloaded picture through the album's one door; false when it did not enter.
-    std::function<bool(const std::string& path)> addPicture;
+    // Adds a downloaded picture through the album's one door, naming it by
+    // `source` in reports; `settled` then hears whether it joined the album.
+    std::function<void(const std::string& path, const std::string& source, std::function<void(bool joined)> settled)>
+        addPicture;
     // Status-bar part 1.
     std::function<void(const QString& text)> setStatus = [](const QString&) {};
     std::function<void(const QString& text)> information = [](const QString&) {};
@@ -61,7 +63,8 @@ signals:
     void finished();
 
 private:
-    void picture_ready(const QString& path, int number, int total, const QString& progressText);
+    void picture_ready(const QString& path, int number, int total, const QString& progressText, const QString& source);
+    void set_status(const QString& text);
     void import_finished(const QString& caption, bool errorIcon, const QString& text, bool downloaded,
                          bool limitReached);
     void end_wait();
@@ -72,6 +75,7 @@ private:
     ProductImportRunner* runner_ = nullptr;
     QPointer<QProgressDialog> progress_;  // deletes itself when closed
     bool waitCursor_ = false;
+    QString status_;  // the last status-bar text of the import
 };
 
 }  // namespace corvane::ui

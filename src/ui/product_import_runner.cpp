@@ -18,8 +18,8 @@ void ProductImportRunner::stop() {
     if (import_) import_->stop();
 }
 
-void ProductImportRunner::picture_refused() {
-    if (import_) import_->give_back_place();
+void ProductImportRunner::picture_settled(bool joined) {
+    if (import_) import_->picture_settled(joined);
 }
 
 // Calls posted to this object are dropped if it is destroyed first; an import
@@ -33,9 +33,10 @@ void ProductImportRunner::import_status(const std::string& text) {
     deliver([this, text = QString::fromStdString(text)] { emit statusChanged(text); });
 }
 
-void ProductImportRunner::import_picture(const std::string& path, int number, int total) {
-    deliver([this, path = QString::fromStdString(path), number, total] {
-        emit pictureReady(path, number, total, QString::fromStdString(import_progress_text(number, total)));
+void ProductImportRunner::import_picture(const std::string& path, const std::string& address, int number,
+                                         int total) {
+    deliver([this, path = QString::fromStdString(path), source = QString::fromStdString(address), number, total] {
+        emit pictureReady(path, number, total, QString::fromStdString(import_progress_text(number, total)), source);
     });
 }
 

@@ -19,15 +19,16 @@ public:
     // Starts an import; false while one runs or when no thread could be started.
     bool start(OnlineImportParameters parameters);
     bool running() const { return static_cast<bool>(import_); }
-    // Ends the running import before its next download.
+    // Ends the running import at once.
     void stop();
-    // A picture handed over by pictureReady did not enter the album.
-    void picture_refused();
+    // Whether a picture handed over by pictureReady joined the album.
+    void picture_settled(bool joined);
 
 signals:
     void statusChanged(const QString& text);
-    // Add the file to the album; "加载宝贝图片: number / total" is in `progressText`.
-    void pictureReady(const QString& path, int number, int total, const QString& progressText);
+    // Add the file, downloaded from `source`, to the album and tell
+    // picture_settled how it went; "加载宝贝图片: number / total" is in `progressText`.
+    void pictureReady(const QString& path, int number, int total, const QString& progressText, const QString& source);
     void information(const QString& text);
     // The import ended: the message to show (empty text: none), whether the
     // list tail is due, and whether it stopped at the album's limit.
@@ -35,7 +36,7 @@ signals:
 
 private:
     void import_status(const std::string& text) override;
-    void import_picture(const std::string& path, int number, int total) override;
+    void import_picture(const std::string& path, const std::string& address, int number, int total) override;
     void import_information(const std::string& text) override;
     void import_finished(const ProductImportOutcome& outcome) override;
 

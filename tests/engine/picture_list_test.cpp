@@ -103,6 +103,36 @@ TEST_F(EngineTest, RefusedPicturesNameTheReasonAndLeaveTheAlbumAlone) {
     EXPECT_TRUE(session->album.pictures.empty());
 }
 
+// A BMP header for a picture past the size limits, without its pixels.
+std::string oversized_bmp(std::uint32_t width, std::uint32_t height) {
+    std::string bmp = "BM";
+    auto put = [&bmp](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(54, 4), put(0, 4), put(54, 4);                    // file size, reserved, pixel offset
+    put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(24, 2);
+    for (int field = 0; field < 6; ++field) put(0, 4);    // no compression, sizes and colours unset
+    return bmp;
+}
+
+// A downloaded file is named by the address it came from, and a picture past
+// the size limits says so instead of blaming the file or the system.
+TEST_F(EngineTest, RefusalsNameTheDownloadAndSayWhenAPictureIsTooLarge) {
+    const std::string text = folder.write("12-00-00-100.jpg", "<html>not found</html>");
+    const std::string address = "http://shop.example/p/1.jpg";
+    Result<Thumbnail> refused = admit_picture(text, Admission::WithThumbnail, "corvane.example", address);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.message(), "无法识别的图片:\r\n" + address);
+
+    const std::string huge = folder.write("huge.bmp", oversized_bmp(20000, 20000));
+    refused = admit_picture(huge, Admission::WithThumbnail, "corvane.example", address);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.kind(), ErrorKind::Limit);
+    EXPECT_TRUE(refused.message().starts_with("图片太大, 无法使用:\r\n" + address + "\r\n")) << refused.message();
+    EXPECT_NE(refused.message().find("20000 x 20000"), std::string::npos) << refused.message();
+    EXPECT_EQ(refused.message().find("官方网站"), std::string::npos) << refused.message();
+}
+
 TEST_F(EngineTest, AdmittedPictureComesWithItsListIcon) {
     Result<AddedPicture> added = add_picture(*session, picture("wide.jpg", "#ff0000", 200, 100), false);
     ASSERT_TRUE(added.ok()) << added.message();

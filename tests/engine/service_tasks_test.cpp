@@ -98,7 +98,29 @@ class ServiceTasks : public ::testing::Test {
 protected:
     void SetUp() override { socket_pool_clear(); }
     void TearDown() override { socket_pool_clear(); }
+
+    // The service lists "/p/1", "/p/2", … which answer with `bodies` in order.
+    void list_pictures(const std::vector<std::string>& bodies) {
+        std::string list;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const std::string path = "/p/" + std::to_string(i + 1);
+            service.set(path, bodies[i]);
+            list += service.url(path) + "\n";
+        }
+        service.set("/baobei", list);
+    }
+    // An import of a product page through `base`, into `temp`, with room for `freePlaces` pictures.
+    OnlineImportParameters import_through(const std::string& base, int freePlaces) const {
+        OnlineImportParameters parameters;
+        parameters.serviceBaseUrl = base;
+        parameters.tempDir = temp.path();
+        parameters.freePlaces = freePlaces;
+        parameters.productUrl = "https://item.shop.com/item.htm?id=1";
+        return parameters;
+    }
+
     testing::Routes service;
+    testing::TempFolder temp;
 };
 
 TEST_F(ServiceTasks, StartupRequestRunsOnItsOwnThreadAndHandsTheReplyOver) {
@@ -142,35 +164,83 @@ TEST_F(ServiceTasks, MusicLibraryTaskFillsTheMusicFolder) {
 
 struct ImportRecorder : OnlineImportObserver {
     void import_status(const std::string& text) override { statuses.push_back(text); }
-    void import_picture(const std::string& path, int number, int total) override { pictures.push_back(path); }
+    void import_picture(const std::string& path, const std::string& address, int number, int total) override {
+        std::lock_guard guard(lock);
+        pictures.push_back(path);
+        handed.notify_all();
+    }
     void import_information(const std::string& text) override { lines.push_back(text); }
     void import_finished(const ProductImportOutcome& outcome) override { finished.put(outcome); }
 
+    // Gives the verdicts on the pictures handed over, in order, as the album would.
+    void settle(OnlineImport& import, const std::vector<bool>& joined) {
+        for (std::size_t i = 0; i < joined.size(); ++i) {
+            std::unique_lock guard(lock);
+            ASSERT_TRUE(handed.wait_for(guard, 10s, [&] { return pictures.size() > i; })) << "picture " << i;
+            guard.unlock();
+            import.picture_settled(joined[i]);
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable handed;
     std::vector<std::string> statuses, pictures, lines;
     Handover<ProductImportOutcome> finished;
 };
 
 TEST_F(ServiceTasks, OnlineImportStopsAtTheAlbumLimit) {
-    testing::TempFolder temp;
-    std::string list;
-    for (int i = 1; i <= 4; ++i) {
-        service.set("/p/" + std::to_string(i), "picture");
-        list += service.url("/p/" + std::to_string(i)) + "\n";
-    }
-    service.set("/baobei", list);
+    list_pictures({"picture", "picture", "picture", "picture"});
     ImportRecorder recorder;
-    OnlineImportParameters parameters;
-    parameters.serviceBaseUrl = service.base();
-    parameters.tempDir = temp.path();
-    parameters.freePlaces = 3;
-    parameters.productUrl = "https://item.shop.com/item.htm?id=1";
-    std::unique_ptr<OnlineImport> import = OnlineImport::start(parameters, recorder);
+    std::unique_ptr<OnlineImport> import = OnlineImport::start(import_through(service.base(), 3), recorder);
     ASSERT_TRUE(import);
+    recorder.settle(*import, {true, true, true});
     std::optional<ProductImportOutcome> outcome = recorder.finished.take();
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->downloads.limitReached);
     EXPECT_EQ(recorder.pictures.size(), 3u);
     EXPECT_EQ(recorder.statuses, std::vector<std::string>{"获取宝贝图片列表..."});
+}
+
+// Pictures the album refuses (an HTML page instead of a picture) give their
+// places back: the real pictures after them are still asked for.
+TEST_F(ServiceTasks, OnlineImportGivesRefusedPlacesToThePicturesAfterThem) {
+    const std::string junk = "<html>no picture</html>";
+    list_pictures({junk, junk, junk, "picture", "picture"});
+    ImportRecorder recorder;
+    std::unique_ptr<OnlineImport> import = OnlineImport::start(import_through(service.base(), 2), recorder);
+    ASSERT_TRUE(import);
+    recorder.settle(*import, {false, false, false, true, true});
+    std::optional<ProductImportOutcome> outcome = recorder.finished.take();
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->downloads.limitReached);
+    EXPECT_EQ(recorder.pictures.size(), 5u);
+    EXPECT_EQ(service.asked().back(), "/p/5");
+}
+
+// A server that answers a byte at a time would hold the import until its
+// deadline: stopping closes the connection, and the import ends without a message.
+TEST_F(ServiceTasks, OnlineImportStopClosesItsConnectionsAtOnce) {
+    testing::ScriptedServer trickle([](const testing::SeenRequest&) {
+        testing::Reply reply{{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n"}, 200ms};
+        reply.pieces.resize(500, "x");
+        return reply;
+    });
+    service.set("/baobei", trickle.url("/p/slow") + "\n");
+    for (const bool listing : {true, false}) {
+        ImportRecorder recorder;
+        const int accepted = trickle.accepts();
+        std::unique_ptr<OnlineImport> import =
+            OnlineImport::start(import_through(listing ? trickle.url("/") : service.base(), 10), recorder);
+        ASSERT_TRUE(import);
+        ASSERT_TRUE(trickle.await_accepts(accepted + 1));
+        import->stop();
+        std::optional<ProductImportOutcome> outcome = recorder.finished.take(5s);
+        ASSERT_TRUE(outcome) << "the import still reads its trickling answer";
+        EXPECT_FALSE(outcome->message);
+        EXPECT_TRUE(recorder.lines.empty());
+        EXPECT_TRUE(recorder.pictures.empty());
+        EXPECT_EQ(outcome->downloads.stopped, !listing);
+    }
 }
 
 TEST_F(ServiceTasks, OnlineImportGivesUpItsObserverWhenDestroyed) {

@@ -177,7 +177,9 @@ TEST(ReadPicture, RefusesDecompressionBombsWithinBoundedMemory) {
                   std::string::npos)
             << picture.message();
         EXPECT_LT(peak_resident_kb() - before, 128 * 1024) << "peak memory grew while refusing " << width;
-        EXPECT_FALSE(image_make_thumbnail(path).ok());
+        auto thumbnail = image_make_thumbnail(path);
+        ASSERT_FALSE(thumbnail.ok());
+        EXPECT_EQ(thumbnail.kind(), ErrorKind::Limit) << thumbnail.message();  // too large, not broken
     }
 }
 

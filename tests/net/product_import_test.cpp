@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 
@@ -130,7 +132,7 @@ struct RecordingSink : ProductImportSink {
     explicit RecordingSink(int free = 1000) : free(free) {}
     void status(const std::string& text) override { statuses.push_back(text); }
     bool album_full() override { return free == 0; }
-    void picture_ready(const std::string& path, int number, int total) override {
+    void picture_ready(const std::string& path, const std::string& address, int number, int total) override {
         --free;
         files.push_back(path);
         progress.push_back(product_progress_text(number, total));
@@ -220,6 +222,23 @@ TEST_F(ProductImport, ServiceWayFailures) {
     EXPECT_FALSE(import_product_images({}, context, " \t\r\n", PICTURES_MAIN, sink).message);
 }
 
+// A megabyte of text from either way keeps the message box readable and on the screen.
+TEST_F(ProductImport, LongAnswersAreShownAsAnExcerpt) {
+    const std::string words = "服务暂停 " + std::string(1 << 20, 'x');
+    routes.set("/svc/baobei", words);
+    routes.set("/data", R"({"msg":")" + words + R"("})");
+    const ProductImportSettings ways[] = {{}, direct(ProductLayout::A, routes.url("/data?id="))};
+    for (const ProductImportSettings& way : ways) {
+        ProductImportOutcome outcome = import_product_images(way, context, "http://x/?id=1", PICTURES_MAIN, sink);
+        ASSERT_TRUE(outcome.message);
+        const std::string& text = outcome.message->text;
+        EXPECT_LE(text.size(), 400u);
+        EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 9);
+        EXPECT_NE(text.find("服务暂停 xxx"), std::string::npos);
+        EXPECT_TRUE(text.ends_with("…"));
+    }
+}
+
 TEST_F(ProductImport, DirectWayNumbersMainAndColourPicturesInOneSequence) {
     std::string data = std::string(LAYOUT_A);
     for (const char* name : {"m1", "m2", "c1", "c2"}) {
@@ -295,8 +314,9 @@ TEST_F(ProductImport, FullAlbumEndsTheImportAndFailedDownloadsAreReported) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 3);
 }
 
-TEST_F(ProductImport, DownloadsNeverWriteThroughAnExistingName) {
-    // Every name of the next few seconds is taken by a link to a file of the user's.
+// Every three-digit name of the next few seconds is taken, here by links to a
+// file of the user's: the download neither writes through one nor runs out of names.
+TEST_F(ProductImport, DownloadNamesNeverRunOutNorWriteThroughAnExistingName) {
     std::string victim = temp.write("victim.txt", "keep");
     std::time_t now = std::time(nullptr);
     for (int second = 0; second < 3; ++second) {
@@ -305,19 +325,31 @@ TEST_F(ProductImport, DownloadsNeverWriteThroughAnExistingName) {
         localtime_r(&at, &local);
         char clock[16];
         std::strftime(clock, sizeof clock, "%H-%M-%S", &local);
-        for (int n = 100; n <= 999; ++n) {
+        for (int n = 100; n <= 1001; ++n) {
             std::filesystem::create_symlink(victim, temp / (std::string(clock) + "-" + std::to_string(n) + ".jpg"));
         }
     }
-    ProductDownloadOutcome outcome = download_product_pictures({picture("m1")}, context, sink);
+    ProductDownloadOutcome outcome = download_product_pictures({picture("m1"), picture("m2")}, context, sink);
     EXPECT_EQ(slurp(victim), "keep");
-    if (outcome.added == 0) {
-        ASSERT_EQ(sink.lines.size(), 1u);
-        EXPECT_EQ(sink.lines[0], "文件写入数据失败:\r\n" + temp.path() + "\r\n可能是磁盘可用空间不足。");
-    } else {
-        EXPECT_FALSE(std::filesystem::is_symlink(sink.files[0]));
-        EXPECT_EQ(slurp(sink.files[0]), "m1");
+    EXPECT_TRUE(sink.lines.empty());
+    ASSERT_EQ(outcome.added, 2);
+    const std::regex name(R"(\d\d-\d\d-\d\d-100[2-9]\.jpg)");
+    for (const std::string& file : sink.files) {
+        EXPECT_FALSE(std::filesystem::is_symlink(file));
+        EXPECT_TRUE(std::regex_match(std::filesystem::path(file).filename().string(), name)) << file;
     }
+    EXPECT_EQ(slurp(sink.files[0]), "m1");
+    EXPECT_EQ(slurp(sink.files[1]), "m2");
+}
+
+// A folder the import cannot write to is named with the system's reason, not blamed on a full disk.
+TEST_F(ProductImport, UnwritableFolderIsReportedWithItsReason) {
+    context.tempDir = temp.path() + "/missing";
+    ProductDownloadOutcome outcome = download_product_pictures({picture("m1")}, context, sink);
+    EXPECT_EQ(outcome.added, 0);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_TRUE(sink.lines[0].starts_with("文件写入数据失败:\r\n" + context.tempDir + "/")) << sink.lines[0];
+    EXPECT_TRUE(sink.lines[0].ends_with(std::strerror(ENOENT))) << sink.lines[0];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,30 @@ TEST(Text, ShortenedForShowing) {
     EXPECT_EQ(shortened("", 0), "");
     const std::string huge(10 << 20, 'x');
     EXPECT_EQ(shortened(huge, 2000).size(), 2000u + std::string("…").size());
+}
+
+// A server's text of any size or shape becomes a few lines of readable length.
+TEST(Text, ExcerptFitsOneMessageBox) {
+    const ExcerptBounds small{10, 3, 4};
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {"abcdefgh", "abcd\nefgh"},                  // a long line is broken at its width
+        {"ab\r\nc\ref", "ab\r\nc\ref"},              // "\r\n" is one break, a lone "\r" a character
+        {"abcdefghijkl", "abcd\nefgh\nij…"},        // ten characters at most
+        {"a\nb\nc\nd", "a\nb\nc…"},                // three lines at most
+        {"a\n\n\n\n\n", "a…"},                     // blank lines count, and trailing space is dropped
+        {"相册相册相册", "相册相册\n相册"},             // characters, not bytes
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(excerpt(c.text, small), c.shown) << c.text;
+    const std::string huge(10 << 20, 'x');
+    const std::string shown = excerpt(huge);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 3);
+    EXPECT_EQ(shown.size(), 300u + 3 + std::string("…").size());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,9 +128,13 @@ protected:
         hooks.sid = [] { return std::string("sid"); };
         hooks.tempDir = [this] { return temp.path(); };
         hooks.freePlaces = [this] { return capacity - static_cast<int>(album.size()); };
-        hooks.addPicture = [this](const std::string& path) {
-            album.push_back(path);
-            return true;
+        // The album refuses what is not a picture, as the picture list does.
+        hooks.addPicture = [this](const std::string& path, const std::string& source,
+                                  std::function<void(bool joined)> settled) {
+            const bool joined = testing::slurp(path) != "junk";
+            if (joined) album.push_back(path);
+            sources.push_back(source);
+            settled(joined);
         };
         hooks.setStatus = [this](const QString& text) { statuses << text; };
         hooks.information = [this](const QString& text) { information << text; };
@@ -155,7 +162,7 @@ protected:
     QWidget window;
     ProductImportSettings settings;
     int capacity = 1000;
-    std::vector<std::string> album;
+    std::vector<std::string> album, sources;
     QStringList statuses, information, boxes;
     int tails = 0, limits = 0;
     std::unique_ptr<ProductImportCommand> command;
@@ -173,6 +180,52 @@ TEST_F(ProductImportCommandTest, AddsEachPictureAndEndsWithTheListTail) {
     EXPECT_EQ(tails, 1);
     EXPECT_EQ(limits, 0);
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// Refused downloads leave no file behind and give their places to the pictures after them.
+TEST_F(ProductImportCommandTest, RefusedDownloadsAreRemovedAndTheirPlacesGoToTheNextPictures) {
+    std::string list;
+    for (int i = 1; i <= 6; ++i) {
+        service.set("/p/" + std::to_string(i), i <= 4 ? "junk" : "picture");
+        list += service.url("/p/" + std::to_string(i)) + "\n";
+    }
+    service.set("/baobei", list);
+    capacity = 2;
+    import("https://item.shop.com/item.htm?id=1");
+    ASSERT_EQ(album.size(), 2u);
+    EXPECT_EQ(sources.back(), service.url("/p/6"));
+    EXPECT_EQ(limits, 0);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::sort(album.begin(), album.end());
+    EXPECT_EQ(files, album);  // the four refused files are gone
+    // The list's status does not outlive the import.
+    EXPECT_EQ(statuses.front(), "获取宝贝图片列表...");
+    EXPECT_NE(statuses.back(), "获取宝贝图片列表...");
+}
+
+// 取消 closes the import's connection: the import ends at once, silently, and another can start.
+TEST_F(ProductImportCommandTest, CancelEndsTheImportAtOnceAndTheNextOneCanStart) {
+    testing::ScriptedServer silent([](const testing::SeenRequest&) {
+        testing::Reply reply;
+        reply.silent = true;
+        return reply;
+    });
+    service.set("/baobei", silent.url("/p/1") + "\n");
+    QSignalSpy finished(command.get(), &ProductImportCommand::finished);
+    ASSERT_TRUE(command->start("https://item.shop.com/item.htm?id=1", 0));
+    ASSERT_TRUE(silent.await_accepts(1));
+    ASSERT_NE(command->progress(), nullptr);
+    command->progress()->cancel();
+    ASSERT_TRUE(finished.wait(5000)) << "the import still waits for its answer";
+    EXPECT_TRUE(information.isEmpty());
+    EXPECT_TRUE(album.empty());
+
+    service.set("/baobei", "\n");
+    import("https://item.shop.com/item.htm?id=1");
+    EXPECT_EQ(boxes, QStringList{"提示|宝贝图片列表为空"});
+    EXPECT_EQ(statuses.back(), "");  // the list's status went with the import
 }
 
 TEST_F(ProductImportCommandTest, FullAlbumAndFailuresEndWithTheirMessages) {
