@@ -51,6 +51,8 @@ Result<GifFrameNames::CreatedFile> GifFrameNames::create(const std::string& fold
 std::variant<std::unique_ptr<GifImport>, GifImport::Refused> GifImport::open(const std::string& path) {
     if (!is_gif_file_name(path)) return Refused{Refusal::WrongName, ""};
     Result<std::unique_ptr<GifFrameReader>> reader = GifFrameReader::open(path);
+    if (!reader && reader.kind() == ErrorKind::Limit)
+        return Refused{Refusal::TooLarge, GIF_TOO_LARGE_MESSAGE + std::string("\n") + reader.message()};
     if (!reader) return Refused{Refusal::Unreadable, reader.message()};
     return std::unique_ptr<GifImport>(new GifImport(std::move(*reader)));
 }
@@ -63,13 +65,13 @@ int GifImport::frame_count() const { return reader_->frame_count(); }
 
 Result<std::optional<std::string>> GifImport::write_next_frame(const std::string& folder, GifFrameNames& names) {
     const Error failed{.message = GIF_FRAME_FAILED_MESSAGE};
-    GifFrame frame;
-    Result<bool> more = reader_->next(frame);
-    if (!more) return failed;
-    if (!*more) return std::optional<std::string>();
+    Result<const GifFrame*> frame = reader_->next();
+    if (!frame) return failed;
+    if (*frame == nullptr) return std::optional<std::string>();
 
-    const bool transparent = frame.has_transparency();
-    Result<std::vector<std::uint8_t>> encoded = encode_gif_frame(frame, transparent ? "PNG" : "JPEG");
+    const bool transparent = (*frame)->has_transparency();
+    Result<std::vector<std::uint8_t>> encoded =
+        encode_gif_frame(**frame, transparent ? GifFrameFormat::Png : GifFrameFormat::Jpeg);
     if (!encoded) return failed;
     Result<GifFrameNames::CreatedFile> created = names.create(folder, transparent ? "png" : "jpg", std::time(nullptr));
     if (!created) return failed;

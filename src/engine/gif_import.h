@@ -22,6 +22,7 @@ inline constexpr const char* GIF_DIALOG_TITLE = "选择一个gif动画";
 inline constexpr const char* GIF_DIALOG_FILTER = "GIF图片 (*.GIF)";
 inline constexpr const char* GIF_WRONG_FILE_MESSAGE = "选择的文件格式不对，请选择一个gif动画文件。";
 inline constexpr const char* GIF_FRAME_FAILED_MESSAGE = "解析gif动画帧的时候发生错误！";
+inline constexpr const char* GIF_TOO_LARGE_MESSAGE = "gif动画的画面太大，无法导入:";
 inline constexpr int GIF_FIRST_FRAME_NUMBER = 1001;
 
 // Whether the import accepts the file by its name (".gif", any letter case).
@@ -51,10 +52,10 @@ private:
 class GifImport {
 public:
     // The refusals, by what the window shows.
-    enum class Refusal { WrongName, Unreadable };
+    enum class Refusal { WrongName, Unreadable, TooLarge };
     struct Refused {
         Refusal why;
-        std::string detail;  // the decoder's reason, for the log
+        std::string detail;  // the decoder's reason; for TooLarge the whole message to show
     };
 
     // Opens the animation and counts its frames.

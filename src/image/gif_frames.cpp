@@ -1,11 +1,14 @@
 #include "image/gif_frames.h"
 
 #include <gif_lib.h>
+#include <turbojpeg.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
-#include "image/wand.h"
+#include "support/unique_handle.h"
 
 namespace corvane {
 
@@ -89,13 +92,99 @@ std::vector<int> row_order(int height, bool interlaced) {
     return rows;
 }
 
+void end_deflate(z_stream* stream) { deflateEnd(stream); }
+using DeflateStream = UniqueHandle<z_stream*, &end_deflate, nullptr>;
+using JpegCompressor = UniqueHandle<tjhandle, &tjDestroy, nullptr>;
+using JpegBuffer = UniqueHandle<unsigned char*, &tjFree, nullptr>;
+
+constexpr int JPEG_QUALITY = 95;
+constexpr int PNG_COMPRESSION = 1;              // fast: frames are large and mostly flat
+constexpr std::size_t PNG_DATA_CHUNK = 1 << 16;  // bytes of compressed data per IDAT chunk
+
+void append_big_endian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void append_png_chunk(std::vector<std::uint8_t>& png, const char (&type)[5], const std::uint8_t* data,
+                      std::size_t size) {
+    append_big_endian(png, static_cast<std::uint32_t>(size));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data, data + size);
+    append_big_endian(png, static_cast<std::uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
+}
+
+// An 8-bit RGBA PNG, compressed a row at a time: beside the frame it needs
+// only the compressed result.
+Result<std::vector<std::uint8_t>> encode_png(const GifFrame& frame) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    append_big_endian(header, static_cast<std::uint32_t>(frame.width));
+    append_big_endian(header, static_cast<std::uint32_t>(frame.height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    append_png_chunk(png, "IHDR", header.data(), header.size());
+
+    z_stream stream{};
+    if (deflateInit(&stream, PNG_COMPRESSION) != Z_OK) return Error{.message = "cannot compress a PNG"};
+    DeflateStream owner(&stream);
+    std::vector<std::uint8_t> compressed(PNG_DATA_CHUNK);
+    const std::size_t row_bytes = static_cast<std::size_t>(frame.width) * 4;
+    std::uint8_t no_filter = 0;
+    auto pump = [&](const std::uint8_t* data, std::size_t size, int flush) {
+        stream.next_in = const_cast<std::uint8_t*>(data);
+        stream.avail_in = static_cast<uInt>(size);
+        do {
+            stream.next_out = compressed.data();
+            stream.avail_out = static_cast<uInt>(compressed.size());
+            if (deflate(&stream, flush) == Z_STREAM_ERROR) return false;
+            const std::size_t made = compressed.size() - stream.avail_out;
+            if (made > 0) append_png_chunk(png, "IDAT", compressed.data(), made);
+        } while (stream.avail_out == 0);
+        return true;
+    };
+    for (int y = 0; y < frame.height; ++y) {
+        if (!pump(&no_filter, 1, Z_NO_FLUSH) || !pump(&frame.rgba[y * row_bytes], row_bytes, Z_NO_FLUSH))
+            return Error{.message = "cannot compress a PNG"};
+    }
+    if (!pump(nullptr, 0, Z_FINISH)) return Error{.message = "cannot compress a PNG"};
+    append_png_chunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
+// A JPEG of the frame; transparent parts show the white a viewer puts under them.
+Result<std::vector<std::uint8_t>> encode_jpeg(const GifFrame& frame) {
+    std::vector<std::uint8_t> flattened;
+    const std::uint8_t* pixels = frame.rgba.data();
+    int pixel_format = TJPF_RGBX;
+    if (frame.has_transparency()) {
+        flattened.resize(static_cast<std::size_t>(frame.width) * frame.height * 3);
+        for (std::size_t i = 0, o = 0; i < frame.rgba.size(); i += 4, o += 3) {
+            const unsigned alpha = frame.rgba[i + 3];
+            for (int c = 0; c < 3; ++c)
+                flattened[o + c] = static_cast<std::uint8_t>((frame.rgba[i + c] * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+        pixels = flattened.data();
+        pixel_format = TJPF_RGB;
+    }
+    JpegCompressor compressor(tjInitCompress());
+    if (!compressor) return Error{.message = "cannot compress a JPEG"};
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int failed = tjCompress2(compressor.get(), pixels, frame.width, 0, frame.height, pixel_format, &jpeg, &size,
+                                   TJSAMP_420, JPEG_QUALITY, 0);
+    JpegBuffer owned(jpeg);
+    if (failed != 0) return Error{.message = std::string("cannot compress a JPEG: ") + tjGetErrorStr2(compressor.get())};
+    return std::vector<std::uint8_t>(jpeg, jpeg + size);
+}
+
 }  // namespace
 
 struct GifFrameReader::Decoder {
     GifHandle gif;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> canvas;  // RGBA of the animation so far
+    GifFrame frame;                    // the animation so far
+    std::vector<std::uint8_t>& canvas = frame.rgba;
     std::vector<std::uint8_t> saved;   // the canvas to go back to after a "restore previous" frame
     GraphicsControlBlock control{};    // of the frame about to be read
     int disposal = DISPOSAL_UNSPECIFIED;  // of the frame shown last
@@ -183,15 +272,19 @@ Result<std::unique_ptr<GifFrameReader>> GifFrameReader::open(const std::string& 
         if (!counting) return counting.error();
         frames = count_frames(counting->get());
     }
-    if (frames == 0) return Error{.message = "the GIF file holds no readable frame"};
+    if (frames == 0) return Error{ErrorKind::Format, "the GIF file holds no readable frame"};
 
     Result<GifHandle> gif = open_gif(path);
     if (!gif) return gif.error();
     const int width = gif->get()->SWidth;
     const int height = gif->get()->SHeight;
-    if (width <= 0 || height <= 0 || width > GIF_MAX_SIDE || height > GIF_MAX_SIDE ||
-        static_cast<std::int64_t>(width) * height > GIF_MAX_AREA)
-        return Error{.message = "the GIF animation's size is not supported"};
+    if (width <= 0 || height <= 0) return Error{ErrorKind::Format, "the GIF animation has no size"};
+    if (width > GIF_MAX_SIDE || height > GIF_MAX_SIDE || static_cast<std::int64_t>(width) * height > GIF_MAX_AREA) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%d x %d pixels, more than the %d x %d and %lld pixels allowed", width, height,
+                      GIF_MAX_SIDE, GIF_MAX_SIDE, static_cast<long long>(GIF_MAX_AREA));
+        return Error{ErrorKind::Limit, text};
+    }
 
     std::unique_ptr<GifFrameReader> reader(new GifFrameReader());
     reader->frameCount_ = frames;
@@ -202,6 +295,8 @@ Result<std::unique_ptr<GifFrameReader>> GifFrameReader::open(const std::string& 
     decoder.gif = std::move(*gif);
     decoder.width = width;
     decoder.height = height;
+    decoder.frame.width = width;
+    decoder.frame.height = height;
     decoder.canvas.assign(static_cast<std::size_t>(width) * height * 4, 0);
     decoder.framesLeft = frames;
     decoder.reset_control();
@@ -210,7 +305,7 @@ Result<std::unique_ptr<GifFrameReader>> GifFrameReader::open(const std::string& 
 
 GifFrameReader::~GifFrameReader() = default;
 
-Result<bool> GifFrameReader::next(GifFrame& frame) {
+Result<const GifFrame*> GifFrameReader::next() {
     Decoder& decoder = *decoder_;
     while (decoder.framesLeft > 0) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -226,29 +321,16 @@ Result<bool> GifFrameReader::next(GifFrame& frame) {
             return gif_error("a GIF frame is broken", decoder.gif.get()->Error);
         if (Status drawn = decoder.draw_image(); !drawn) return drawn.error();
         --decoder.framesLeft;
-        frame.width = width_;
-        frame.height = height_;
-        frame.rgba = decoder.canvas;
-        return true;
+        return &decoder.frame;
     }
-    return false;
+    return nullptr;
 }
 
-Result<std::vector<std::uint8_t>> encode_gif_frame(const GifFrame& frame, const std::string& format) {
-    MagickWandPtr wand = wand_new();
-    if (MagickConstituteImage(wand.get(), static_cast<size_t>(frame.width), static_cast<size_t>(frame.height),
-                              "RGBA", CharPixel, frame.rgba.data()) == MagickFalse)
-        return Error{.message = wand_error_text(wand.get())};
-    if (format == "JPEG") {
-        // The transparent parts become the white a viewer would show under them.
-        PixelWandPtr white = pixel_wand_of("#ffffff");
-        MagickSetImageBackgroundColor(wand.get(), white.get());
-        MagickWandPtr flat(MagickMergeImageLayers(wand.get(), FlattenLayer));
-        if (!flat) return Error{.message = wand_error_text(wand.get())};
-        wand = std::move(flat);
-        MagickSetImageCompressionQuality(wand.get(), 95);
-    }
-    return wand_write_blob(wand.get(), format);
+Result<std::vector<std::uint8_t>> encode_gif_frame(const GifFrame& frame, GifFrameFormat format) {
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.rgba.size() != static_cast<std::size_t>(frame.width) * frame.height * 4)
+        return Error{.message = "a GIF frame without pixels"};
+    return format == GifFrameFormat::Png ? encode_png(frame) : encode_jpeg(frame);
 }
 
 }  // namespace corvane

@@ -2,9 +2,12 @@
 
 #include <ctime>
 #include <fstream>
+#include <string>
+#include <variant>
 
 #include "../support/temp_folder.h"
 #include "engine/gif_import.h"
+#include "image/gif_frames.h"
 
 namespace corvane {
 namespace {
@@ -59,6 +62,64 @@ TEST(GifImport, AcceptsGifNamesOfAnyCase) {
     for (auto [name, accepted] : {std::pair{"a.gif", true}, {"A.GIF", true}, {"a.Gif", true}, {"agif", false},
                                   {"a.gif.png", false}})
         EXPECT_EQ(is_gif_file_name(name), accepted) << name;
+}
+
+// A small GIF whose logical screen is `width` x `height` and whose `frames`
+// frames are each one black pixel in the corner: a few bytes that unfold into
+// whole pictures of the screen's size.
+std::string one_pixel_frames(int width, int height, int frames) {
+    std::string gif = "GIF89a";
+    auto put16 = [&gif](int value) {
+        gif += static_cast<char>(value & 0xFF);
+        gif += static_cast<char>((value >> 8) & 0xFF);
+    };
+    put16(width), put16(height);
+    gif += std::string("\x80\x00\x00", 3);               // a global table of two colours
+    gif += std::string("\x00\x00\x00\xff\xff\xff", 6);  // black, white
+    for (int i = 0; i < frames; ++i) {
+        gif += ',';
+        put16(0), put16(0), put16(1), put16(1);
+        gif += std::string("\x00\x02\x02\x44\x01\x00", 6);  // no local table; clear, 0, end in 3-bit codes
+    }
+    gif += ';';
+    return gif;
+}
+
+long peak_resident_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// A large screen is either refused at once, saying why, or imported frame by
+// frame within a bounded memory, whatever the frames hold.
+TEST(GifImport, LargeScreensAreRefusedWithTheirSizeOrImportedWithinBoundedMemory) {
+    TempFolder folder;
+    auto too_large = GifImport::open(folder.write("huge.gif", one_pixel_frames(8192, 8192, 2)));
+    auto* refused = std::get_if<GifImport::Refused>(&too_large);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->why, GifImport::Refusal::TooLarge);
+    EXPECT_NE(refused->detail.find("8192 x 8192"), std::string::npos) << refused->detail;
+
+    auto opened = GifImport::open(folder.write("large.gif", one_pixel_frames(5000, 5000, 2)));
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<GifImport>>(opened));
+    GifImport& gif = *std::get<std::unique_ptr<GifImport>>(opened);
+    EXPECT_EQ(gif.frame_count(), 2);
+    GifFrameNames names;
+    const long before = peak_resident_kb();
+    int written = 0;
+    for (;;) {
+        Result<std::optional<std::string>> frame = gif.write_next_frame(folder.path(), names);
+        ASSERT_TRUE(frame) << frame.message();
+        if (!*frame) break;
+        EXPECT_TRUE(frame->value().ends_with(".png"));
+        ++written;
+    }
+    EXPECT_EQ(written, 2);
+    const long grown_mb = (peak_resident_kb() - before) / 1024;
+    EXPECT_LE(grown_mb, 5000LL * 5000 * GIF_BYTES_PER_PIXEL / (1 << 20)) << "MB while composing 5000 x 5000 frames";
 }
 
 }  // namespace

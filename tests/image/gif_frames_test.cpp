@@ -8,6 +8,7 @@
 
 #include "fixtures.h"
 #include "image/gif_frames.h"
+#include "image/image.h"
 
 namespace corvane {
 namespace {
@@ -42,7 +43,7 @@ TEST(GifFrames, EveryFrameIsComposedOverTheOnesBefore) {
     EXPECT_EQ(reader.width(), 40);
     EXPECT_EQ(reader.height(), 30);
 
-    GifFrame frame;
+    const GifFrame* frame = nullptr;
     struct Probe {
         int x, y;
         std::array<int, 4> colour;
@@ -55,16 +56,17 @@ TEST(GifFrames, EveryFrameIsComposedOverTheOnesBefore) {
     };
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE("frame " + std::to_string(k + 1));
-        Result<bool> more = reader.next(frame);
+        Result<const GifFrame*> more = reader.next();
         ASSERT_TRUE(more) << more.message();
         ASSERT_TRUE(*more);
-        ASSERT_EQ(frame.rgba.size(), 40u * 30u * 4u);
-        for (const Probe& p : expected[k]) EXPECT_EQ(pixel(frame, p.x, p.y), p.colour) << p.x << "," << p.y;
+        frame = *more;
+        ASSERT_EQ(frame->rgba.size(), 40u * 30u * 4u);
+        for (const Probe& p : expected[k]) EXPECT_EQ(pixel(*frame, p.x, p.y), p.colour) << p.x << "," << p.y;
     }
-    EXPECT_TRUE(frame.has_transparency()) << "the cleared square is transparent";
-    Result<bool> end = reader.next(frame);
+    EXPECT_TRUE(frame->has_transparency()) << "the cleared square is transparent";
+    Result<const GifFrame*> end = reader.next();
     ASSERT_TRUE(end);
-    EXPECT_FALSE(*end);
+    EXPECT_EQ(*end, nullptr);
 }
 
 TEST(GifFrames, TransparencyDecidesTheFormatAndBothEncode) {
@@ -74,13 +76,28 @@ TEST(GifFrames, TransparencyDecidesTheFormatAndBothEncode) {
         SCOPED_TRACE(path);
         auto reader = GifFrameReader::open(path);
         ASSERT_TRUE(reader) << reader.message();
-        GifFrame frame;
-        ASSERT_TRUE((*reader)->next(frame));
-        EXPECT_EQ(frame.has_transparency(), transparent);
-        auto bytes = encode_gif_frame(frame, transparent ? "PNG" : "JPEG");
-        ASSERT_TRUE(bytes) << bytes.message();
-        ASSERT_GT(bytes->size(), 4u);
-        EXPECT_EQ((*bytes)[1], transparent ? 'P' : 0xd8);
+        Result<const GifFrame*> frame = (*reader)->next();
+        ASSERT_TRUE(frame && *frame);
+        EXPECT_EQ((*frame)->has_transparency(), transparent);
+        // Both formats, read back by the image library: the same pixels, white under the holes of a JPEG.
+        for (GifFrameFormat format : {GifFrameFormat::Png, GifFrameFormat::Jpeg}) {
+            auto bytes = encode_gif_frame(**frame, format);
+            ASSERT_TRUE(bytes) << bytes.message();
+            const std::string written = test::write_temp(format == GifFrameFormat::Png ? "frame.png" : "frame.jpg", *bytes);
+            auto picture = image_read_picture(written, "#00ff00");
+            ASSERT_TRUE(picture) << picture.message();
+            EXPECT_EQ(MagickGetImageWidth(picture->get()), 8u);
+            const bool png = format == GifFrameFormat::Png;
+            const std::array<int, 4> probe = test::pixel_at(picture->get(), 6, 6);  // away from the red point
+            if (!transparent) {
+                EXPECT_NEAR(probe[0], 255, 8);
+                EXPECT_NEAR(probe[2], 0, 8);
+            } else {
+                // The PNG keeps the hole (the reader fills it with its colour), the JPEG shows white there.
+                EXPECT_NEAR(probe[1], 255, 8);
+                EXPECT_NEAR(probe[0], png ? 0 : 255, 8);
+            }
+        }
     }
 }
 
@@ -101,10 +118,9 @@ TEST(GifFrames, BrokenFilesFailOrStopAtTheBreak) {
     auto reader = GifFrameReader::open(test::write_temp("cut.gif", {reinterpret_cast<const std::uint8_t*>(cut.data()), cut.size()}));
     ASSERT_TRUE(reader) << reader.message();
     EXPECT_EQ((*reader)->frame_count(), 2);
-    GifFrame frame;
     int frames = 0;
     while (true) {
-        auto more = (*reader)->next(frame);
+        auto more = (*reader)->next();
         ASSERT_TRUE(more) << more.message();
         if (!*more) break;
         ++frames;

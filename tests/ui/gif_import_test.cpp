@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QWidget>
 
 #include <cstdlib>
@@ -39,9 +41,16 @@ protected:
         return QString::fromStdString(path);
     }
 
+    // Runs one import to its end; the frames are written on the import's thread.
     void import(const QString& file) {
         command.askGifFile = [file] { return file; };
+        QSignalSpy finished(&command, &GifImportCommand::finished);
         command.run();
+        if (command.running()) {
+            EXPECT_NE(command.progressWindow(), nullptr);
+            ASSERT_TRUE(finished.wait(60000));
+        }
+        EXPECT_EQ(command.progressWindow(), nullptr);
     }
 
     QStringList temp_files() const { return QDir(QString::fromStdString(temp.path())).entryList(QDir::Files, QDir::Name); }
@@ -91,6 +100,48 @@ TEST_F(GifImportTest, TransparentFramesArePngFiles) {
     import(make_gif("clear.gif", 2, "xc:none"));
     ASSERT_EQ(added.size(), 2u);
     EXPECT_TRUE(added[0].ends_with(".png"));
+}
+
+// A few hundred bytes that unfold into frames of 4000 x 4000: 取消 ends the
+// import after the frame at hand, and every frame file written is in the album.
+TEST_F(GifImportTest, CancelEndsALargeImportAndLeavesNoFrameOutside) {
+    std::string gif = "GIF89a";
+    auto put16 = [&gif](int value) {
+        gif += static_cast<char>(value & 0xFF);
+        gif += static_cast<char>((value >> 8) & 0xFF);
+    };
+    put16(4000), put16(4000);
+    gif += std::string("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);  // two colours
+    for (int i = 0; i < 50; ++i) {
+        gif += ',';
+        put16(i), put16(0), put16(1), put16(1);
+        gif += std::string("\x00\x02\x02\x44\x01\x00", 6);  // one black pixel
+    }
+    gif += ';';
+    command.addPicture = [this](const std::string& path) {
+        added.push_back(path);
+        command.progressWindow()->cancel();
+        return true;
+    };
+    import(QString::fromStdString(source.write("large.gif", gif)));
+    EXPECT_GE(added.size(), 1u);
+    EXPECT_LE(added.size(), 3u);
+    EXPECT_EQ(temp_files().size(), static_cast<qsizetype>(added.size()));
+    EXPECT_EQ(tails, 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(GifImportTest, RefusesTooLargeScreensSayingWhy) {
+    std::string gif = "GIF89a";
+    gif += std::string("\x00\x20\x00\x20\x80\x00\x00\x00\x00\x00\xff\xff\xff", 13);  // 8192 x 8192
+    gif += std::string(",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 16);
+    import(QString::fromStdString(source.write("screen.gif", gif)));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("错误"));
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("gif动画的画面太大，无法导入:"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("8192 x 8192")));
+    EXPECT_TRUE(added.empty());
+    EXPECT_TRUE(temp_files().isEmpty());
 }
 
 TEST_F(GifImportTest, RefusesOtherFiles) {
