@@ -1,5 +1,8 @@
 #include "bench_pictures.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <utility>
 
 namespace corvane::bench {
@@ -67,6 +70,14 @@ Frame run_transition(int code, int W, int H, const Frame& canvas, Frame prev, Fr
     request.canvas = &canvas;
     request.output = &output;
     return animation_run(request, std::move(prev), nullptr).take_frame();
+}
+
+double peak_rss_mib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
 }
 
 }  // namespace corvane::bench

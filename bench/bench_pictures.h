@@ -8,6 +8,9 @@
 
 namespace corvane::bench {
 
+// Peak resident memory of this process, in MiB.
+double peak_rss_mib();
+
 // The old picture: a rose-tinted gradient with a picture in it; the new one: a
 // wizard on a pale gradient. Both W x H, distinct in every region.
 Frame old_picture(int W, int H);

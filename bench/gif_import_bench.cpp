@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <variant>
 
+#include "bench_pictures.h"
 #include "engine/gif_import.h"
 #include "image/gif_frames.h"
 
@@ -21,14 +22,6 @@ namespace corvane::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double peak_rss_mib() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
 
 // `frames` frames of one black pixel each, on a `side` x `side` screen.
 std::string one_pixel_frames(int side, int frames) {

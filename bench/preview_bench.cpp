@@ -30,15 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Peak resident memory of this process, in MiB.
-double peak_rss_mib() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
-
 // Shows frames the way the window does, less the painting: each JPEG is
 // decoded to pixels, and the player's waits are counted.
 class CountingScreen : public PreviewDisplay {
