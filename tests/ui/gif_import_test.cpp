@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWidget>
@@ -120,7 +121,7 @@ TEST_F(GifImportTest, CancelEndsALargeImportAndLeavesNoFrameOutside) {
     gif += ';';
     command.addPicture = [this](const std::string& path) {
         added.push_back(path);
-        command.progressWindow()->cancel();
+        command.progressWindow()->findChild<QPushButton*>()->click();  // 取消
         return true;
     };
     import(QString::fromStdString(source.write("large.gif", gif)));

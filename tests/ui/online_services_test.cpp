@@ -217,7 +217,10 @@ TEST_F(ProductImportCommandTest, CancelEndsTheImportAtOnceAndTheNextOneCanStart)
     ASSERT_TRUE(command->start("https://item.shop.com/item.htm?id=1", 0));
     ASSERT_TRUE(silent.await_accepts(1));
     ASSERT_NE(command->progress(), nullptr);
-    command->progress()->cancel();
+    QPushButton* cancel = command->progress()->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "取消");
+    cancel->click();
     ASSERT_TRUE(finished.wait(5000)) << "the import still waits for its answer";
     EXPECT_TRUE(information.isEmpty());
     EXPECT_TRUE(album.empty());
