@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <set>
 
 namespace corvane {
 namespace {
@@ -318,6 +319,7 @@ TEST_F(ProductImport, FullAlbumEndsTheImportAndFailedDownloadsAreReported) {
 // file of the user's: the download neither writes through one nor runs out of names.
 TEST_F(ProductImport, DownloadNamesNeverRunOutNorWriteThroughAnExistingName) {
     std::string victim = temp.write("victim.txt", "keep");
+    std::set<std::string> taken_seconds;
     std::time_t now = std::time(nullptr);
     for (int second = 0; second < 3; ++second) {
         std::time_t at = now + second;
@@ -325,6 +327,7 @@ TEST_F(ProductImport, DownloadNamesNeverRunOutNorWriteThroughAnExistingName) {
         localtime_r(&at, &local);
         char clock[16];
         std::strftime(clock, sizeof clock, "%H-%M-%S", &local);
+        taken_seconds.insert(clock);
         for (int n = 100; n <= 1001; ++n) {
             std::filesystem::create_symlink(victim, temp / (std::string(clock) + "-" + std::to_string(n) + ".jpg"));
         }
@@ -333,10 +336,14 @@ TEST_F(ProductImport, DownloadNamesNeverRunOutNorWriteThroughAnExistingName) {
     EXPECT_EQ(slurp(victim), "keep");
     EXPECT_TRUE(sink.lines.empty());
     ASSERT_EQ(outcome.added, 2);
-    const std::regex name(R"(\d\d-\d\d-\d\d-100[2-9]\.jpg)");
+    // In a second whose names were all taken the counter went past them.
+    const std::regex name(R"((\d\d-\d\d-\d\d)-(\d+)\.jpg)");
     for (const std::string& file : sink.files) {
         EXPECT_FALSE(std::filesystem::is_symlink(file));
-        EXPECT_TRUE(std::regex_match(std::filesystem::path(file).filename().string(), name)) << file;
+        std::smatch parts;
+        const std::string base = std::filesystem::path(file).filename().string();
+        ASSERT_TRUE(std::regex_match(base, parts, name)) << file;
+        if (taken_seconds.contains(parts[1].str())) EXPECT_GE(std::stoi(parts[2].str()), 1002) << file;
     }
     EXPECT_EQ(slurp(sink.files[0]), "m1");
     EXPECT_EQ(slurp(sink.files[1]), "m2");
