@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake make pkg-config git
   ccache
   libmagickwand-6.q16-dev imagemagick zlib1g-dev
-  libcairo2-dev libpixman-1-dev libturbojpeg0-dev
+  libcairo2-dev libpixman-1-dev libturbojpeg0-dev libpng-dev
   libcjson-dev
   libgif-dev
   ffmpeg

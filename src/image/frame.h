@@ -107,6 +107,14 @@ private:
     std::unique_ptr<std::uint8_t[], FreeAligned> pixels_;
 };
 
+// A picture decoded into a frame, perhaps at a reduced scale, and its size in
+// the file.
+struct DecodedPicture {
+    Frame frame;
+    int width = 0;
+    int height = 0;
+};
+
 enum class BlendMode {
     Over,    // the source laid over what is there, by its alpha
     Source,  // the source replaces what is there

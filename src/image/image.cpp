@@ -11,6 +11,7 @@
 #include "image/frame_scale.h"
 #include "image/jpeg_decode.h"
 #include "image/picture_bytes.h"
+#include "image/png_decode.h"
 #include "image/sniff.h"
 #include "support/files.h"
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr const char* NOT_A_PICTURE = "注意: 这不是一个有效的图片";
 constexpr unsigned OWNER_ONLY_MODE = 0600;  // permissions of the picture files the program writes
+// What the image library's pixel cache takes for a pixel: four 16-bit
+// channels, and the colour index of a CMYK or palette image.
+constexpr std::uint64_t PIXEL_CACHE_BYTES = 10;
 
 // The read-failure text, naming this layer's source and its read step.
 Error read_error(const std::string& description) {
@@ -66,18 +70,51 @@ Status check_pixel_limits(std::uint64_t width, std::uint64_t height) {
     return Error{ErrorKind::Limit, text};
 }
 
-// The sizes the coder finds without decoding pixels, all within the limits.
-// A file the coder cannot even ping is left for the decoder to refuse.
-Status check_pinged_size(std::span<const std::uint8_t> bytes, const std::string& format) {
+// The pixels of all images of a file, as far as the coder or the header tells
+// them before decoding.
+struct PixelCount {
+    std::uint64_t width = 0;  // of the first image
+    std::uint64_t height = 0;
+    std::uint64_t images = 0;
+    std::uint64_t pixels = 0;  // of all images
+    void add(std::uint64_t image_width, std::uint64_t image_height) {
+        if (images++ == 0) width = image_width, height = image_height;
+        pixels += image_width * image_height;
+    }
+};
+
+// The sizes the coder finds without decoding pixels, all within the limits,
+// added to `count`. A file the coder cannot even ping is left for the decoder
+// to refuse.
+Status check_pinged_size(std::span<const std::uint8_t> bytes, const std::string& format, PixelCount& count) {
     MagickWandPtr ping = wand_new();
     MagickSetFilename(ping.get(), (format + ":").c_str());
     if (MagickPingImageBlob(ping.get(), bytes.data(), bytes.size()) == MagickFalse) return Status::success();
     MagickResetIterator(ping.get());
     while (MagickNextImage(ping.get()) != MagickFalse) {
-        Status status = check_pixel_limits(MagickGetImageWidth(ping.get()), MagickGetImageHeight(ping.get()));
+        const std::uint64_t width = MagickGetImageWidth(ping.get()), height = MagickGetImageHeight(ping.get());
+        Status status = check_pixel_limits(width, height);
         if (!status) return status;
+        count.add(width, height);
     }
     return Status::success();
+}
+
+// The image library keeps a decoded picture whole, in memory or on disk, each
+// within its limit: a picture that fits neither is refused before decoding.
+Status check_pixel_cache(const PixelCount& count) {
+    const std::uint64_t room =
+        std::max(GetMagickResourceLimit(MemoryResource), GetMagickResourceLimit(DiskResource));
+    if (count.pixels <= room / PIXEL_CACHE_BYTES) return Status::success();
+    constexpr std::uint64_t MIB = 1 << 20;
+    char text[240];
+    std::snprintf(text, sizeof text, "picture of %llu x %llu pixels%s needs %llu MiB, more than the %llu MiB the image "
+                  "library may hold",
+                  static_cast<unsigned long long>(count.width), static_cast<unsigned long long>(count.height),
+                  count.images > 1 ? " (with its other images)" : "",
+                  static_cast<unsigned long long>(count.pixels * PIXEL_CACHE_BYTES / MIB),
+                  static_cast<unsigned long long>(room / MIB));
+    return Error{ErrorKind::Limit, text};
 }
 
 // A picture file read into memory and recognised, its size within the limits.
@@ -85,6 +122,7 @@ struct CheckedFile {
     std::vector<std::uint8_t> bytes;
     std::string format;
     std::optional<ImageHeader> header;  // when the header reader knows the format
+    PixelCount count;                   // what a whole decode would hold
 };
 
 // Reads the file and checks what can be checked before any pixel is decoded.
@@ -97,7 +135,7 @@ Result<CheckedFile> read_checked_file(const std::string& path) {
     // A JPEG cut short decodes with its lost part grey, and no coder says so.
     if (format == "JPEG" && !jpeg_reaches_its_end(PictureBytes(*bytes)))
         return Error{ErrorKind::Format, "premature end of JPEG file '" + path + "'"};
-    CheckedFile file{std::move(bytes).value(), std::move(format), std::nullopt};
+    CheckedFile file{std::move(bytes).value(), std::move(format), std::nullopt, {}};
     // The header catches what even a ping refuses without saying why.
     auto header = image_parse_header(PictureBytes(file.bytes));
     if (header) {
@@ -106,14 +144,19 @@ Result<CheckedFile> read_checked_file(const std::string& path) {
         if (!status) return status.error();
         file.header = *header;
     }
-    if (Status status = check_pinged_size(file.bytes, file.format); !status) return status.error();
+    if (Status status = check_pinged_size(file.bytes, file.format, file.count); !status) return status.error();
+    if (file.count.images == 0 && file.header)
+        file.count.add(static_cast<std::uint64_t>(file.header->width), static_cast<std::uint64_t>(file.header->height));
     return file;
 }
 
 // Decodes a checked file with its format's coder only. With `jpeg_size`, a
-// JPEG may be decoded at a reduced scale covering that size.
+// JPEG may be decoded at a reduced scale covering that size. Refuses a
+// picture that the library could not hold whole.
 Result<DecodedFile> decode_checked(const CheckedFile& file, const std::string& jpeg_size = "") {
     const bool reduced = file.format == "JPEG" && !jpeg_size.empty();
+    if (!reduced)
+        if (Status status = check_pixel_cache(file.count); !status) return status.error();
     auto wand = wand_read_blob(file.bytes, file.format, reduced ? jpeg_size : "");
     if (!wand) return wand.error();
     DecodedFile decoded{std::move(wand).value(), file.format, file.bytes.size()};
@@ -131,6 +174,25 @@ Result<DecodedFile> decode_file(const std::string& path, const std::string& jpeg
     auto file = read_checked_file(path);
     if (!file) return file.error();
     return decode_checked(*file, jpeg_size);
+}
+
+// Decodes a checked file for a use that needs no more of it than
+// cover_width x cover_height: a JPEG at the DCT scale that still covers
+// that, and a PNG too large for the library's pixel cache as the means of
+// blocks that still cover it, flattened onto `background`. Other pictures
+// are decoded whole.
+Result<DecodedFile> decode_covering(const CheckedFile& file, int cover_width, int cover_height, Rgba background) {
+    if (cover_width <= 0 || cover_height <= 0) return decode_checked(file);  // its size is not known
+    if (file.format == "PNG" && !check_pixel_cache(file.count)) {
+        auto reduced = png_decode_covering(file.bytes, cover_width, cover_height, background);
+        if (!reduced) return reduced.error();
+        auto wand = frame_to_wand(reduced->frame);
+        if (!wand) return wand.error();
+        return DecodedFile{std::move(wand).value(), file.format, file.bytes.size(), reduced->width, reduced->height};
+    }
+    char jpeg_size[32];
+    std::snprintf(jpeg_size, sizeof jpeg_size, "%dx%d", cover_width, cover_height);
+    return decode_checked(file, jpeg_size);
 }
 
 // A PSD's first image is its merged picture; the others are its layers.
@@ -220,7 +282,9 @@ Result<FittedCanvas> fit_on_color(const std::string& path, int canvas_width, int
     if (std::optional<FittedCanvas> fast = fit_jpeg(*file, canvas_width, canvas_height, rgba_from_text(fill_color)))
         return std::move(*fast);
 
-    auto decoded = decode_checked(*file);
+    const CanvasPlacement wanted = image_fit_geometry(canvas_width, canvas_height, static_cast<int>(file->count.width),
+                                                      static_cast<int>(file->count.height));
+    auto decoded = decode_covering(*file, wanted.width, wanted.height, rgba_from_text(fill_color));
     if (!decoded) return read_error(decoded.message());
     auto picture = prepare_for_video(std::move(decoded).value(), fill_color);
     if (!picture) return picture.error();
@@ -318,11 +382,13 @@ CanvasPlacement image_thumbnail_geometry(int box_width, int box_height, int widt
 }
 
 Result<Thumbnail> image_make_thumbnail(const std::string& path, int width, int height) {
-    // A JPEG is decoded at the smallest scale that still covers twice the box.
-    char jpeg_size[32];
-    std::snprintf(jpeg_size, sizeof jpeg_size, "%dx%d", 2 * width, 2 * height);
-    auto decoded = decode_file(path, jpeg_size);
-    if (!decoded && decoded.kind() == ErrorKind::Limit) return decoded.error();  // too large, not broken
+    auto file = read_checked_file(path);
+    if (!file && file.kind() == ErrorKind::Limit) return file.error();  // too large, not broken
+    if (!file) return thumbnail_read_error(file.message());
+    // Decoded no larger than twice the box where it can be; its transparency
+    // goes onto the thumbnail's white.
+    auto decoded = decode_covering(*file, 2 * width, 2 * height, Rgba{255, 255, 255, 255});
+    if (!decoded && decoded.kind() == ErrorKind::Limit) return decoded.error();
     if (!decoded) return thumbnail_read_error(decoded.message());
     MagickWand* wand = decoded->wand.get();
     if (MagickGetNumberImages(wand) > 1 && MagickGetImageDelay(wand) != 0)

@@ -27,7 +27,8 @@ struct CanvasPlacement {
 
 // Decodes a picture for the video: profiles stripped, transparency flattened
 // onto `fill_color` (a BMP's alpha is ignored instead), the first image of a
-// PSD, CMYK converted to sRGB. The error message is the read-failure text.
+// PSD, CMYK converted to sRGB. A picture the image library cannot hold whole
+// is refused. The error message is the read-failure text.
 Result<MagickWandPtr> image_read_picture(const std::string& path, const std::string& fill_color);
 
 // What fills the canvas beside a picture that does not cover it.
@@ -39,8 +40,9 @@ enum class CanvasFill {
 // The picture decoded for the video and fitted onto a canvas_width x
 // canvas_height frame of `fill_color`, as image_read_picture and
 // image_fit_canvas make it, or over its blurred copy. A JPEG is decoded at a
-// reduced scale that still covers its place on the canvas when the fast
-// decoder takes it. The error message is the read-failure text.
+// reduced scale that still covers its place on the canvas, and so is a PNG
+// too large for the image library to hold whole. The error message is the
+// read-failure text.
 Result<Frame> image_fit_picture(const std::string& path, int canvas_width, int canvas_height,
                                 const std::string& fill_color, CanvasFill fill = CanvasFill::Color);
 

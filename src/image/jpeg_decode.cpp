@@ -27,7 +27,7 @@ Error refused(tjhandle decoder) { return Error{ErrorKind::Format, std::string("J
 
 }  // namespace
 
-Result<DecodedJpeg> jpeg_decode_covering(std::span<const std::uint8_t> bytes, int cover_width, int cover_height) {
+Result<DecodedPicture> jpeg_decode_covering(std::span<const std::uint8_t> bytes, int cover_width, int cover_height) {
     TurboJpegPtr decoder(tjInitDecompress());
     if (!decoder) return Error{ErrorKind::Failed, "JPEG: no decoder"};
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
@@ -38,7 +38,7 @@ Result<DecodedJpeg> jpeg_decode_covering(std::span<const std::uint8_t> bytes, in
     if (width <= 0 || height <= 0) return Error{ErrorKind::Format, "JPEG: empty picture"};
 
     const int denominator = covering_denominator(width, height, cover_width, cover_height);
-    DecodedJpeg decoded{Frame(scaled(width, denominator), scaled(height, denominator)), width, height};
+    DecodedPicture decoded{Frame(scaled(width, denominator), scaled(height, denominator)), width, height};
     // Warnings (a truncated or damaged file) count as refusals too: the image
     // library's reading of such a file is the one users know.
     if (tjDecompress2(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), decoded.frame.data(),

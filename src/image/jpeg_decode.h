@@ -11,16 +11,10 @@
 
 namespace corvane {
 
-struct DecodedJpeg {
-    Frame frame;     // opaque, at the chosen scale
-    int width = 0;   // of the picture in the file
-    int height = 0;
-};
-
-// Decodes `bytes` at the smallest of the scales 1, 1/2, 1/4 and 1/8 whose
-// result is still at least cover_width x cover_height (full size when even
-// that is smaller). Refuses CMYK and YCCK pictures, and any file the decoder
-// reports damaged or cannot read.
-Result<DecodedJpeg> jpeg_decode_covering(std::span<const std::uint8_t> bytes, int cover_width, int cover_height);
+// Decodes `bytes` into an opaque frame at the smallest of the scales 1, 1/2,
+// 1/4 and 1/8 whose result is still at least cover_width x cover_height (full
+// size when even that is smaller). Refuses CMYK and YCCK pictures, and any
+// file the decoder reports damaged or cannot read.
+Result<DecodedPicture> jpeg_decode_covering(std::span<const std::uint8_t> bytes, int cover_width, int cover_height);
 
 }  // namespace corvane

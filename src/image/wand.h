@@ -29,7 +29,9 @@ struct ImageLimits {
     std::uint64_t area = 128ull << 20;        // pixels held in memory; larger images go to disk
     std::uint64_t memory = 256ull << 20;      // bytes of pixel cache in memory
     std::uint64_t map = 512ull << 20;         // bytes of memory-mapped pixel cache
-    std::uint64_t disk = 1ull << 30;          // bytes of pixel cache on disk
+    // Bytes of pixel cache on disk: no more than in memory, since the cache's
+    // disk may itself be memory, and larger pictures are read reduced or refused.
+    std::uint64_t disk = 256ull << 20;
     std::uint64_t list_length = 4096;         // images in one file
     // Worker threads of one operation: the cores are left to the video encoder.
     std::uint64_t threads = 1;

@@ -117,10 +117,11 @@ TEST(ReadPicture, ReportsBrokenFilesWithTheReadFailureText) {
     }
 }
 
-// A width x height greyscale PNG whose pixel data is a real zlib stream of
-// zeros: a few hundred kilobytes that would expand to width x height pixels.
-// Only the first `rows` rows are compressed, for a bomb refused at its header.
-std::vector<std::uint8_t> png_bomb(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
+// A width x height PNG of `color_type` whose first `rows` rows are `row`
+// (its filter byte first), compressed as they are written: a few hundred
+// kilobytes however many pixels they expand to.
+std::vector<std::uint8_t> png_of_rows(std::uint32_t width, std::uint32_t height, std::uint32_t rows,
+                                      std::uint8_t color_type, const std::vector<std::uint8_t>& row) {
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
         for (int shift = 24; shift >= 0; shift -= 8) png.push_back(std::uint8_t(data.size() >> shift));
@@ -133,14 +134,14 @@ std::vector<std::uint8_t> png_bomb(std::uint32_t width, std::uint32_t height, st
     std::vector<std::uint8_t> ihdr;
     for (std::uint32_t value : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(std::uint8_t(value >> shift));
-    ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});
+    ihdr.insert(ihdr.end(), {8, color_type, 0, 0, 0});
     chunk("IHDR", ihdr);
 
     z_stream stream{};
     deflateInit(&stream, Z_BEST_COMPRESSION);
-    std::vector<std::uint8_t> row(width + 1, 0), idat(1 << 20), compressed;
+    std::vector<std::uint8_t> idat(1 << 20), compressed;
     for (std::uint32_t y = 0; y < rows; ++y) {
-        stream.next_in = row.data();
+        stream.next_in = const_cast<std::uint8_t*>(row.data());
         stream.avail_in = static_cast<uInt>(row.size());
         int flush = y + 1 == rows ? Z_FINISH : Z_NO_FLUSH;
         do {
@@ -154,6 +155,13 @@ std::vector<std::uint8_t> png_bomb(std::uint32_t width, std::uint32_t height, st
     chunk("IDAT", compressed);
     chunk("IEND", {});
     return png;
+}
+
+// A width x height greyscale PNG whose pixel data is a real zlib stream of
+// zeros. Only the first `rows` rows are compressed, for a bomb refused at its
+// header.
+std::vector<std::uint8_t> png_bomb(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
+    return png_of_rows(width, height, rows, 0, std::vector<std::uint8_t>(width + 1, 0));
 }
 
 long peak_resident_kb() {
@@ -181,6 +189,35 @@ TEST(ReadPicture, RefusesDecompressionBombsWithinBoundedMemory) {
         ASSERT_FALSE(thumbnail.ok());
         EXPECT_EQ(thumbnail.kind(), ErrorKind::Limit) << thumbnail.message();  // too large, not broken
     }
+}
+
+TEST(ReadPicture, APngTooLargeForThePixelCacheIsShownReducedWithinBoundedMemory) {
+    // 6000 x 6000, red on the left half and blue on the right: within the
+    // size limits, but whole it would take 343 MiB of the library's cache.
+    const std::uint32_t side = 6000;
+    std::vector<std::uint8_t> row(1 + side * 3, 0);
+    for (std::uint32_t x = 0; x < side; ++x) row[1 + x * 3 + (x < side / 2 ? 0 : 2)] = 255;
+    const std::string path = test::write_temp("large.png", png_of_rows(side, side, side, 2, row));
+    const long before = peak_resident_kb();
+
+    auto frame = image_fit_picture(path, 1280, 720, "#000000");
+    ASSERT_TRUE(frame.ok()) << frame.message();
+    EXPECT_EQ(frame->pixel(279, 360), (Rgba{0, 0, 0}));  // the picture lands 720 x 720 at x 280
+    EXPECT_EQ(frame->pixel(300, 360), (Rgba{255, 0, 0}));
+    EXPECT_EQ(frame->pixel(980, 360), (Rgba{0, 0, 255}));
+    EXPECT_EQ(frame->pixel(1000, 360), (Rgba{0, 0, 0}));
+    auto thumbnail = image_make_thumbnail(path);
+    ASSERT_TRUE(thumbnail.ok()) << thumbnail.message();
+    EXPECT_EQ(thumbnail->rgba[(72 * 144 + 20) * 4], 255);  // red at the left
+    EXPECT_EQ(thumbnail->rgba[(72 * 144 + 120) * 4 + 2], 255);  // blue at the right
+    EXPECT_LT(peak_resident_kb() - before, 64 * 1024) << "the picture was held whole";
+
+    // What needs the whole picture says it is too large.
+    auto whole = image_read_picture(path, "#000000");
+    ASSERT_FALSE(whole.ok());
+    EXPECT_NE(whole.message().find("picture of 6000 x 6000 pixels needs 343 MiB, more than the 256 MiB"),
+              std::string::npos)
+        << whole.message();
 }
 
 TEST(Thumbnail, FitsTheBoxInsideAGreyBorder) {
