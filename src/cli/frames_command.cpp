@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
+#include "engine/preflight.h"
 #include "support/files.h"
 #include "support/unique_handle.h"
 
@@ -83,6 +84,8 @@ int run_frames(const ParsedArgs& args) {
     Session& opened = **session;
     if (Status read = open_album(opened, args.positional.front()); !read)
         return fail(EXIT_FAILED, one_line(read.message()));
+    // Pictures that cannot be read are left out as the project opens: none left, no frames to write.
+    if (opened.album.pictures.empty()) return fail(EXIT_FAILED, NO_PICTURES_MESSAGE);
     Result<VideoPlan> plan = plan_video(opened.album, std::time(nullptr));
     if (!plan) return fail(EXIT_FAILED, plan.message());
     // JPEG files, or the raw pictures the video job hands to the encoder.

@@ -8,6 +8,7 @@
 #include "engine/session.h"
 #include "image/image.h"
 #include "image/sniff.h"
+#include "model/picture_item.h"
 #include "model/tables.h"
 #include "support/numbers.h"
 
@@ -51,7 +52,7 @@ Result<Thumbnail> admit_picture(const std::string& path, Admission admission, co
                                 const std::string& shownName) {
     const std::string& shown = shownName.empty() ? path : shownName;
     switch (image_sniff_type(path)) {
-        case PictureType::Unreadable: return Error{ErrorKind::Io, "图片读取失败:\r\n" + shown};
+        case PictureType::Unreadable: return Error{ErrorKind::Io, picture_unreadable_text(shown)};
         case PictureType::Animation: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + shown};
         case PictureType::Unknown: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + shown};
         default: break;

@@ -1,11 +1,14 @@
 #include "engine/preflight.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "image/logo.h"
 #include "model/durations.h"
 #include "music/music_check.h"
+#include "support/files.h"
 #include "video/output_name.h"
+#include "video/sequencer.h"
 #include "video/video_length.h"
 
 namespace corvane {
@@ -24,6 +27,10 @@ const char* logo_message_caption(ErrorKind kind) { return kind == ErrorKind::Uns
 
 Preflight prepare_video(const Album& album, std::time_t now) {
     if (album.pictures.empty()) return refused(PreflightCheck::Pictures, Error{ErrorKind::Usage, NO_PICTURES_MESSAGE});
+    // Pictures deleted or moved since they were added would only give a video of the fill colour.
+    const auto present = [](const ImageItem& item) { return is_regular_file(item.path); };
+    if (std::none_of(album.pictures.begin(), album.pictures.end(), present))
+        return refused(PreflightCheck::Pictures, Error{ErrorKind::NotFound, NO_PICTURE_READABLE_MESSAGE});
     const ProjectSettings& settings = album.settings;
     if (settings.videoSizeIndex == 0)
         return refused(PreflightCheck::VideoSize, Error{ErrorKind::Usage, NO_VIDEO_SIZE_MESSAGE});

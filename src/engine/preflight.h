@@ -18,7 +18,7 @@ inline constexpr const char* NO_PICTURES_MESSAGE = "the album has no pictures";
 // The checks, in the order they run; the front end puts the focus on the
 // control of the one that refused.
 enum class PreflightCheck {
-    Pictures,   // the album must have pictures (the commands are disabled without)
+    Pictures,   // the album must have pictures (the commands are disabled without), one of them still there
     VideoSize,  // "请选择视频尺寸", caption "提示"
     Logo,       // the logo check's text, caption logo_message_caption(kind)
     Music,      // the music check's text, caption "提示"; `musicRow` is the row to select

@@ -32,4 +32,6 @@ ImageItem new_image_item(std::string path, const ProjectSettings& settings, cons
     return item;
 }
 
+std::string picture_unreadable_text(const std::string& shown) { return "图片读取失败:\r\n" + shown; }
+
 }  // namespace corvane

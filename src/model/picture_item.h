@@ -16,4 +16,7 @@ CaptionInfo new_caption_info(const ProjectSettings& settings, const FontTable& f
 // of the path after the last '/') and a new caption.
 ImageItem new_image_item(std::string path, const ProjectSettings& settings, const FontTable& fonts);
 
+// The message of a picture that cannot be read, naming it as `shown`.
+std::string picture_unreadable_text(const std::string& shown);
+
 }  // namespace corvane

@@ -109,6 +109,7 @@ void DesktopApp::wire_file_dialogs() {
 void DesktopApp::wire_information() {
     connect(keys_, &KeyRules::toggle_information_window, info_, &InfoWindow::toggle);
     connect(pictures_->list(), &PictureListCommands::picture_failed, info_, &InfoWindow::append);
+    connect(generate_, &GenerateCommand::picture_failed, info_, &InfoWindow::append);
     project_->reportProblem = [this](const QString& text) { info_->append(text); };
     media_->preview()->reportProblem = [this](const QString& text) { info_->append(text); };
 }

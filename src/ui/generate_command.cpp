@@ -25,6 +25,9 @@ public:
     void job_failed(const std::string& message) override {
         emit ended(VideoOutcome::Failed, QString::fromStdString(message));
     }
+    void picture_problem(const ImageItem&, const Error& problem) override {
+        emit picture_failed(QString::fromStdString(problem.message));
+    }
     // From the job's threads; the report is sent in the background.
     void problem_reported(const std::string& tag, const std::string& text) override {
         report_error(serviceBaseUrl_, tag, text);
@@ -33,6 +36,7 @@ public:
 signals:
     void started(int n, int total);
     void ended(corvane::ui::VideoOutcome outcome, const QString& message);
+    void picture_failed(const QString& line);
 
 private:
     std::string serviceBaseUrl_;
@@ -45,6 +49,7 @@ GenerateCommand::GenerateCommand(MainWindow& window, DesktopState& state)
       observer_(std::make_unique<Observer>(state.preferences.serviceBaseUrl)) {
     connect(observer_.get(), &Observer::started, this, &GenerateCommand::picture_started, Qt::QueuedConnection);
     connect(observer_.get(), &Observer::ended, this, &GenerateCommand::job_finished, Qt::QueuedConnection);
+    connect(observer_.get(), &Observer::picture_failed, this, &GenerateCommand::picture_failed, Qt::QueuedConnection);
     connect(window.tools().generate, &QAction::triggered, this, &GenerateCommand::generate);
     connect(window.outputGroup()->generate, &QPushButton::clicked, this, &GenerateCommand::generate);
     followJob = [this](int) {

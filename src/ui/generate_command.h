@@ -47,6 +47,8 @@ public slots:
 signals:
     void picture_started(int number, int total);
     void video_ended(corvane::ui::VideoOutcome outcome);
+    // A picture was made without its own content: its line for the information window.
+    void picture_failed(const QString& line);
 
 private:
     class Observer;

@@ -186,6 +186,11 @@ void PreviewWindow::closeEvent(QCloseEvent* event) {
 class PreviewCommand::RunObserver final : public PreviewObserver {
 public:
     RunObserver(PreviewCommand& command, std::uint64_t number) : command_(command), number_(number) {}
+    void picture_problem(const ImageItem&, const Error& problem) override {
+        QMetaObject::invokeMethod(
+            &command_, [command = &command_, line = QString::fromStdString(problem.message)] { command->reportProblem(line); },
+            Qt::QueuedConnection);
+    }
     void preview_ended(const PreviewEnd& end) override {
         QMetaObject::invokeMethod(
             &command_, [command = &command_, number = number_, end] { command->end_run(number, end); },

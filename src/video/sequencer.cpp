@@ -6,6 +6,7 @@
 #include "animations/catalogue.h"
 #include "image/caption.h"
 #include "image/image.h"
+#include "model/picture_item.h"
 #include "model/tables.h"
 
 namespace corvane {
@@ -16,16 +17,15 @@ void report(const FrameStream& stream, const ImageItem& item, const Error& probl
     if (stream.onProblem) stream.onProblem(item, problem);
 }
 
-// The picture on the video canvas. A picture that can no longer be decoded
-// still gets its frames, on a canvas of the fill colour: the video's length
-// was fixed from the counted frames.
-Frame picture_canvas(const FrameStream& stream, const ImageItem& item) {
+// The picture on the video canvas, or none when it can no longer be decoded
+// (reported, naming the file).
+std::optional<Frame> picture_canvas(const FrameStream& stream, const ImageItem& item) {
     const ProjectSettings& settings = *stream.settings;
     Result<Frame> canvas = image_fit_picture(item.path, settings.videoWidth, settings.videoHeight, settings.fillColor,
                                              settings.blurredFill ? CanvasFill::Blurred : CanvasFill::Color);
     if (canvas) return std::move(*canvas);
-    report(stream, item, canvas.error());
-    return Frame(settings.videoWidth, settings.videoHeight, rgba_from_text(settings.fillColor));
+    report(stream, item, Error{canvas.kind(), picture_unreadable_text(item.path), canvas.error().sysErrno});
+    return std::nullopt;
 }
 
 // The picture's caption, or none when it has none or it cannot be drawn.
@@ -55,7 +55,7 @@ std::optional<CaptionOverlay> picture_caption(const FrameStream& stream, const I
 }  // namespace
 
 AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, Frame prev, int* countOut,
-                                  int listIndex) {
+                                  int listIndex, bool* readOut) {
     const ProjectSettings& settings = *stream.settings;
     AnimationRequest request;
     request.code = item.animationIndex;
@@ -64,7 +64,12 @@ AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& it
     request.pauseFrames = settings.pauseFrames;
     if (countOut) return animation_run(request, std::move(prev), countOut);
 
-    const Frame picture = picture_canvas(stream, item);
+    // A picture that can no longer be decoded still gets its frames, on a canvas
+    // of the fill colour: the video's length was fixed from the counted frames.
+    std::optional<Frame> decoded = picture_canvas(stream, item);
+    if (readOut) *readOut = decoded.has_value();
+    const Frame picture = decoded ? std::move(*decoded)
+                                  : Frame(settings.videoWidth, settings.videoHeight, rgba_from_text(settings.fillColor));
     std::optional<CaptionOverlay> caption = picture_caption(stream, item);
     // A moving hold starts where its picture's animation ends.
     std::optional<MovingHold> hold;
@@ -104,6 +109,7 @@ Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<Im
     auto stopped = [&] { return control.stopRequested && control.stopRequested(); };
     Frame prev;
     int n = 1;
+    bool anyRead = false;
     for (int pass = 1;; ++pass) {
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             if (stopped()) return StreamEnd::Stopped;
@@ -111,12 +117,18 @@ Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<Im
             std::optional<ImageItem> looped;
             if (pass > 1 && i == 0) looped = loop_substitute(pictures[i], stream.settings->loopAnimationIndex);
             const ImageItem& item = looped ? *looped : pictures[i];
-            AnimationOutcome made = sequence_picture(stream, item, std::move(prev), nullptr, static_cast<int>(i));
+            bool read = false;
+            AnimationOutcome made =
+                sequence_picture(stream, item, std::move(prev), nullptr, static_cast<int>(i), &read);
             switch (made.end()) {
                 case Delivery::End::Delivered: prev = made.take_frame(); break;
                 case Delivery::End::ConsumerGone: return StreamEnd::ConsumerGone;
                 case Delivery::End::Failed: return made.error();
             }
+            anyRead = anyRead || read;
+            // Once every picture was tried, a stream that never showed one would only be the fill colour.
+            const bool allTried = n == control.limit || (pass == 1 && i + 1 == pictures.size());
+            if (allTried && !anyRead) return Error{ErrorKind::NotFound, NO_PICTURE_READABLE_MESSAGE};
             if (n == control.limit) return StreamEnd::Finished;
             ++n;
         }

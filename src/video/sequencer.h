@@ -15,6 +15,9 @@
 
 namespace corvane {
 
+inline constexpr const char* NO_PICTURE_READABLE_MESSAGE =
+    "相册中的图片都读取失败，图片文件可能已被删除或移动。";
+
 // A picture whose frames were made without its own content: it could not be
 // decoded (the fill colour stands in) or its caption could not be drawn.
 using PictureProblemHandler = std::function<void(const ImageItem& item, const Error& problem)>;
@@ -34,9 +37,11 @@ struct FrameStream {
 // caption (the next picture's `prev`), or the consumer gone, or failed (a
 // frame could not be drawn or encoded). `prev` is consumed on every path.
 // `listIndex`, the picture's place in the album's list, chooses how its hold
-// moves when the album's pictures move.
+// moves when the album's pictures move. `readOut`, when given, tells in
+// production whether the picture itself was on its frames (false: it could not
+// be decoded, was reported, and the fill colour stood in).
 AnimationOutcome sequence_picture(const FrameStream& stream, const ImageItem& item, Frame prev, int* countOut,
-                                  int listIndex = 0);
+                                  int listIndex = 0, bool* readOut = nullptr);
 
 // The number of frames a picture adds to the video.
 Result<int> picture_frame_count(const ProjectSettings& settings, const ImageItem& item);
@@ -60,7 +65,9 @@ struct StreamControl {
 // Makes the frames of `control.limit` pictures: the list in order, then again
 // from its first picture (which continues from the previous pass's last
 // frame). An empty list or a limit below 1 makes nothing. The error: a frame
-// could not be drawn or encoded, and the stream ended there.
+// could not be drawn or encoded, and the stream ended there; or no picture of
+// the list could be read (NotFound, NO_PICTURE_READABLE_MESSAGE), found once
+// each was tried.
 Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<ImageItem>& pictures,
                                  const StreamControl& control);
 

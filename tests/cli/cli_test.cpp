@@ -136,6 +136,27 @@ TEST_F(Cli, BadPicturesAndMusicAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(home / "y.dat"));
 }
 
+TEST_F(Cli, VanishedPicturesAreNamedAndAnAlbumWithNoneLeftMakesNothing) {
+    const std::string red = picture("red.jpg", "#ff0000"), blue = picture("blue.jpg", "#0000ff");
+    const std::string album = home / "a.dat";
+    ASSERT_EQ(run_program({"new", album, red, blue, "--pause", "1"}).status, 0);
+    std::filesystem::remove(red);
+    ProgramRun one = run_program({"render", album, "-o", home / "one.mp4"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(one.err.find("图片读取失败: " + red), std::string::npos) << one.err;
+    EXPECT_TRUE(std::filesystem::exists(home / "one.mp4"));
+
+    std::filesystem::remove(blue);
+    home.write("none.mp4", "the video made yesterday");
+    ProgramRun none = run_program({"render", album, "-o", home / "none.mp4"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("图片读取失败: " + blue), std::string::npos) << none.err;
+    EXPECT_EQ(slurp(home / "none.mp4"), "the video made yesterday");
+    ProgramRun frames = run_program({"frames", album, "--out", home / "frames"});
+    EXPECT_EQ(frames.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(home / "frames"));
+}
+
 // Mean darkness (255 - red) of a frame file over rows [top, bottom).
 double darkness(const std::string& path, int top, int bottom) {
     MagickWandPtr frame(NewMagickWand());

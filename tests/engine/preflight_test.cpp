@@ -1,7 +1,10 @@
 // The generate and preview commands' checks, in their order, and the plan they make.
 #include "engine/preflight.h"
 
+#include <filesystem>
+
 #include "engine_fixture.h"
+#include "video/sequencer.h"
 
 namespace corvane {
 namespace {
@@ -32,6 +35,9 @@ TEST_F(EngineTest, PreflightChecksRunInOrder) {
          "选择的图标尺寸过大(600 x 600)，请选择一个不大于 256 x 256 的图标。"},
         {"no logo", [&] { settings.logoOn = false; }, PreflightCheck::Music, ""},
         {"no music", [&] { settings.musicOn = false; }, std::nullopt, ""},
+        {"every picture file gone", [&] { std::filesystem::remove(folder / "p.jpg"); }, PreflightCheck::Pictures,
+         NO_PICTURE_READABLE_MESSAGE},
+        {"one of them back", [&] { session->album.pictures[1].path = picture("back.jpg"); }, std::nullopt, ""},
     };
     for (const Step& step : steps) {
         step.change();

@@ -155,7 +155,7 @@ TEST_F(MusicGroup, AFileThatCannotBePlayedWarnsAndTheNextAuditionWorks) {
 
 TEST_F(MusicGroup, AMissingFileStopsTheChecksWithItsRowSelected) {
     ImageItem picture;
-    picture.path = folder / "never-read.jpg";
+    picture.path = folder.write("never-read.jpg", "");  // there, though never read by the checks
     album.pictures.push_back(picture);
     album.settings.videoSizeIndex = 1;
     album.settings.videoWidth = 320;

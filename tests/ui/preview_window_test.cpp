@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "../support/temp_folder.h"
 #include "ui/main_window.h"
@@ -12,6 +13,7 @@
 #include "ui/music_list.h"
 #include "ui/preview_window.h"
 #include "ui/window_groups.h"
+#include "video/sequencer.h"
 #include "widget_driver.h"
 
 // The preview command on real widgets, the engine's producer and player
@@ -170,6 +172,35 @@ TEST_F(Preview, AFrameThatCannotBeMadeEndsThePreviewAndIsReportedInTheInformatio
     // Closing the preview is no failure.
     command->run_ended(PreviewEnd{Error{ErrorKind::Stopped, "closed"}, false, 0});
     EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(Preview, VanishedPicturesAreEachReportedAndAPreviewOfNoneEnds) {
+    QStringList reported;
+    command->reportProblem = [&](const QString& text) { reported << text; };
+    const QString gone = QString::fromStdString("图片读取失败:\r\n" + album.pictures[1].path);
+    std::filesystem::remove(album.pictures[1].path);
+    command->start();
+    ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
+    EXPECT_EQ(reported, QStringList{gone});
+    EXPECT_TRUE(command->window()->end_shown()) << "the picture still there is shown";
+
+    // The other goes too; a replay runs without the checks and ends once each picture was tried.
+    std::filesystem::remove(album.pictures[0].path);
+    reported.clear();
+    enables.clear();
+    QTest::mouseClick(command->window(), Qt::LeftButton);
+    ASSERT_TRUE(test::wait_until([&] { return run_over(); }));
+    ASSERT_EQ(reported.size(), 3);
+    EXPECT_EQ(reported[1], gone);
+    EXPECT_EQ(reported[2], QString::fromUtf8(NO_PICTURE_READABLE_MESSAGE));
+    EXPECT_FALSE(command->window()->isVisible());
+    EXPECT_FALSE(command->window()->end_shown());
+
+    // A new preview is refused before it starts.
+    command->start();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(NO_PICTURE_READABLE_MESSAGE));
+    EXPECT_FALSE(command->window()->isVisible());
 }
 
 TEST(PreviewPictures, AreDrawnAtTheirSizes) {

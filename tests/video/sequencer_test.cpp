@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,12 +109,42 @@ TEST_F(Sequencer, CountingDecodesNothing) {
 TEST_F(Sequencer, UndecodablePictureKeepsItsFramesOnTheFillColourAndIsReported) {
     settings.fillColor = "#000000";
     ImageItem gone = captioned(folder / "gone.jpg", "Caption");
-    EXPECT_FALSE(sequence_picture(stream, gone, Frame(), nullptr).take_frame().empty());
+    bool read = true;
+    EXPECT_FALSE(sequence_picture(stream, gone, Frame(), nullptr, 0, &read).take_frame().empty());
+    EXPECT_FALSE(read);
     ASSERT_EQ(recorder.frames.size(), 25u);
     EXPECT_TRUE(near(centre(recorder.frames[0]), BLACK));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].first, "gone.jpg");
-    EXPECT_FALSE(problems[0].second.empty());
+    EXPECT_EQ(problems[0].second, "图片读取失败:\r\n" + folder / "gone.jpg");
+}
+
+TEST_F(Sequencer, AnAlbumWithoutOneReadablePictureFailsOnceEachWasTried) {
+    const ImageItem gone1 = plain_item(folder / "gone1.jpg"), gone2 = plain_item(folder / "gone2.jpg");
+    const ImageItem kept = plain_item(picture("kept.jpg", "#ff0000"));
+    struct Case {
+        std::vector<ImageItem> pictures;
+        int limit;
+        bool made;
+        std::size_t problems;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {{gone1, gone2}, 6, false, 2},  // fails after the first pass, before repeating it
+             {{gone1, gone2}, 1, false, 1},  // the limit ends the stream first
+             {{gone1, kept, gone2}, 3, true, 2},
+         }) {
+        SCOPED_TRACE(c.pictures.size());
+        problems.clear();
+        StreamControl control;
+        control.limit = c.limit;
+        Result<StreamEnd> end = sequence_album(stream, c.pictures, control);
+        EXPECT_EQ(end.ok(), c.made);
+        if (!c.made) {
+            EXPECT_EQ(end.kind(), ErrorKind::NotFound);
+            EXPECT_EQ(end.message(), NO_PICTURE_READABLE_MESSAGE);
+        }
+        EXPECT_EQ(problems.size(), c.problems);
+    }
 }
 
 TEST_F(Sequencer, CaptionIsDrawnOnlyWithText) {

@@ -34,6 +34,7 @@
 #include "video/frame_transport.h"
 #include "video/mp4_check.h"
 #include "video/output_name.h"
+#include "video/sequencer.h"
 #include "video/video_length.h"
 #include "video_fixtures.h"
 
@@ -571,6 +572,23 @@ TEST_F(VideoJobRun, KilledEncoderFailsTheJobAndKeepsTheOldFile) {
     EXPECT_TRUE(gone(events.encoders.back()));
     EXPECT_EQ(testing::slurp(output), "the video made yesterday");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 5);  // 4 pictures + old video
+    expect_temp_empty();
+}
+
+TEST_F(VideoJobRun, PicturesThatAllVanishedGiveNoVideo) {
+    make_album(3);
+    mode.switch_to_stdin_mode();
+    const std::string output = folder / "album.mp4";
+    folder.write("album.mp4", "the video made yesterday");
+    for (const ImageItem& item : album.pictures) std::filesystem::remove(item.path);
+    JobEvents events;
+    run_job(events, output);
+
+    ASSERT_EQ(events.end, JobEvents::End::Failed);
+    EXPECT_EQ(events.message, NO_PICTURE_READABLE_MESSAGE);
+    EXPECT_EQ(events.pictures, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(testing::slurp(output), "the video made yesterday");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // the old video alone
     expect_temp_empty();
 }
 
