@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <map>
 #include <vector>
 
 #include "image/picture_bytes.h"
@@ -59,23 +60,40 @@ std::string kept_pictures_folder(const std::string& projectPath) {
     return (folder.empty() ? std::string(".") : folder) + "/" + std::string(name) + "_图片";
 }
 
-Status keep_temporary_pictures(Album& album, const std::string& projectPath, const std::string& tempDir) {
-    if (!holds_temporary_pictures(album, tempDir)) return {};
-    const std::string folder = kept_pictures_folder(projectPath);
-    if (Status made = make_folders(folder); !made) return made;
+Status copy_pictures_between(Album& album, const std::string& from, const std::string& to,
+                             std::map<std::string, std::string>* copied) {
+    if (!holds_temporary_pictures(album, from)) return {};
+    if (Status made = make_folders(to); !made) return made;
     std::vector<std::pair<std::size_t, std::string>> copies;
+    std::vector<std::string> made;
     for (std::size_t i = 0; i < album.pictures.size(); ++i) {
         const std::string& path = album.pictures[i].path;
-        if (!is_temporary_picture(path, tempDir)) continue;
-        std::string copy = free_name(folder, file_name_part(path));
-        if (Status copied = copy_new_file(path, copy); !copied) {
-            for (const auto& [index, made] : copies) ::unlink(made.c_str());
-            return copied;
+        if (!is_temporary_picture(path, from)) continue;
+        if (copied) {
+            auto earlier = copied->find(path);
+            if (earlier != copied->end() && is_regular_file(earlier->second)) {
+                copies.emplace_back(i, earlier->second);
+                continue;
+            }
         }
+        std::string copy = free_name(to, file_name_part(path));
+        if (Status done = copy_new_file(path, copy); !done) {
+            for (const std::string& file : made) ::unlink(file.c_str());
+            return done;
+        }
+        made.push_back(copy);
         copies.emplace_back(i, std::move(copy));
     }
-    for (auto& [index, copy] : copies) album.pictures[index].path = std::move(copy);
+    for (auto& [index, copy] : copies) {
+        if (copied) (*copied)[album.pictures[index].path] = copy;
+        album.pictures[index].path = std::move(copy);
+    }
     return {};
+}
+
+Status keep_temporary_pictures(Album& album, const std::string& projectPath, const std::string& tempDir,
+                               std::map<std::string, std::string>* copied) {
+    return copy_pictures_between(album, tempDir, kept_pictures_folder(projectPath), copied);
 }
 
 }  // namespace corvane

@@ -22,6 +22,7 @@
 #include "ui/startup.h"
 #include "ui/startup_services.h"
 #include "ui/tray_icon.h"
+#include "ui/unplanned_exit.h"
 #include "ui/window_commands.h"
 #include "ui/window_groups.h"
 
@@ -65,7 +66,15 @@ DesktopApp::DesktopApp(DesktopState& state, const ScreenFacts& screen, int choos
     project_->restoreWindow = [this] {
         if (window_->isHidden()) restore_window();
     };
+    recovery_ = new RecoveryKeeper(state, this);
+    endProcess = [](int signal) { end_by_signal(signal); };
+    // The user's own exit: nothing is left to recover.
+    connect(project_, &ProjectCommands::exit_confirmed, recovery_, &RecoveryKeeper::discard);
     connect(project_, &ProjectCommands::exit_confirmed, this, [] { QApplication::exit(0); });
+#if QT_CONFIG(sessionmanager)
+    // The desktop session is ending: the work is kept before the session ends the program.
+    connect(qApp, &QGuiApplication::commitDataRequest, recovery_, &RecoveryKeeper::keep_now);
+#endif
 
     BgsoundGroup* music = window.bgsoundGroup();
     keys_->isMusicList = [music](const QWidget* widget) { return widget == music->list; };
@@ -173,6 +182,14 @@ void DesktopApp::close_requested() {
     }
 }
 
+void DesktopApp::end_unplanned(int signal) {
+    generate_->abandon();
+    recovery_->keep_now();
+    project_->write_dialog_folders();
+    remove_run_folder(state_);
+    endProcess(signal);
+}
+
 void DesktopApp::restore_window() {
     tray_->hide();
     window_->showNormal();
@@ -187,6 +204,14 @@ int run_desktop(int argc, char** argv) {
     const int chooserRows = animation_chooser_rows(screen_height());
 
     DesktopState state;
+    // From here on a stop signal is handled on this thread; until the window
+    // exists there is nothing to keep but the run's temporary folder.
+    TerminationSignals termination;
+    QMetaObject::Connection beforeTheWindow =
+        QObject::connect(&termination, &TerminationSignals::received, [&state](int signal) {
+        remove_run_folder(state);
+        end_by_signal(signal);
+    });
     if (Status opened = open_session(user_session_setup(), state); !opened) {
         show_message(nullptr, {QStringLiteral("提示"), qs(opened.message()), QMessageBox::Critical, QMessageBox::Ok});
         const std::string page = service_page_address(state.preferences.serviceBaseUrl, ServicePage::Unzip);
@@ -200,8 +225,11 @@ int run_desktop(int argc, char** argv) {
     }
 
     DesktopApp desktop(state, screen_facts(), chooserRows);
+    QObject::disconnect(beforeTheWindow);
+    QObject::connect(&termination, &TerminationSignals::received, &desktop, &DesktopApp::end_unplanned);
     desktop.show_centred();
     desktop.commands().pause_chosen(state.album.settings.pauseIndex);
+    desktop.project().offer_recoveries();
 
     desktop.services().start(state.preferences.folders.musicDir);
 

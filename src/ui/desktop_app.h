@@ -3,6 +3,7 @@
 // picture strip, the music list, the preview, the imports, the information
 // window, the keyboard rules, the notification-area icon and the close
 // button's behaviour, over one DesktopState.
+#include <functional>
 #include <memory>
 
 #include <QObject>
@@ -19,6 +20,7 @@ class MediaWidgets;
 class PictureWidgets;
 class ProductImportCommand;
 class ProjectCommands;
+class RecoveryKeeper;
 class StartupServices;
 class TrayIcon;
 class WindowCommands;
@@ -40,15 +42,23 @@ public:
     PictureWidgets& pictures() { return *pictures_; }
     MediaWidgets& media() { return *media_; }
     InfoWindow& information() { return *info_; }
+    RecoveryKeeper& recovery() { return *recovery_; }
     int chooserRows() const { return chooserRows_; }
 
     // Shows the window centred on the screen with the start-up pause chosen.
     void show_centred();
 
+    // How the program ends after end_unplanned; end_by_signal unless a test says otherwise.
+    std::function<void(int signal)> endProcess;
+
 public slots:
     // The close button: hide to the notification area, or quit.
     void close_requested();
     void restore_window();
+    // A stop signal arrived: a running video job is abandoned with what it
+    // made, unsaved work goes to the recovery file, the dialog folders are
+    // written, the run's temporary folder is removed, and endProcess runs.
+    void end_unplanned(int signal);
 
 private:
     void wire_file_dialogs();
@@ -68,6 +78,7 @@ private:
     TrayIcon* tray_ = nullptr;
     ProductImportCommand* productImport_ = nullptr;
     StartupServices* services_ = nullptr;
+    RecoveryKeeper* recovery_ = nullptr;
 };
 
 // The program's start: preferences, folders, the installation checks, the

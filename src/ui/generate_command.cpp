@@ -81,6 +81,7 @@ void GenerateCommand::generate() {
 
     outputPath_ = video_file_path(*chosen);
     outcome_.reset();
+    abandoned_ = false;
     Result<std::unique_ptr<VideoRun>> started = start_video(state_, checked.plan, outputPath_, *observer_);
     if (!started) {
         show_message(&window_, {QStringLiteral("提示"), QString::fromStdString(started.message()),
@@ -90,11 +91,17 @@ void GenerateCommand::generate() {
     job_ = std::move(*started);
     followJob(checked.plan.pictureLimit);
     if (!outcome_) return;  // the follower gave up early; the end still arrives
-    if (*outcome_ == VideoOutcome::Done) offerToView(outputPath_);
+    if (*outcome_ == VideoOutcome::Done && !abandoned_) offerToView(outputPath_);
 }
 
 void GenerateCommand::stop() {
     if (job_) job_->request_stop();
+}
+
+void GenerateCommand::abandon() {
+    if (!job_) return;
+    abandoned_ = true;
+    VideoRun::abandon_all();
 }
 
 void GenerateCommand::job_finished(VideoOutcome outcome, const QString& message) {
@@ -106,7 +113,7 @@ void GenerateCommand::job_finished(VideoOutcome outcome, const QString& message)
     }
     outcome_ = outcome;
     emit video_ended(outcome);
-    if (outcome == VideoOutcome::Failed && !message.isEmpty()) show_error(&window_, message);
+    if (outcome == VideoOutcome::Failed && !message.isEmpty() && !abandoned_) show_error(&window_, message);
 }
 
 }  // namespace corvane::ui

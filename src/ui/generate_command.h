@@ -43,6 +43,10 @@ public slots:
     void generate();
     // The progress window's Stop.
     void stop();
+    // The program is ending unasked: the running job's encoder is killed and
+    // everything the job made (partial video, its folder) is removed at once;
+    // its end is then not reported to the user.
+    void abandon();
 
 signals:
     void picture_started(int number, int total);
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<VideoRun> job_;  // over its own copy of the album
     std::string outputPath_;
     std::optional<VideoOutcome> outcome_;
+    bool abandoned_ = false;
 };
 
 }  // namespace corvane::ui

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "engine/recovery.h"
 #include "engine/temporary_pictures.h"
 #include "support/files.h"
 #include "ui/main_window.h"
@@ -112,13 +113,19 @@ bool ProjectCommands::open_project_file(const std::string& path) {
 }
 
 bool ProjectCommands::load(const std::string& path) {
+    return replace_album(path, [this, &path](OpenReport& report) {
+        return project_open(state_, path, report, Admission::Recognised);
+    });
+}
+
+bool ProjectCommands::replace_album(const std::string& path, const std::function<Status(OpenReport&)>& open) {
     reset_album();
     OpenReport report;
     Status read;
     {
         WaitCursor wait;
         // The strip makes the icons itself once the album is replaced.
-        read = project_open(state_, path, report, Admission::Recognised);
+        read = open(report);
     }
     std::string leftOut;
     for (const ProjectWarning& warning : report.warnings) {
@@ -139,11 +146,31 @@ bool ProjectCommands::load(const std::string& path) {
     return true;
 }
 
+bool ProjectCommands::offer_recoveries() {
+    for (const std::string& found : find_recoveries(recovery_folder(state_.paths))) {
+        restoreWindow();
+        if (ask_yes_no(&window_, QStringLiteral("询问"), QString::fromUtf8(RECOVERY_QUESTION)) != Answer::Yes) {
+            discard_recovery(found);
+            continue;
+        }
+        // Any further ones stay for a later start: the window holds one album.
+        return replace_album(found, [this, &found](OpenReport& report) {
+            return restore_recovery(state_, found, report);
+        });
+    }
+    return false;
+}
+
+void ProjectCommands::write_dialog_folders() {
+    // The folders are a convenience for the next start; a failed write costs only that.
+    if (!state_.paths.preferencesFile.empty())
+        (void)write_folder_preferences(state_.paths.preferencesFile, state_.preferences.folders);
+}
+
 bool ProjectCommands::exit_application() {
     if (!settle_changes(true)) return false;
     window_.hide();
-    if (!state_.paths.preferencesFile.empty())
-        (void)write_folder_preferences(state_.paths.preferencesFile, state_.preferences.folders);
+    write_dialog_folders();
     if (folder_exists(state_.paths.tempDir)) remove_picture_files(state_.paths.tempDir);
     emit exit_confirmed();
     return true;

@@ -43,12 +43,18 @@ public slots:
     // Opens the project at `path` (after the save question), as the command
     // line asks at start.
     bool open_project_file(const std::string& path);
+    // At start: for each recovery file of an ended program, asks (in "询问")
+    // whether to restore it. "是" makes it the album, unsaved and untitled;
+    // "否" removes the file. True when an album was restored.
+    bool offer_recoveries();
     bool save();
     bool save_as();
     // Asks to save a changed project, writes the dialog folders, deletes the
     // pictures of the temporary folder and says exit_confirmed; false when
     // the user cancelled.
     bool exit_application();
+    // Keeps the file dialogs' last folders in the preferences for the next start.
+    void write_dialog_folders();
     void update_project_menu();
     void update_window_title();
 
@@ -61,6 +67,9 @@ private:
     bool write_project(const std::string& path);
     void reset_album();
     bool load(const std::string& path);
+    // The album replaced by what `open` reads, its warnings and failure shown
+    // (the failure naming `path`).
+    bool replace_album(const std::string& path, const std::function<Status(OpenReport&)>& open);
 
     MainWindow& window_;
     DesktopState& state_;
