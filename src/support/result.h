@@ -3,7 +3,8 @@
 // An Error says what kind of failure it is (the thing callers branch on),
 // the text shown to the user, and the system's errno when one caused it.
 // Never recognise an error by its text: branch on `kind`.
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,6 +34,14 @@ struct Error {
     int sysErrno = 0;  // 0 when no system call failed
 };
 
+// Asking a Status or Result for the side it does not hold is a programming
+// error: the program says so on stderr and stops, in every build type.
+inline void check_result_use(bool holds, const char* misuse) {
+    if (holds) return;
+    std::fprintf(stderr, "corvane: %s\n", misuse);
+    std::abort();
+}
+
 // Success with nothing to return, or an Error.
 class [[nodiscard]] Status {
 public:
@@ -44,7 +53,7 @@ public:
     explicit operator bool() const { return ok(); }
     // Only for a failure.
     const Error& error() const {
-        assert(error_.has_value() && "a success has no error");
+        check_result_use(error_.has_value(), "a success has no error");
         return *error_;
     }
     ErrorKind kind() const { return error().kind; }
@@ -75,7 +84,7 @@ public:
 
     // Only for a failure.
     const Error& error() const {
-        assert(!value_.has_value() && "a success has no error");
+        check_result_use(!value_.has_value(), "a success has no error");
         return error_;
     }
     ErrorKind kind() const { return error().kind; }
@@ -84,11 +93,11 @@ public:
 
 private:
     T& checked() {
-        assert(value_.has_value() && "a failure has no value");
+        check_result_use(value_.has_value(), "a failure has no value");
         return *value_;
     }
     const T& checked() const {
-        assert(value_.has_value() && "a failure has no value");
+        check_result_use(value_.has_value(), "a failure has no value");
         return *value_;
     }
 

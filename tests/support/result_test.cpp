@@ -37,10 +37,7 @@ TEST(Result, SystemFailuresKeepTheirErrno) {
     EXPECT_EQ(missing.error().sysErrno, ENOENT);
 }
 
-TEST(ResultDeathTest, AskingTheWrongSideIsCaughtInDebugBuilds) {
-#ifdef NDEBUG
-    GTEST_SKIP() << "assertions are compiled out";
-#endif
+TEST(ResultDeathTest, AskingTheWrongSideStopsTheProgramWithAMessageInEveryBuild) {
     Result<int> seven = parse_digit('7');
     Result<int> letter = parse_digit('x');
     Status success;
