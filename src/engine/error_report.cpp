@@ -1,7 +1,7 @@
 #include "engine/error_report.h"
 
-#include "engine/detached_thread.h"
 #include "net/error_report.h"
+#include "support/thread.h"
 
 namespace corvane {
 

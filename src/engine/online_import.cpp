@@ -1,12 +1,13 @@
 #include "engine/online_import.h"
 
-#include "engine/detached_thread.h"
 #include "net/product_import.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+
+#include "support/thread.h"
 
 namespace corvane {
 
@@ -105,10 +106,11 @@ struct OnlineImport::State : ProductImportSink {
     }
 };
 
-std::unique_ptr<OnlineImport> OnlineImport::start(OnlineImportParameters parameters, OnlineImportObserver& observer) {
+Result<std::unique_ptr<OnlineImport>> OnlineImport::start(OnlineImportParameters parameters,
+                                                          OnlineImportObserver& observer) {
     auto state = std::make_shared<State>(parameters.freePlaces);
     state->observer = &observer;
-    bool started = start_detached([state, parameters = std::move(parameters)] {
+    Status started = start_detached([state, parameters = std::move(parameters)] {
         ProductImportContext context;
         context.serviceBaseUrl = parameters.serviceBaseUrl;
         context.sid = parameters.sid;
@@ -120,7 +122,7 @@ std::unique_ptr<OnlineImport> OnlineImport::start(OnlineImportParameters paramet
                                                              parameters.pictureType, *state);
         state->tell([&](OnlineImportObserver& o) { o.import_finished(outcome); });
     });
-    if (!started) return nullptr;
+    if (!started) return started.error();
     return std::unique_ptr<OnlineImport>(new OnlineImport(std::move(state)));
 }
 

@@ -44,8 +44,9 @@ public:
 
 class OnlineImport {
 public:
-    // Starts the import; nothing when no thread could be started.
-    static std::unique_ptr<OnlineImport> start(OnlineImportParameters parameters, OnlineImportObserver& observer);
+    // Starts the import; ThreadStart when no thread could be started.
+    static Result<std::unique_ptr<OnlineImport>> start(OnlineImportParameters parameters,
+                                                       OnlineImportObserver& observer);
     ~OnlineImport();
     OnlineImport(const OnlineImport&) = delete;
     OnlineImport& operator=(const OnlineImport&) = delete;

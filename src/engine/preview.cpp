@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "image/frame.h"
 #include "image/logo.h"
+#include "support/thread.h"
 #include "video/preview_player.h"
 #include "video/preview_queue.h"
 #include "video/sequencer.h"
@@ -103,16 +103,13 @@ struct PreviewRun::Threads {
 };
 
 void PreviewRun::Threads::produce() {
-    std::thread player;
-    try {
-        player = std::thread([this] { preview_play(queue, run, screen, playback); });
-    } catch (const std::system_error& failure) {
+    Result<std::thread> player = start_thread([this] { preview_play(queue, run, screen, playback); });
+    if (!player) {
         // Without a player nothing would ever be shown: the run ends at once.
         run.previewState = PreviewState::Closed;
         run.producerDone = true;
         ended = true;
-        observer.preview_ended(
-            PreviewEnd{Error{ErrorKind::ThreadStart, THREAD_START_FAILED_MESSAGE, failure.code().value()}});
+        observer.preview_ended(PreviewEnd{player.error()});
         return;
     }
     Status outcome = make_frames();
@@ -123,7 +120,7 @@ void PreviewRun::Threads::produce() {
         queue.close();
     }
     run.producerDone = true;
-    player.join();
+    player->join();
     const bool finished = run.previewState.load() == PreviewState::Finished;
     // Set before the observer hears of the end, so that it finds the run ended.
     ended = true;
@@ -197,12 +194,12 @@ Result<std::unique_ptr<PreviewRun>> start_preview(const Album& album, const Font
     threads->run.previewState = PreviewState::Running;
     PreviewRun::Threads& shared = *threads;
     std::unique_ptr<PreviewRun> run(new PreviewRun(std::move(threads)));
-    try {
-        shared.producer = std::thread(&PreviewRun::Threads::produce, &shared);
-    } catch (const std::system_error& failure) {
+    Result<std::thread> producer = start_thread(&PreviewRun::Threads::produce, &shared);
+    if (!producer) {
         shared.run.previewState = PreviewState::Closed;
-        return Error{ErrorKind::ThreadStart, THREAD_START_FAILED_MESSAGE, failure.code().value()};
+        return producer.error();
     }
+    shared.producer = std::move(producer).value();
     return run;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/service_tasks.h"
 
-#include "engine/detached_thread.h"
 #include "net/music_library.h"
 #include "net/product_data.h"
 #include "net/service_address.h"
 #include "net/startup_reply.h"
+#include "support/thread.h"
 
 #include <algorithm>
 
@@ -49,17 +49,18 @@ std::string update_page_address(const std::string& base_url) {
     return service_address(base_url, SERVICE_UPDATE_PAGE);
 }
 
-bool start_startup_task(std::string base_url, std::string sid, std::function<void(StartupReply)> replied) {
-    if (base_url.empty()) return true;
+Status start_startup_task(std::string base_url, std::string sid, std::function<void(StartupReply)> replied) {
+    if (base_url.empty()) return Status::success();
     return start_detached([base_url = std::move(base_url), sid = std::move(sid), replied = std::move(replied)] {
         HttpResponse response = http_request(startup_request_address(base_url, sid));
         if (response.ok) replied(read_startup_reply(response.body));
     });
 }
 
-bool start_music_library_task(std::string base_url, std::string music_dir) {
-    if (base_url.empty()) return true;
+Status start_music_library_task(std::string base_url, std::string music_dir) {
+    if (base_url.empty()) return Status::success();
     return start_detached([base_url = std::move(base_url), music_dir = std::move(music_dir)] {
+        // Files that did not arrive are fetched again at the next start.
         (void)sync_music_library(service_address(base_url, SERVICE_MUSIC_LIST_PATH), music_dir);
     });
 }

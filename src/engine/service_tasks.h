@@ -49,11 +49,11 @@ std::string update_page_address(const std::string& base_url);
 
 // Starts the start-up request on its own thread. `replied` is called on that
 // thread with the reply, only when the request succeeded. Nothing happens
-// without a base address. False when the thread could not be started.
-bool start_startup_task(std::string base_url, std::string sid, std::function<void(StartupReply)> replied);
+// without a base address. Fails when the thread could not be started.
+Status start_startup_task(std::string base_url, std::string sid, std::function<void(StartupReply)> replied);
 
 // Starts the music-library task on its own thread: the files of the list
 // "music/list.txt" go into `music_dir`. Nothing happens without a base address.
-bool start_music_library_task(std::string base_url, std::string music_dir);
+Status start_music_library_task(std::string base_url, std::string music_dir);
 
 }  // namespace corvane

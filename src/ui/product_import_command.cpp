@@ -49,8 +49,8 @@ bool ProductImportCommand::start(const QString& productUrl, int pictureType) {
     parameters.productUrl = productUrl.toStdString();
     parameters.pictureType = pictureType;
     status_.clear();
-    if (!runner_->start(std::move(parameters))) {
-        show_error(window_, QString::fromUtf8(THREAD_START_FAILED_MESSAGE));
+    if (Status started = runner_->start(std::move(parameters)); !started) {
+        show_error(window_, QString::fromStdString(started.message()));
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -8,10 +8,12 @@ ProductImportRunner::ProductImportRunner(QObject* parent) : QObject(parent) {}
 
 ProductImportRunner::~ProductImportRunner() = default;
 
-bool ProductImportRunner::start(OnlineImportParameters parameters) {
-    if (import_) return false;
-    import_ = OnlineImport::start(std::move(parameters), *this);
-    return static_cast<bool>(import_);
+Status ProductImportRunner::start(OnlineImportParameters parameters) {
+    if (import_) return Error{ErrorKind::Usage, "an import is already running"};
+    Result<std::unique_ptr<OnlineImport>> started = OnlineImport::start(std::move(parameters), *this);
+    if (!started) return started.status();
+    import_ = std::move(started).value();
+    return Status::success();
 }
 
 void ProductImportRunner::stop() {

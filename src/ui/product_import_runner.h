@@ -16,8 +16,8 @@ public:
     explicit ProductImportRunner(QObject* parent = nullptr);
     ~ProductImportRunner() override;
 
-    // Starts an import; false while one runs or when no thread could be started.
-    bool start(OnlineImportParameters parameters);
+    // Starts an import; fails while one runs or when no thread could be started.
+    Status start(OnlineImportParameters parameters);
     bool running() const { return static_cast<bool>(import_); }
     // Ends the running import at once.
     void stop();

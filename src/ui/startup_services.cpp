@@ -1,5 +1,6 @@
 #include "ui/startup_services.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include <QApplication>
@@ -43,7 +44,7 @@ StartupServices::~StartupServices() {
 }
 
 void StartupServices::start(const std::string& musicDir) {
-    (void)start_startup_task(serviceBaseUrl_, sid_, [mailbox = mailbox_](StartupReply reply) {
+    const Status startup = start_startup_task(serviceBaseUrl_, sid_, [mailbox = mailbox_](StartupReply reply) {
         // On the task's thread: the owner is posted to only while it exists;
         // a call posted to it is dropped if it goes before the call runs.
         std::lock_guard guard(mailbox->lock);
@@ -52,7 +53,10 @@ void StartupServices::start(const std::string& musicDir) {
                 owner, [owner, reply = std::move(reply)] { owner->receive(reply); }, Qt::QueuedConnection);
         }
     });
-    (void)start_music_library_task(serviceBaseUrl_, musicDir);
+    const Status music = start_music_library_task(serviceBaseUrl_, musicDir);
+    // Both tasks work unseen in the background: one that cannot start is only logged.
+    for (const Status* started : {&startup, &music})
+        if (!*started) std::fprintf(stderr, "corvane: %s\n", started->message().c_str());
 }
 
 void StartupServices::receive(StartupReply reply) {

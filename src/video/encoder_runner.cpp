@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <system_error>
 
 namespace corvane {
 
@@ -26,12 +25,9 @@ Result<std::unique_ptr<EncoderRunner>> EncoderRunner::start(std::vector<std::str
     runner->framePipe_ = std::move(child->stdin_pipe);
     UniqueFd errorOutput = std::move(child->stderr_pipe);
     runner->child_ = std::move(child).value();
-    try {
-        runner->watcher_ = std::thread(&EncoderRunner::watch, runner.get(), std::move(errorOutput));
-    } catch (const std::system_error& failure) {
-        // The runner's destructor kills the encoder.
-        return Error{ErrorKind::ThreadStart, THREAD_START_FAILED_MESSAGE, failure.code().value()};
-    }
+    Result<std::thread> watcher = start_thread(&EncoderRunner::watch, runner.get(), std::move(errorOutput));
+    if (!watcher) return watcher.error();  // the runner's destructor kills the encoder
+    runner->watcher_ = std::move(watcher).value();
     return runner;
 }
 
@@ -71,6 +67,7 @@ const EncoderOutcome& EncoderRunner::wait() {
 
 void EncoderRunner::kill() {
     std::lock_guard lock(mutex_);
+    // A process that ended meanwhile needs no killing; one that cannot be killed is not ours.
     if (!ended_ && child_.process) (void)kill_process(child_, SIGKILL);
 }
 

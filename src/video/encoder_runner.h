@@ -14,6 +14,7 @@
 #include "platform/exit_cleanup.h"
 #include "platform/process.h"
 #include "support/result.h"
+#include "support/thread.h"
 #include "support/unique_fd.h"
 
 namespace corvane {

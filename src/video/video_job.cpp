@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <functional>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 #include "support/encoding.h"
 #include "support/text.h"
+#include "support/thread.h"
 #include "video/frame_encoders.h"
 #include "video/mp4_check.h"
 #include "video/output_name.h"
@@ -70,11 +70,9 @@ Result<std::unique_ptr<VideoJob>> VideoJob::start(VideoJobSpec spec, VideoJobObs
     if (settings.musicOn && music.size() > 0) {
         if (Status linked = job->staging_->link_music(music.paths); !linked) return linked.error();
     }
-    try {
-        job->thread_ = std::thread(&VideoJob::run, job.get());
-    } catch (const std::system_error& failure) {
-        return Error{ErrorKind::ThreadStart, THREAD_START_FAILED_MESSAGE, failure.code().value()};
-    }
+    Result<std::thread> thread = start_thread(&VideoJob::run, job.get());
+    if (!thread) return thread.error();
+    job->thread_ = std::move(thread).value();
     return job;
 }
 

@@ -191,9 +191,9 @@ struct ImportRecorder : OnlineImportObserver {
 TEST_F(ServiceTasks, OnlineImportStopsAtTheAlbumLimit) {
     list_pictures({"picture", "picture", "picture", "picture"});
     ImportRecorder recorder;
-    std::unique_ptr<OnlineImport> import = OnlineImport::start(import_through(service.base(), 3), recorder);
-    ASSERT_TRUE(import);
-    recorder.settle(*import, {true, true, true});
+    Result<std::unique_ptr<OnlineImport>> import = OnlineImport::start(import_through(service.base(), 3), recorder);
+    ASSERT_TRUE(import.ok()) << import.message();
+    recorder.settle(**import, {true, true, true});
     std::optional<ProductImportOutcome> outcome = recorder.finished.take();
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->downloads.limitReached);
@@ -207,9 +207,9 @@ TEST_F(ServiceTasks, OnlineImportGivesRefusedPlacesToThePicturesAfterThem) {
     const std::string junk = "<html>no picture</html>";
     list_pictures({junk, junk, junk, "picture", "picture"});
     ImportRecorder recorder;
-    std::unique_ptr<OnlineImport> import = OnlineImport::start(import_through(service.base(), 2), recorder);
-    ASSERT_TRUE(import);
-    recorder.settle(*import, {false, false, false, true, true});
+    Result<std::unique_ptr<OnlineImport>> import = OnlineImport::start(import_through(service.base(), 2), recorder);
+    ASSERT_TRUE(import.ok()) << import.message();
+    recorder.settle(**import, {false, false, false, true, true});
     std::optional<ProductImportOutcome> outcome = recorder.finished.take();
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->downloads.limitReached);
@@ -229,11 +229,11 @@ TEST_F(ServiceTasks, OnlineImportStopClosesItsConnectionsAtOnce) {
     for (const bool listing : {true, false}) {
         ImportRecorder recorder;
         const int accepted = trickle.accepts();
-        std::unique_ptr<OnlineImport> import =
+        Result<std::unique_ptr<OnlineImport>> import =
             OnlineImport::start(import_through(listing ? trickle.url("/") : service.base(), 10), recorder);
-        ASSERT_TRUE(import);
+        ASSERT_TRUE(import.ok()) << import.message();
         ASSERT_TRUE(trickle.await_accepts(accepted + 1));
-        import->stop();
+        (*import)->stop();
         std::optional<ProductImportOutcome> outcome = recorder.finished.take(5s);
         ASSERT_TRUE(outcome) << "the import still reads its trickling answer";
         EXPECT_FALSE(outcome->message);
@@ -252,9 +252,10 @@ TEST_F(ServiceTasks, OnlineImportGivesUpItsObserverWhenDestroyed) {
     OnlineImportParameters parameters;
     parameters.serviceBaseUrl = slow.url("/");
     parameters.productUrl = "x";
-    std::unique_ptr<OnlineImport> import = OnlineImport::start(parameters, *recorder);
+    Result<std::unique_ptr<OnlineImport>> import = OnlineImport::start(parameters, *recorder);
+    ASSERT_TRUE(import.ok()) << import.message();
     ASSERT_TRUE(slow.await_accepts(1));
-    import.reset();
+    import->reset();
     recorder.reset();  // a late call would now touch freed memory
     std::this_thread::sleep_for(800ms);
 }
