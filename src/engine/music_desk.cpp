@@ -20,12 +20,10 @@ namespace {
 std::string file_name_of(const std::string& path) { return std::string(file_name_part(path)); }
 
 // Starts the desktop's default program for an MP3 file.
-int open_with_desktop_player(const std::string& path) {
+Status open_with_desktop_player(const std::string& path) {
     Result<std::string> player = run_and_capture({"xdg-mime", "query", "default", "audio/mpeg"}, 4096);
-    if (!player || trim(*player).empty()) return -1;
-    errno = 0;
-    if (open_in_browser(path)) return 0;
-    return errno != 0 ? errno : EIO;
+    if (!player || trim(*player).empty()) return Error{ErrorKind::NotFound, "no program is set for MP3 files"};
+    return open_in_browser(path);
 }
 
 }  // namespace
@@ -127,10 +125,10 @@ AuditionOutcome MusicDesk::toggle_audition(int selectedRow) {
     }
     // A failed attempt leaves the channel closed, so the next one can open.
     device_->close();
-    const int code = openOnDesktop_(path);
-    if (code == 0) return {AuditionOutcome::OpenedElsewhere};
-    if (code < 0) return {AuditionOutcome::NoPlayer};
-    return {AuditionOutcome::OpenFailed, code};
+    const Status opened = openOnDesktop_(path);
+    if (opened) return {AuditionOutcome::OpenedElsewhere};
+    if (opened.kind() == ErrorKind::NotFound) return {AuditionOutcome::NoPlayer};
+    return {AuditionOutcome::OpenFailed, opened.error().sysErrno != 0 ? opened.error().sysErrno : EIO};
 }
 
 void MusicDesk::play_with_notice() {

@@ -49,9 +49,9 @@ struct AuditionOutcome {
 class MusicDesk {
 public:
     using PostToOwner = std::function<void(std::function<void()>)>;
-    // Opens a file with the desktop's default program: 0 when started, else
-    // an error number; -1 when no program is set for it.
-    using DesktopOpener = std::function<int(const std::string& path)>;
+    // Opens a file with the desktop's default program; NotFound when no
+    // program is set for it, else a failure with its error number.
+    using DesktopOpener = std::function<Status(const std::string& path)>;
 
     MusicDesk(Album& album, PostToOwner post);
     ~MusicDesk();

@@ -35,8 +35,8 @@ Status open_session(const SessionSetup& setup, Session& session) {
 Session::Session() : encoderMode(std::make_unique<EncoderModeMemory>()) {}
 Session::~Session() = default;
 
-bool store_preference(const Session& session, const char* name, std::uint32_t value) {
-    if (session.paths.preferencesFile.empty()) return true;
+Status store_preference(const Session& session, const char* name, std::uint32_t value) {
+    if (session.paths.preferencesFile.empty()) return Status::success();
     return preference_write_number(session.paths.preferencesFile, name, value);
 }
 

@@ -82,8 +82,8 @@ void remove_run_folder(Session& session);
 
 // Writes a whole-number preference (model/preferences.h names them) the
 // moment it changes; does nothing for a session without a preference file.
-// False when the file could not be written.
-bool store_preference(const Session& session, const char* name, std::uint32_t value);
+// Fails, saying why, when the file could not be written.
+Status store_preference(const Session& session, const char* name, std::uint32_t value);
 
 // Makes `size` the album's video size, as the size list's own entry (added when not listed).
 void set_video_size(Session& session, VideoSize size);

@@ -28,6 +28,6 @@ std::string service_page_address(const std::string& baseUrl, ServicePage page, c
     return address;
 }
 
-bool open_web_page(const std::string& address) { return open_in_browser(address); }
+Status open_web_page(const std::string& address) { return open_in_browser(address); }
 
 }  // namespace corvane

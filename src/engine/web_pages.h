@@ -19,7 +19,7 @@ enum class ServicePage {
 std::string service_page_address(const std::string& baseUrl, ServicePage page, const std::string& query = {});
 
 // Opens `address` (a web page or a file) with the desktop's program for it,
-// without waiting. False when that program cannot be started.
-bool open_web_page(const std::string& address);
+// without waiting. Fails when that program cannot be started.
+Status open_web_page(const std::string& address);
 
 }  // namespace corvane

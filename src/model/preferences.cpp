@@ -1,5 +1,7 @@
 #include "model/preferences.h"
 
+#include <utility>
+
 #include "model/tables.h"
 #include "platform/dirs.h"
 #include "platform/preference_store.h"
@@ -22,9 +24,10 @@ std::string stored_folder_or(const std::string& file, const char* name, const st
     return (folder && folder_exists(*folder)) ? *folder : fallback;
 }
 
-// The stored folder when it exists, else `fallback`, which is created (silently).
+// The stored folder when it exists, else `fallback`, which is created.
 std::string stored_folder_or_created(const std::string& file, const char* name, const std::string& fallback) {
     std::string folder = stored_folder_or(file, name, fallback);
+    // The folder is only where a file dialog starts: without it the dialog starts elsewhere.
     if (folder == fallback) (void)make_folders(fallback);
     return folder;
 }
@@ -32,6 +35,7 @@ std::string stored_folder_or_created(const std::string& file, const char* name, 
 // The stored number, or 0 written back when it is missing.
 std::uint32_t stored_choice(const std::string& file, const char* name) {
     if (auto value = preference_read_number(file, name)) return *value;
+    // The write-back only spares the next start the default: 0 is used either way.
     (void)preference_write_number(file, name, 0);
     return 0;
 }
@@ -98,23 +102,24 @@ Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& 
     return preferences;
 }
 
-bool write_folder_preferences(const std::string& file, const DialogFolders& folders) {
-    bool all_written = true;
-    all_written &= preference_write_string(file, PREF_IMAGE_DIR, folders.imageDir);
-    all_written &= preference_write_string(file, PREF_MUSIC_DIR, folders.musicDir);
-    all_written &= preference_write_string(file, PREF_PROJECT_DIR, folders.projectDir);
-    all_written &= preference_write_string(file, PREF_VIDEO_DIR, folders.videoDir);
-    all_written &= preference_write_string(file, PREF_LOGO_DIR, folders.logoDir);
-    all_written &= preference_write_string(file, PREF_IMPORT_DIR, folders.importDir);
-    return all_written;
+Status write_folder_preferences(const std::string& file, const DialogFolders& folders) {
+    const std::pair<const char*, const std::string&> values[] = {
+        {PREF_IMAGE_DIR, folders.imageDir}, {PREF_MUSIC_DIR, folders.musicDir}, {PREF_PROJECT_DIR, folders.projectDir},
+        {PREF_VIDEO_DIR, folders.videoDir}, {PREF_LOGO_DIR, folders.logoDir},   {PREF_IMPORT_DIR, folders.importDir}};
+    Status first;
+    for (const auto& [name, folder] : values) {
+        if (Status written = preference_write_string(file, name, folder); !written && first) first = written;
+    }
+    return first;
 }
 
-bool write_caption_margins(const std::string& file, const std::array<float, 5>& margins) {
-    bool all_written = true;
+Status write_caption_margins(const std::string& file, const std::array<float, 5>& margins) {
+    Status first;
     for (std::size_t i = 0; i < margins.size(); ++i) {
-        all_written &= preference_write_number(file, PREF_CAPTION_MARGINS[i], margin_to_stored(margins[i]));
+        Status written = preference_write_number(file, PREF_CAPTION_MARGINS[i], margin_to_stored(margins[i]));
+        if (!written && first) first = written;
     }
-    return all_written;
+    return first;
 }
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/album.h"
+#include "support/result.h"
 
 namespace corvane {
 
@@ -67,11 +68,12 @@ PreferenceSources user_preference_sources();
 // Never fails: what cannot be read keeps its default.
 Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& settings);
 
-// Writes the six dialog folders (at exit). False when any write failed.
-bool write_folder_preferences(const std::string& file, const DialogFolders& folders);
+// Writes the six dialog folders (at exit). Every value is tried; the first
+// failure is returned.
+Status write_folder_preferences(const std::string& file, const DialogFolders& folders);
 
-// Writes all five caption margins (the margin dialog's OK).
-bool write_caption_margins(const std::string& file, const std::array<float, 5>& margins);
+// Writes all five caption margins (the margin dialog's OK), as above.
+Status write_caption_margins(const std::string& file, const std::array<float, 5>& margins);
 
 // A stored margin v as the fraction v / 10000 + 0.000001, or `builtin` when
 // that is not strictly between 0 and 0.5.

@@ -82,8 +82,8 @@ HttpReadOutcome attempt(std::string_view url, const UrlParts& parts, bool keep_a
         outcome.response = failed(HTTP_ERROR_REQUEST, connection.message());
         return outcome;
     }
-    if (!socket_send_all(connection->get(), http_build_request(parts, keep_alive))) {
-        outcome.response = failed(HTTP_ERROR_REQUEST, "socket send() failed");
+    if (Status sent = socket_send_all(connection->get(), http_build_request(parts, keep_alive)); !sent) {
+        outcome.response = failed(HTTP_ERROR_REQUEST, sent.message());
         return outcome;
     }
     outcome = http_read_response(url, keep_alive, socket_receiver(connection->get(), context));

@@ -97,14 +97,14 @@ Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeo
     return connected;
 }
 
-bool socket_send_all(int fd, std::string_view data) {
+Status socket_send_all(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
+        if (sent <= 0) return Error{ErrorKind::Network, "socket send() failed", sent < 0 ? errno : 0};
         data.remove_prefix(static_cast<std::size_t>(sent));
     }
-    return true;
+    return Status::success();
 }
 
 }  // namespace corvane

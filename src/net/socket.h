@@ -25,7 +25,8 @@ struct SocketTimeouts {
 Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeouts& timeouts = {},
                               int cancel_fd = -1);
 
-// Sends all of `data`; false when the connection fails or the send time-out ends it.
-bool socket_send_all(int fd, std::string_view data);
+// Sends all of `data`; fails ("socket send() failed") when the connection
+// fails or the send time-out ends it.
+Status socket_send_all(int fd, std::string_view data);
 
 }  // namespace corvane

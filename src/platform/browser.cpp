@@ -1,8 +1,7 @@
 #include "platform/browser.h"
 
-#include <thread>
-
 #include "platform/process.h"
+#include "support/thread.h"
 
 namespace corvane {
 
@@ -14,18 +13,18 @@ Result<ChildProcess> start_opener(const std::string& address) {
     return spawn_process(request);
 }
 
-// xdg-open may stay until the program it started ends: it is reaped in the background.
-void reap_in_background(ChildProcess opener) {
-    std::thread([opener = std::move(opener)]() mutable { (void)wait_process(opener); }).detach();
+// xdg-open may stay until the program it started ends: it is reaped in the
+// background, where how it ended has no one left to tell.
+Status reap_in_background(ChildProcess opener) {
+    return start_detached([opener = std::move(opener)]() mutable { (void)wait_process(opener); });
 }
 
 }  // namespace
 
-bool open_in_browser(const std::string& address) {
-    auto child = start_opener(address);
-    if (!child) return false;
-    reap_in_background(std::move(child).value());
-    return true;
+Status open_in_browser(const std::string& address) {
+    Result<ChildProcess> child = start_opener(address);
+    if (!child) return child.status();
+    return reap_in_background(std::move(child).value());
 }
 
 bool open_and_confirm(const std::string& address, std::chrono::milliseconds grace) {
@@ -37,7 +36,8 @@ bool open_and_confirm(const std::string& address, std::chrono::milliseconds grac
         if (std::optional<ExitStatus> ended = poll_process(*child)) return ended->exit_code == 0;
         std::this_thread::sleep_for(POLL);
     }
-    reap_in_background(std::move(child).value());
+    // Still running: it accepted the address, whether or not its reaper starts.
+    (void)reap_in_background(std::move(child).value());
     return true;
 }
 

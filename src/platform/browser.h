@@ -3,11 +3,13 @@
 #include <chrono>
 #include <string>
 
+#include "support/result.h"
+
 namespace corvane {
 
 // Opens a web address or a file with xdg-open, without waiting for it and
-// without a shell. False when xdg-open cannot be started.
-bool open_in_browser(const std::string& address);
+// without a shell. Fails when xdg-open cannot be started.
+Status open_in_browser(const std::string& address);
 
 // Opens as open_in_browser does, then gives xdg-open up to `grace` to say
 // that nothing on this desktop opens the address. False when it could not

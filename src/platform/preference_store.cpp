@@ -113,18 +113,17 @@ std::vector<std::string_view> split_lines(std::string_view content) {
 // A preferences file holds a few dozen short lines.
 constexpr std::uint64_t MAX_PREFERENCE_FILE_BYTES = 1ull << 20;
 
-// The file's content; empty when it does not exist, nothing when it cannot be read.
-std::optional<std::string> load(const std::string& file) {
-    auto content = read_file(file, MAX_PREFERENCE_FILE_BYTES);
-    if (content) return std::move(content.value());
-    if (content.error().sysErrno == ENOENT) return std::string();
-    return std::nullopt;
+// The file's content; empty when it does not exist.
+Result<std::string> load(const std::string& file) {
+    Result<std::string> content = read_file(file, MAX_PREFERENCE_FILE_BYTES);
+    if (!content && content.error().sysErrno == ENOENT) return std::string();
+    return content;
 }
 
 std::optional<std::string> find_value(const std::string& file, std::string_view name) {
     if (!is_valid_name(name)) return std::nullopt;
     std::lock_guard lock(store_mutex);
-    std::optional<std::string> content = load(file);
+    Result<std::string> content = load(file);
     if (!content) return std::nullopt;
     for (std::string_view line : split_lines(*content)) {
         auto value = parse_line(line);
@@ -133,11 +132,11 @@ std::optional<std::string> find_value(const std::string& file, std::string_view 
     return std::nullopt;
 }
 
-bool store_value(const std::string& file, std::string_view name, std::string_view text) {
-    if (!is_valid_name(name)) return false;
+Status store_value(const std::string& file, std::string_view name, std::string_view text) {
+    if (!is_valid_name(name)) return Error{ErrorKind::Usage, "not a preference name: \"" + std::string(name) + "\""};
     std::lock_guard lock(store_mutex);
-    std::optional<std::string> content = load(file);
-    if (!content) return false;  // never replace a file we could not read
+    Result<std::string> content = load(file);
+    if (!content) return content.status();  // never replace a file we could not read
 
     std::string new_line = std::string(name) + "=" + escape_value(text);
     std::string rewritten;
@@ -157,8 +156,10 @@ bool store_value(const std::string& file, std::string_view name, std::string_vie
     if (!placed) rewritten += new_line + '\n';
 
     std::string folder(folder_part(file));
-    if (!folder.empty() && !make_folders(folder, 0700)) return false;
-    return write_file_atomic(file, rewritten, 0600).ok();
+    if (!folder.empty()) {
+        if (Status made = make_folders(folder, 0700); !made) return made;
+    }
+    return write_file_atomic(file, rewritten, 0600);
 }
 
 }  // namespace
@@ -169,7 +170,7 @@ std::optional<std::string> preference_read_string(const std::string& file, std::
     return find_value(file, name);
 }
 
-bool preference_write_string(const std::string& file, std::string_view name, std::string_view text) {
+Status preference_write_string(const std::string& file, std::string_view name, std::string_view text) {
     return store_value(file, name, text);
 }
 
@@ -189,7 +190,7 @@ std::optional<std::uint32_t> preference_read_number(const std::string& file, std
     return static_cast<std::uint32_t>(negative ? 0x100000000ull - magnitude : magnitude);
 }
 
-bool preference_write_number(const std::string& file, std::string_view name, std::uint32_t value) {
+Status preference_write_number(const std::string& file, std::string_view name, std::uint32_t value) {
     return store_value(file, name, std::to_string(value));
 }
 

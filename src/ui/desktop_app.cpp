@@ -1,5 +1,7 @@
 #include "ui/desktop_app.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -121,6 +123,7 @@ void DesktopApp::wire_information() {
     connect(generate_, &GenerateCommand::picture_failed, info_, &InfoWindow::append);
     project_->reportProblem = [this](const QString& text) { info_->append(text); };
     media_->preview()->reportProblem = [this](const QString& text) { info_->append(text); };
+    connect(commands_, &WindowCommands::problem_found, info_, &InfoWindow::append);
 }
 
 void DesktopApp::wire_online_services() {
@@ -150,7 +153,7 @@ void DesktopApp::wire_online_services() {
     startup.currentMargins = [&state]() -> std::array<float, 5>& { return state.album.settings.captionMargins; };
     startup.marginsChanged = [this] { commands_->strip.refreshBadges(); };
     startup.hideProductImport = [window] { window->tools().loadProduct->setVisible(false); };
-    startup.openPage = [](const std::string& address) { (void)open_web_page(address); };
+    startup.openPage = [this](const std::string& address) { commands_->open_page(address); };
     startup.exitWithSaveQuestion = [this] { project_->exit_application(); };
     services_ = new StartupServices(window, state.services, state.preferences.serviceBaseUrl, state.preferences.sid,
                                     std::move(startup));
@@ -215,7 +218,10 @@ int run_desktop(int argc, char** argv) {
     if (Status opened = open_session(user_session_setup(), state); !opened) {
         show_message(nullptr, {QStringLiteral("提示"), qs(opened.message()), QMessageBox::Critical, QMessageBox::Ok});
         const std::string page = service_page_address(state.preferences.serviceBaseUrl, ServicePage::Unzip);
-        if (!page.empty()) (void)open_web_page(page);
+        if (!page.empty()) {
+            if (Status shown = open_web_page(page); !shown)
+                std::fprintf(stderr, "corvane: %s: %s: %s\n", PAGE_NOT_OPENED, page.c_str(), shown.message().c_str());
+        }
         return -1;
     }
     Result<RunningImageLibrary> images = start_tested_image_library();

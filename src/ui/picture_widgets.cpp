@@ -106,17 +106,20 @@ void PictureWidgets::wire_window_commands() {
         const auto margins = margins_->ask(state_.album.settings.captionMargins, state_.services.defaultMargins);
         if (!margins) return;
         state_.album.settings.captionMargins = *margins;
-        if (!state_.paths.preferencesFile.empty()) (void)write_caption_margins(state_.paths.preferencesFile, *margins);
+        if (!state_.paths.preferencesFile.empty())
+            commands_.report_preference_write(write_caption_margins(state_.paths.preferencesFile, *margins));
     });
     connect(&commands_, &WindowCommands::loop_play_requested, this, [this] {
         const auto code = loopPlay_->ask(state_.album.settings.loopAnimationIndex);
         if (!code) return;
         state_.album.settings.loopAnimationIndex = *code;
-        (void)store_preference(state_, PREF_LOOP_ANIMATION, static_cast<std::uint32_t>(*code));
+        commands_.report_preference_write(
+            store_preference(state_, PREF_LOOP_ANIMATION, static_cast<std::uint32_t>(*code)));
     });
 }
 
 void PictureWidgets::wire_generate() {
+    // The job's outcome reaches the generate command through the job's own observer.
     generate_.followJob = [this](int total) { (void)progress_->run(total); };
     generate_.offerToView = [this](const std::string& videoPath) {
         offer_to_view_video(&window_, videoPath, state_.paths.dataDir,

@@ -1,5 +1,7 @@
 #include "ui/project_commands.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QCursor>
 
@@ -162,9 +164,10 @@ bool ProjectCommands::offer_recoveries() {
 }
 
 void ProjectCommands::write_dialog_folders() {
-    // The folders are a convenience for the next start; a failed write costs only that.
-    if (!state_.paths.preferencesFile.empty())
-        (void)write_folder_preferences(state_.paths.preferencesFile, state_.preferences.folders);
+    if (state_.paths.preferencesFile.empty()) return;
+    // The window is gone: what could not be kept for the next start goes to the log.
+    Status written = write_folder_preferences(state_.paths.preferencesFile, state_.preferences.folders);
+    if (!written) std::fprintf(stderr, "corvane: %s: %s\n", PREFERENCES_NOT_SAVED, written.message().c_str());
 }
 
 bool ProjectCommands::exit_application() {

@@ -391,7 +391,11 @@ void WindowCommands::pause_chosen(int index) {
 // ------------------------------------------------------------------ menus and boxes
 
 void WindowCommands::write_preference(const char* name, std::uint32_t value) {
-    (void)store_preference(state_, name, value);
+    report_preference_write(store_preference(state_, name, value));
+}
+
+void WindowCommands::report_preference_write(const Status& written) {
+    if (!written) emit problem_found(QString::fromUtf8(PREFERENCES_NOT_SAVED) + ":\r\n" + qs(written.message()));
 }
 
 void WindowCommands::rebuild_settings_menu() {
@@ -474,7 +478,12 @@ void WindowCommands::open_service_page(ServicePage page, const std::string& quer
         show_notice(&window_, QString::fromUtf8(NO_SERVICE_ADDRESS));
         return;
     }
-    (void)open_web_page(address);
+    open_page(address);
+}
+
+void WindowCommands::open_page(const std::string& address) {
+    if (Status opened = open_web_page(address); !opened)
+        emit problem_found(QString::fromUtf8(PAGE_NOT_OPENED) + ":\r\n" + qs(address) + "\r\n" + qs(opened.message()));
 }
 
 void WindowCommands::open_website() { open_service_page(ServicePage::Home); }

@@ -39,6 +39,11 @@ struct StripAccess {
     std::function<void()> refreshBadges = [] {};
 };
 
+// Heads of the reports of failures that need no box: each is followed by
+// ":" and what failed, in the information window or the log.
+inline constexpr const char* PREFERENCES_NOT_SAVED = "设置未能保存";
+inline constexpr const char* PAGE_NOT_OPENED = "网页未能打开";
+
 class WindowCommands : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +61,11 @@ public:
     void fill_lists();
     // Shows the album's values in the groups' controls (after New and Open).
     void show_album_settings();
+
+    // A failed preference write appears in the information window.
+    void report_preference_write(const Status& written);
+    // Opens a web page in the browser; a failure appears in the information window.
+    void open_page(const std::string& address);
 
     // While set, edits of the caption text box are not copied into the album;
     // cleared the first time a single picture is selected.
@@ -97,6 +107,8 @@ signals:
     // The settings menu's two dialogs, opened by whoever owns them.
     void caption_margins_requested();
     void loop_play_requested();
+    // A failure for the information window.
+    void problem_found(const QString& text);
 
 private:
     void repaint_caption_sample();

@@ -107,7 +107,7 @@ protected:
     OwnerQueue owner;
     MusicDesk desk{album, owner.poster()};
     std::vector<std::string> opened;
-    int desktopAnswer = -1;
+    Status desktopAnswer = Error{ErrorKind::NotFound, "no player"};
     int auditionsEnded = 0;
 };
 
@@ -179,15 +179,14 @@ TEST_F(Desk, AFileThisProgramCannotPlayGoesToTheDesktopAndTheChannelStaysUsable)
     album.music.add(folder.write("broken.mp3", "not sound at all"), 1000.0f, 44100);
     desk.add_files({good});
 
-    desktopAnswer = -1;
     AuditionOutcome none = desk.toggle_audition(0);
     EXPECT_EQ(none.kind, AuditionOutcome::NoPlayer);
     EXPECT_EQ(none.warning(), NO_MUSIC_PLAYER_MESSAGE);
-    desktopAnswer = 2;
+    desktopAnswer = Error{ErrorKind::Io, "cannot start", 2};
     AuditionOutcome failed = desk.toggle_audition(0);
     EXPECT_EQ(failed.kind, AuditionOutcome::OpenFailed);
     EXPECT_EQ(failed.warning(), "无法试听, 错误返回值: 2");
-    desktopAnswer = 0;
+    desktopAnswer = Status::success();
     EXPECT_EQ(desk.toggle_audition(0).kind, AuditionOutcome::OpenedElsewhere);
     EXPECT_EQ(opened.size(), 3u);
     EXPECT_FALSE(desk.auditioning());

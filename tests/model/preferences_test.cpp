@@ -57,20 +57,20 @@ TEST(Preferences, StoredValuesAreReadWithTheirRules) {
     const std::string& file = user.sources.file;
     std::filesystem::create_directories(user.home / "pictures");
     std::filesystem::create_directories(user.home / "projects");
-    preference_write_string(file, PREF_IMAGE_DIR, user.home / "pictures");
-    preference_write_string(file, PREF_PROJECT_DIR, user.home / "projects");
-    preference_write_string(file, PREF_VIDEO_DIR, user.home / "deleted");  // gone: the default is used
-    preference_write_string(file, PREF_LOGO_DIR, user.home / "logos");      // taken as it stands
-    preference_write_string(file, PREF_MUSIC_DIR, user.home / "ignored");   // never read
-    preference_write_number(file, PREF_FILL_COLOR, 1);
-    preference_write_number(file, PREF_DEFAULT_NAME, 2);
-    preference_write_number(file, PREF_CLOSE_BUTTON, 1);
-    preference_write_number(file, PREF_LOOP_ANIMATION, 150);
-    preference_write_number(file, "watermark_margin_center_bottom", 2000);
-    preference_write_number(file, "watermark_margin_left", 600);
-    preference_write_number(file, "watermark_margin_bottom", 5000);
-    preference_write_string(file, PREF_SERVICE_BASE_URL, "http://127.0.0.1:8080/svc/");
-    preference_write_string(file, PREF_SID, "a1b2");
+    ASSERT_TRUE(preference_write_string(file, PREF_IMAGE_DIR, user.home / "pictures"));
+    ASSERT_TRUE(preference_write_string(file, PREF_PROJECT_DIR, user.home / "projects"));
+    ASSERT_TRUE(preference_write_string(file, PREF_VIDEO_DIR, user.home / "deleted"));  // gone: the default is used
+    ASSERT_TRUE(preference_write_string(file, PREF_LOGO_DIR, user.home / "logos"));      // taken as it stands
+    ASSERT_TRUE(preference_write_string(file, PREF_MUSIC_DIR, user.home / "ignored"));   // never read
+    ASSERT_TRUE(preference_write_number(file, PREF_FILL_COLOR, 1));
+    ASSERT_TRUE(preference_write_number(file, PREF_DEFAULT_NAME, 2));
+    ASSERT_TRUE(preference_write_number(file, PREF_CLOSE_BUTTON, 1));
+    ASSERT_TRUE(preference_write_number(file, PREF_LOOP_ANIMATION, 150));
+    ASSERT_TRUE(preference_write_number(file, "watermark_margin_center_bottom", 2000));
+    ASSERT_TRUE(preference_write_number(file, "watermark_margin_left", 600));
+    ASSERT_TRUE(preference_write_number(file, "watermark_margin_bottom", 5000));
+    ASSERT_TRUE(preference_write_string(file, PREF_SERVICE_BASE_URL, "http://127.0.0.1:8080/svc/"));
+    ASSERT_TRUE(preference_write_string(file, PREF_SID, "a1b2"));
 
     ProjectSettings settings;
     Preferences read = read_preferences(user.sources, settings);

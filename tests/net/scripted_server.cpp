@@ -123,7 +123,7 @@ void ScriptedServer::serve(UniqueFd fd, int connection) {
         bool sent = true;
         for (std::size_t i = 0; i < reply.pieces.size() && sent && !stopping(); ++i) {
             if (i > 0) std::this_thread::sleep_for(reply.pause);
-            sent = socket_send_all(fd.get(), reply.pieces[i]);
+            sent = socket_send_all(fd.get(), reply.pieces[i]).ok();
         }
         if (!sent || reply.close) break;
     }

@@ -109,16 +109,25 @@ TEST(PreferenceStore, AFailedWriteLosesNothing) {
     // The preferences path is a folder: it cannot be read, so it is not replaced.
     std::filesystem::create_directories(folder / "preferences.ini");
     folder.write("preferences.ini/inside", "kept");
-    EXPECT_FALSE(preference_write_number(folder / "preferences.ini", "video_bg_fill_color", 1));
+    Status unreadable = preference_write_number(folder / "preferences.ini", "video_bg_fill_color", 1);
+    ASSERT_FALSE(unreadable.ok());
+    EXPECT_NE(unreadable.message().find("preferences.ini"), std::string::npos) << unreadable.message();
     EXPECT_EQ(testing::slurp(folder / "preferences.ini/inside"), "kept");
 
     // The configuration folder cannot be created below a file.
     folder.write("blocker", "x");
-    EXPECT_FALSE(preference_write_number(folder / "blocker/preferences.ini", "video_bg_fill_color", 1));
+    Status no_folder = preference_write_number(folder / "blocker/preferences.ini", "video_bg_fill_color", 1);
+    ASSERT_FALSE(no_folder.ok());
+    EXPECT_NE(no_folder.error().sysErrno, 0);
+    EXPECT_NE(no_folder.message().find("blocker"), std::string::npos) << no_folder.message();
     EXPECT_EQ(testing::slurp(folder / "blocker"), "x");
 
-    EXPECT_FALSE(preference_write_string(folder / "ok.ini", "bad=name", "x"));
-    EXPECT_FALSE(preference_write_string(folder / "ok.ini", "", "x"));
+    for (const char* name : {"bad=name", ""}) {
+        Status refused = preference_write_string(folder / "ok.ini", name, "x");
+        ASSERT_FALSE(refused.ok()) << name;
+        EXPECT_EQ(refused.kind(), ErrorKind::Usage) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "ok.ini"));
 }
 
 TEST(PreferenceStore, WritesFromSeveralThreadsAreAllKept) {
@@ -128,8 +137,8 @@ TEST(PreferenceStore, WritesFromSeveralThreadsAreAllKept) {
     for (int t = 0; t < 4; ++t) {
         writers.emplace_back([&, t] {
             for (int i = 0; i < 5; ++i) {
-                preference_write_number(file, "value_" + std::to_string(t) + "_" + std::to_string(i),
-                                     static_cast<std::uint32_t>(t * 10 + i));
+                EXPECT_TRUE(preference_write_number(file, "value_" + std::to_string(t) + "_" + std::to_string(i),
+                                                    static_cast<std::uint32_t>(t * 10 + i)));
             }
         });
     }

@@ -29,6 +29,7 @@
 #include "ui/picture_widgets.h"
 #include "ui/preview_window.h"
 #include "ui/product_import_command.h"
+#include "ui/window_commands.h"
 #include "ui/window_groups.h"
 #include "ui_test_support.h"
 #include "widget_driver.h"
@@ -203,6 +204,24 @@ TEST_F(DesktopWiring, F2TogglesTheInformationWindowWhereAFailedPictureIsReported
     EXPECT_EQ(state.album.pictures.size(), 1u);
     EXPECT_TRUE(info.isVisible()) << "a report shows the window";
     EXPECT_TRUE(info.text().contains(broken)) << info.text().toStdString();
+}
+
+TEST_F(DesktopWiring, AChoiceThatCannotBeSavedStillAppliesAndTheInformationWindowSaysSo) {
+    // The preferences file would have to live below a regular file.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    state.paths.preferencesFile = dir.filePath(QStringLiteral("blocker/preferences.ini")).toStdString();
+    app->commands().rebuild_settings_menu();
+    for (QAction* action : window().settingsMenu()->actions())
+        if (action->menu() && action->text() == QStringLiteral("视频背景填充色"))
+            action->menu()->actions().at(1)->trigger();
+
+    EXPECT_EQ(state.album.settings.fillColor, "#000000");
+    InfoWindow& info = app->information();
+    EXPECT_TRUE(info.isVisible());
+    EXPECT_TRUE(info.text().startsWith(QStringLiteral("设置未能保存:"))) << info.text().toStdString();
+    EXPECT_TRUE(info.text().contains(QStringLiteral("blocker"))) << info.text().toStdString();
 }
 
 TEST_F(DesktopWiring, ThePreviewButtonPlaysTheAlbumAndEscapeClosesIt) {

@@ -134,7 +134,7 @@ TEST_F(MusicGroup, AFileThatCannotBePlayedWarnsAndTheNextAuditionWorks) {
     album.music.add(folder.write("noise.mp3", "not a sound"), 1000.0f, 44100);
     view->reload();
     add({tone("good.mp3", 5)});
-    view->desk().set_desktop_opener([](const std::string&) { return -1; });
+    view->desk().set_desktop_opener([](const std::string&) { return Status(Error{ErrorKind::NotFound, "no player"}); });
     select(0);
     QTest::mouseClick(group->audition, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(MusicGroup, AFileThatCannotBePlayedWarnsAndTheNextAuditionWorks) {
     EXPECT_EQ(boxes[0].text, QStringLiteral("无法试听：你的电脑上没有安装可以播放mp3文件的音乐播放器。"));
     EXPECT_EQ(group->audition->text(), QStringLiteral("试听"));
 
-    view->desk().set_desktop_opener([](const std::string&) { return 5; });
+    view->desk().set_desktop_opener([](const std::string&) { return Status(Error{ErrorKind::Io, "cannot start", 5}); });
     QTest::mouseClick(group->audition, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].caption, QStringLiteral("错误"));
