@@ -144,7 +144,9 @@ TEST(MainWindowLayout, StatusBarHasFourPartsWithTheirStartTexts) {
     for (const Part& p : parts) {
         QLabel* label = window.statusPart(p.part);
         EXPECT_EQ(label->text(), QString::fromUtf8(p.text));
-        if (p.right) EXPECT_EQ(label->mapTo(&window, QPoint(label->width(), 0)).x(), p.right);
+        if (p.right) {
+            EXPECT_EQ(label->mapTo(&window, QPoint(label->width(), 0)).x(), p.right);
+        }
         // Assistive technology hears what the part shows, and its role beside it.
         window.set_status(p.part, QStringLiteral("部分 %1").arg(p.right));
         QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
