@@ -60,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read(std::string_view(reinterpret_cast<const char*>(data), size), album, fonts, sizes).ok()) return 0;
     check_sound(album, sizes);
 
-    std::string written = project_to_json(album);
+    Result<std::string> written = project_to_json(album);
+    if (!written) return 0;  // out of memory
     Album again;
-    if (!read(written, again, fonts, sizes).ok()) __builtin_trap();
-    if (project_to_json(again) != written) __builtin_trap();
+    if (!read(*written, again, fonts, sizes).ok()) __builtin_trap();
+    Result<std::string> rewritten = project_to_json(again);
+    if (rewritten && *rewritten != *written) __builtin_trap();
     return 0;
 }

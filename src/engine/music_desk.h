@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/album.h"
+#include "support/result.h"
 
 namespace corvane {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/service_records.h"
+#include "support/result.h"
 
 namespace corvane {
 

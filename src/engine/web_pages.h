@@ -3,6 +3,8 @@
 // user's browser.
 #include <string>
 
+#include "support/result.h"
+
 namespace corvane {
 
 enum class ServicePage {

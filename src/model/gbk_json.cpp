@@ -1,7 +1,6 @@
 #include "model/gbk_json.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -24,9 +23,12 @@ void for_each_string(cJSON* item, const std::function<void(cJSON&)>& visit) {
     }
 }
 
-void replace_string(cJSON& item, const std::string& text) {
+Error out_of_memory() { return Error{ErrorKind::Limit, JSON_OUT_OF_MEMORY}; }
+
+// False when memory ran out (the item keeps its old text).
+bool replace_string(cJSON& item, const std::string& text) {
     // cJSON_SetValuestring keeps the old buffer when the new text fits in it.
-    if (!cJSON_SetValuestring(&item, text.c_str())) std::abort();  // out of memory
+    return cJSON_SetValuestring(&item, text.c_str()) != nullptr;
 }
 
 // The GBK form of `utf8`, or none when a character has no GBK form.
@@ -39,10 +41,10 @@ std::optional<std::string> lossless_gbk(std::string_view utf8) {
 
 using JsonText = UniqueHandle<char*, &cJSON_free>;
 
-std::string print(cJSON& tree) {
+Result<std::string> print(cJSON& tree) {
     JsonText text(cJSON_Print(&tree));
-    if (!text) std::abort();  // out of memory
-    return text.get();
+    if (!text) return out_of_memory();
+    return std::string(text.get());
 }
 
 std::size_t utf8_sequence_length(unsigned char lead) {
@@ -55,31 +57,38 @@ std::size_t utf8_sequence_length(unsigned char lead) {
 
 }  // namespace
 
-JsonTree parse_gbk_json(std::string_view bytes) {
+Result<JsonTree> parse_gbk_json(std::string_view bytes) {
     JsonTree tree(cJSON_ParseWithLength(bytes.data(), bytes.size()));
-    if (!tree || is_valid_utf8(bytes)) return tree;
-    for_each_string(tree.get(), [](cJSON& item) {
+    if (!tree) return Error{ErrorKind::Format, "not JSON"};
+    if (is_valid_utf8(bytes)) return tree;
+    bool converted = true;
+    for_each_string(tree.get(), [&](cJSON& item) {
         std::string_view gbk = item.valuestring;
-        if (!is_ascii(gbk)) replace_string(item, gbk_to_utf8(gbk));
+        if (converted && !is_ascii(gbk)) converted = replace_string(item, gbk_to_utf8(gbk));
     });
+    if (!converted) return out_of_memory();
     return tree;
 }
 
-std::string print_gbk_json(JsonTree tree) {
-    std::string utf8_text = print(*tree.get());
+Result<std::string> print_gbk_json(JsonTree tree) {
+    Result<std::string> utf8_text = print(*tree.get());
+    if (!utf8_text) return utf8_text;
     bool lossless = true;
+    bool converted = true;
     for_each_string(tree.get(), [&](cJSON& item) {
-        if (!lossless) return;
+        if (!lossless || !converted) return;
         std::optional<std::string> gbk = lossless_gbk(item.valuestring);
         if (gbk)
-            replace_string(item, *gbk);
+            converted = replace_string(item, *gbk);
         else
             lossless = false;
     });
+    if (!converted) return out_of_memory();
     if (!lossless) return utf8_text;
-    std::string gbk_text = print(*tree.get());
+    Result<std::string> gbk_text = print(*tree.get());
+    if (!gbk_text) return gbk_text;
     // A GBK text that happens to be valid UTF-8 would be read back as UTF-8.
-    if (gbk_text != utf8_text && is_valid_utf8(gbk_text)) return utf8_text;
+    if (*gbk_text != *utf8_text && is_valid_utf8(*gbk_text)) return utf8_text;
     return gbk_text;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 
 #include "model/gbk_json.h"
@@ -62,18 +61,26 @@ std::string_view text_of(const cJSON& object, const char* key) { return member(o
 
 // ------------------------------------------------------------------ writing
 
-cJSON* checked(cJSON* item) {
-    if (!item) std::abort();  // out of memory
-    return item;
-}
+// Builds the file's tree and remembers whether memory ran out on the way: an
+// item that could not be made or added is left out, and the tree is not printed.
+struct TreeBuilder {
+    bool outOfMemory = false;
 
-void add_number(cJSON* object, const char* key, int value) {
-    cJSON_AddItemToObject(object, key, checked(cJSON_CreateNumber(value)));
-}
-
-void add_text(cJSON* object, const char* key, const std::string& value) {
-    cJSON_AddItemToObject(object, key, checked(cJSON_CreateString(value.c_str())));
-}
+    void add(cJSON* object, const char* key, cJSON* item) {
+        if (item && object && cJSON_AddItemToObject(object, key, item)) return;
+        cJSON_Delete(item);
+        outOfMemory = true;
+    }
+    void append(cJSON* array, cJSON* item) {
+        if (item && array && cJSON_AddItemToArray(array, item)) return;
+        cJSON_Delete(item);
+        outOfMemory = true;
+    }
+    void number(cJSON* object, const char* key, int value) { add(object, key, cJSON_CreateNumber(value)); }
+    void text(cJSON* object, const char* key, const std::string& value) {
+        add(object, key, cJSON_CreateString(value.c_str()));
+    }
+};
 
 // ------------------------------------------------------------------ reading
 
@@ -266,42 +273,45 @@ Error write_error(const Error& cause) {
 
 }  // namespace
 
-std::string project_to_json(const Album& album) {
+Result<std::string> project_to_json(const Album& album) {
     const ProjectSettings& s = album.settings;
-    JsonTree root(checked(cJSON_CreateObject()));
+    TreeBuilder build;
+    JsonTree root(cJSON_CreateObject());
+    if (!root) return Error{ErrorKind::Limit, JSON_OUT_OF_MEMORY};
     cJSON* top = root.get();
-    add_number(top, KEY_TEXT_WATERMARK, s.captionsOn ? 1 : 0);
-    add_number(top, KEY_FONT, s.captionFont);
-    add_number(top, KEY_FONT_SIZE, s.captionFontSize);
-    add_number(top, KEY_COLOR, s.captionColorScheme);
-    add_number(top, KEY_LOGO, s.logoOn ? 1 : 0);
-    add_text(top, KEY_LOGO_PATH, s.logoPath);
-    add_number(top, KEY_LOGO_LOCATION, s.logoPosition);
-    add_number(top, KEY_BGSOUND, s.musicOn ? 1 : 0);
-    add_number(top, KEY_FIT_PAUSE, s.fitPauseToMusic ? 1 : 0);
-    add_number(top, KEY_LOOP, s.loopPicturesToMusic ? 1 : 0);
-    add_text(top, KEY_VIDEO_SIZE,
-             s.videoSizeIndex == 0 ? std::string() : size_text_of({s.videoWidth, s.videoHeight}));
-    add_number(top, KEY_PAUSE_TIME, s.pauseIndex);
-    if (s.imageMotion) add_number(top, KEY_IMAGE_MOTION, 1);
+    build.number(top, KEY_TEXT_WATERMARK, s.captionsOn ? 1 : 0);
+    build.number(top, KEY_FONT, s.captionFont);
+    build.number(top, KEY_FONT_SIZE, s.captionFontSize);
+    build.number(top, KEY_COLOR, s.captionColorScheme);
+    build.number(top, KEY_LOGO, s.logoOn ? 1 : 0);
+    build.text(top, KEY_LOGO_PATH, s.logoPath);
+    build.number(top, KEY_LOGO_LOCATION, s.logoPosition);
+    build.number(top, KEY_BGSOUND, s.musicOn ? 1 : 0);
+    build.number(top, KEY_FIT_PAUSE, s.fitPauseToMusic ? 1 : 0);
+    build.number(top, KEY_LOOP, s.loopPicturesToMusic ? 1 : 0);
+    build.text(top, KEY_VIDEO_SIZE,
+               s.videoSizeIndex == 0 ? std::string() : size_text_of({s.videoWidth, s.videoHeight}));
+    build.number(top, KEY_PAUSE_TIME, s.pauseIndex);
+    if (s.imageMotion) build.number(top, KEY_IMAGE_MOTION, 1);
 
-    cJSON* music = checked(cJSON_CreateArray());
-    cJSON_AddItemToObject(top, KEY_MUSIC, music);
-    for (const std::string& path : album.music.paths)
-        cJSON_AddItemToArray(music, checked(cJSON_CreateString(path.c_str())));
+    // Each list is filled before it joins the tree, which then owns it.
+    cJSON* music = cJSON_CreateArray();
+    for (const std::string& path : album.music.paths) build.append(music, cJSON_CreateString(path.c_str()));
+    build.add(top, KEY_MUSIC, music);
 
-    cJSON* pictures = checked(cJSON_CreateArray());
+    cJSON* pictures = cJSON_CreateArray();
     for (const ImageItem& picture : album.pictures) {
-        cJSON* entry = checked(cJSON_CreateObject());
-        add_text(entry, KEY_PATH, picture.path);
-        add_number(entry, KEY_ANIMATION_INDEX, picture.animationIndex);
-        add_text(entry, KEY_ANIMATION_NAME, picture.animationName);
-        add_text(entry, KEY_FILE_NAME, picture.fileName);
-        add_number(entry, KEY_CAPTION_LOCATION, picture.caption.position);
-        add_text(entry, KEY_CAPTION_TEXT, picture.caption.text);
-        cJSON_AddItemToArray(pictures, entry);
+        cJSON* entry = cJSON_CreateObject();
+        build.text(entry, KEY_PATH, picture.path);
+        build.number(entry, KEY_ANIMATION_INDEX, picture.animationIndex);
+        build.text(entry, KEY_ANIMATION_NAME, picture.animationName);
+        build.text(entry, KEY_FILE_NAME, picture.fileName);
+        build.number(entry, KEY_CAPTION_LOCATION, picture.caption.position);
+        build.text(entry, KEY_CAPTION_TEXT, picture.caption.text);
+        build.append(pictures, entry);
     }
-    cJSON_AddItemToObject(top, KEY_PICTURES, pictures);
+    build.add(top, KEY_PICTURES, pictures);
+    if (build.outOfMemory) return Error{ErrorKind::Limit, JSON_OUT_OF_MEMORY};
     return print_gbk_json(std::move(root));
 }
 
@@ -327,9 +337,10 @@ void reset_to_new_project(Album& album) {
 
 Status read_project(std::string_view bytes, Album& album, const ProjectReadContext& context,
                     std::vector<ProjectWarning>& warnings) {
-    JsonTree tree = parse_gbk_json(bytes);
-    if (!tree || !has_valid_shape(*tree.get())) return format_error();
-    const cJSON& root = *tree.get();
+    Result<JsonTree> tree = parse_gbk_json(bytes);
+    if (!tree && tree.kind() != ErrorKind::Format) return tree.error();
+    if (!tree || !has_valid_shape(*tree->get())) return format_error();
+    const cJSON& root = *tree->get();
     Reading reading{album, context, warnings};
 
     if (const cJSON* music = member(root, KEY_MUSIC)) read_music(reading, *music);
@@ -388,8 +399,9 @@ Status project_write(const Album& album, const std::string& path) {
     unsigned mode = 0644;
     struct stat existing{};
     if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
-    if (Status written = write_file_atomic(path, project_to_json(album), mode); !written)
-        return write_error(written.error());
+    Result<std::string> text = project_to_json(album);
+    if (!text) return Error{text.kind(), std::string(PROJECT_WRITE_FAILED) + "：" + text.message()};
+    if (Status written = write_file_atomic(path, *text, mode); !written) return write_error(written.error());
     return {};
 }
 
@@ -402,7 +414,9 @@ bool project_is_modified(const Album& album, const std::string& projectPath, con
         return false;
     if (projectPath.empty()) return true;
     Result<std::string> saved = read_file(projectPath, MAX_PROJECT_FILE_BYTES);
-    return !saved || *saved != project_to_json(album);
+    // An album whose text cannot be made for want of memory counts as changed, so it is offered for saving.
+    Result<std::string> text = project_to_json(album);
+    return !saved || !text || *saved != *text;
 }
 
 }  // namespace corvane

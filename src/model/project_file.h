@@ -26,8 +26,9 @@ inline constexpr const char* PROJECT_WRITE_FAILED = "写入文件时出错";
 inline constexpr const char* PATH_NOT_UTF8_MESSAGE =
     "文件路径不是 UTF-8 编码，项目文件无法保存它（请把文件夹或文件改成 UTF-8 的名字）：";
 
-// The exact bytes of the project file of `album`.
-std::string project_to_json(const Album& album);
+// The exact bytes of the project file of `album`; Limit (JSON_OUT_OF_MEMORY)
+// when memory ran out.
+Result<std::string> project_to_json(const Album& album);
 
 // What reading a project needs from the running program.
 struct ProjectReadContext {

@@ -1,6 +1,7 @@
 #include "ui/picture_loader.h"
 
 #include "engine/picture_list.h"
+#include "support/thread.h"
 
 namespace corvane::ui {
 
@@ -18,12 +19,28 @@ PictureLoader::~PictureLoader() {
 }
 
 void PictureLoader::load(const QString& path, std::uint64_t ticket, const QString& shownAs) {
+    Request request{path, shownAs, ticket, 0};
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({path, shownAs, ticket, generation_});
+        request.generation = generation_;
+        queue_.push_back(request);
     }
     ++outstanding_;
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    if (!worker_.joinable()) {
+        Result<std::thread> worker = start_thread([this] { work(); });
+        if (!worker) {
+            // Without a worker the picture is refused with the reason, as one that cannot be read.
+            {
+                std::lock_guard lock(mutex_);
+                queue_.clear();
+            }
+            const QString report = QString::fromStdString(worker.message());
+            QMetaObject::invokeMethod(
+                this, [this, request, report] { deliver(request, QImage(), report); }, Qt::QueuedConnection);
+            return;
+        }
+        worker_ = std::move(worker).value();
+    }
     wake_.notify_one();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -116,7 +117,7 @@ ProjectReader reader_measuring(const Album& album) {
 }
 
 void expect_same_album(const Album& a, const Album& b) {
-    EXPECT_EQ(project_to_json(a), project_to_json(b));
+    EXPECT_EQ(project_to_json(a).value(), project_to_json(b).value());
     EXPECT_EQ(a.music.musicDurations, b.music.musicDurations);
     EXPECT_EQ(a.music.musicSampleRates, b.music.musicSampleRates);
     ASSERT_EQ(a.pictures.size(), b.pictures.size());
@@ -155,12 +156,12 @@ const std::string LEGACY_GBK_PROJECT =
 TEST(ProjectFile, WrittenReadAndWrittenAgainIsByteIdentical) {
     ProjectReader writer;
     Album album = sample_album(writer.sizes);
-    std::string first = project_to_json(album);
+    std::string first = project_to_json(album).value();
 
     ProjectReader reader = reader_measuring(album);
     Album read = reader.read_ok(first);
     EXPECT_TRUE(reader.warnings.empty());
-    EXPECT_EQ(project_to_json(read), first);
+    EXPECT_EQ(project_to_json(read).value(), first);
     expect_same_album(read, album);
     EXPECT_EQ(read.pictures[0].caption.text, "誠实的\"日落\" \\ 旅行");
     EXPECT_EQ(read.settings.logoPath, "/home/用户/标志.png");
@@ -171,9 +172,55 @@ TEST(ProjectFile, WrittenReadAndWrittenAgainIsByteIdentical) {
     EXPECT_NE(first.find("\"pause_time\":\t30,"), std::string::npos);  // whole numbers, formatted
 }
 
+// The JSON library's allocations fail once `allowed` of them have been made.
+class JsonMemoryRunningOut {
+public:
+    explicit JsonMemoryRunningOut(int allowed) {
+        left_ = allowed;
+        cJSON_Hooks hooks{allocate, std::free};
+        cJSON_InitHooks(&hooks);
+    }
+    ~JsonMemoryRunningOut() { cJSON_InitHooks(nullptr); }
+
+private:
+    static void* allocate(std::size_t size) { return left_-- > 0 ? std::malloc(size) : nullptr; }
+    static inline int left_ = 0;
+};
+
+TEST(ProjectFile, MemoryRunningOutAtAnyPointIsAnErrorAndNeverAPartialText) {
+    ProjectReader writer;
+    const Album album = sample_album(writer.sizes);
+    const std::string whole = project_to_json(album).value();
+    ProjectReader reader = reader_measuring(album);
+    bool written = false, read = false;
+    for (int allowed = 0; !(written && read); ++allowed) {
+        SCOPED_TRACE(allowed);
+        Result<std::string> text = Error{ErrorKind::Failed, ""};
+        Status readBack;
+        Album target;
+        {
+            JsonMemoryRunningOut memory(allowed);
+            if (!written) text = project_to_json(album);
+            if (!read) readBack = reader.read(whole, target);
+        }
+        if (!written) {
+            written = text.ok();
+            if (written) EXPECT_EQ(*text, whole);
+            else EXPECT_EQ(text.error().message, JSON_OUT_OF_MEMORY);
+        }
+        if (!read) {
+            read = readBack.ok();
+            // The parser cannot tell a lack of memory from a malformed text; the converter can.
+            if (!read)
+                EXPECT_TRUE(readBack.message() == JSON_OUT_OF_MEMORY || readBack.message() == PROJECT_FORMAT_WRONG)
+                    << readBack.message();
+        }
+    }
+}
+
 TEST(ProjectFile, MembersAreWrittenInTheirOrder) {
     ProjectReader writer;
-    JsonTree tree = parse_gbk_json(project_to_json(sample_album(writer.sizes)));
+    JsonTree tree = parse_gbk_json(project_to_json(sample_album(writer.sizes)).value()).value();
     ASSERT_TRUE(tree);
     std::vector<std::string> keys;
     for (const cJSON* item = tree.get()->child; item; item = item->next) keys.push_back(item->string);
@@ -190,7 +237,7 @@ TEST(ProjectFile, MembersAreWrittenInTheirOrder) {
     EXPECT_EQ(cJSON_GetObjectItem(tree.get(), "video_size")->valuestring, std::string("1000x500"));
 
     Album empty;
-    std::string text = project_to_json(empty);
+    std::string text = project_to_json(empty).value();
     EXPECT_NE(text.find("\"video_size\":\t\"\""), std::string::npos);
     EXPECT_NE(text.find("\"bgsound_items\":\t[]"), std::string::npos);
     EXPECT_NE(text.find("\"imgs\":\t[]"), std::string::npos);
@@ -199,16 +246,16 @@ TEST(ProjectFile, MembersAreWrittenInTheirOrder) {
 TEST(ProjectFile, ImageMotionIsAMemberOnlyWhileOn) {
     ProjectReader writer;
     Album album = sample_album(writer.sizes);
-    const std::string still = project_to_json(album);
+    const std::string still = project_to_json(album).value();
     EXPECT_EQ(still.find("image_motion"), std::string::npos) << "files without motion stay as they were";
 
     album.settings.imageMotion = true;
-    const std::string moving = project_to_json(album);
+    const std::string moving = project_to_json(album).value();
     EXPECT_NE(moving.find("\"pause_time\":\t30,\n\t\"image_motion\":\t1,"), std::string::npos);
     ProjectReader reader = reader_measuring(album);
     Album read = reader.read_ok(moving);
     EXPECT_TRUE(read.settings.imageMotion);
-    EXPECT_EQ(project_to_json(read), moving);
+    EXPECT_EQ(project_to_json(read).value(), moving);
     // A file without the member turns motion off; 0 reads as off too.
     EXPECT_FALSE(reader_measuring(album).read_ok(still).settings.imageMotion);
     std::string off = moving;
@@ -250,7 +297,7 @@ TEST(ProjectFile, TextWithoutAGbkFormIsKeptAsUtf8) {
     Album reads_as_utf8;
     reads_as_utf8.settings.logoPath = "/模";
     for (const Album* album : {&no_gbk_form, &reads_as_utf8}) {
-        std::string text = project_to_json(*album);
+        std::string text = project_to_json(*album).value();
         EXPECT_TRUE(is_valid_utf8(text));
 
         ProjectReader reader = reader_measuring(*album);
@@ -258,7 +305,7 @@ TEST(ProjectFile, TextWithoutAGbkFormIsKeptAsUtf8) {
         for (std::size_t i = 0; i < album->pictures.size(); ++i)
             EXPECT_EQ(read.pictures[i].caption.text, album->pictures[i].caption.text);
         EXPECT_EQ(read.settings.logoPath, album->settings.logoPath);
-        EXPECT_EQ(project_to_json(read), text);
+        EXPECT_EQ(project_to_json(read).value(), text);
     }
 }
 
@@ -270,21 +317,21 @@ TEST(ProjectFile, MissingRequiredMemberStopsAfterWhatCameBefore) {
     Album album = sample_album(writer.sizes);
     for (const char* key : required) {
         SCOPED_TRACE(key);
-        JsonTree tree = parse_gbk_json(project_to_json(album));
+        JsonTree tree = parse_gbk_json(project_to_json(album).value()).value();
         cJSON_DeleteItemFromObject(tree.get(), key);
         ProjectReader reader = reader_measuring(album);
         Album read;
-        Status status = reader.read(print_gbk_json(std::move(tree)), read);
+        Status status = reader.read(print_gbk_json(std::move(tree)).value(), read);
         ASSERT_FALSE(status.ok());
         EXPECT_EQ(status.message(), "文件格式不对！");
     }
 
     // Without pause_time: music and pictures are in, every setting up to the video size applied.
-    JsonTree tree = parse_gbk_json(project_to_json(album));
+    JsonTree tree = parse_gbk_json(project_to_json(album).value()).value();
     cJSON_DeleteItemFromObject(tree.get(), "pause_time");
     ProjectReader reader = reader_measuring(album);
     Album read;
-    EXPECT_FALSE(reader.read(print_gbk_json(std::move(tree)), read).ok());
+    EXPECT_FALSE(reader.read(print_gbk_json(std::move(tree)).value(), read).ok());
     EXPECT_EQ(read.music.size(), 2u);
     EXPECT_EQ(read.pictures.size(), 2u);
     EXPECT_EQ(read.pictures[0].caption.fontName, "宋体");
@@ -428,7 +475,7 @@ TEST(ProjectFile, UnreadablePictureIsSkippedWithItsSettings) {
     album.pictures.insert(album.pictures.begin() + 1, picture("/相册/gone.jpg", 7, 6, "不见了"));
     ProjectReader reader = reader_measuring(album);
     reader.unreadablePictures = {"/相册/gone.jpg"};
-    Album read = reader.read_ok(project_to_json(album));
+    Album read = reader.read_ok(project_to_json(album).value());
     ASSERT_EQ(read.pictures.size(), 2u);
     EXPECT_EQ(read.pictures[1].path, "/相册/b.png");
     EXPECT_EQ(read.pictures[1].fileName, "海边");
@@ -499,7 +546,7 @@ TEST_F(ProjectFiles, LoadsWhatWasWritten) {
     ProjectReader writer;
     Album album = sample_album(writer.sizes);
     ASSERT_TRUE(project_write(album, path("相册.dat")).ok());
-    EXPECT_EQ(*read_file(path("相册.dat"), MAX_PROJECT_FILE_BYTES), project_to_json(album));
+    EXPECT_EQ(*read_file(path("相册.dat"), MAX_PROJECT_FILE_BYTES), project_to_json(album).value());
 
     ProjectReader reader = reader_measuring(album);
     Album start;
@@ -596,7 +643,7 @@ TEST(ProjectReset, KeepsFontSizeAndPreferences) {
     EXPECT_EQ(album.settings.defaultNameMode, DefaultNameMode::FirstPictureName);
     Album expected;
     expected.settings.captionFontSize = 3;
-    EXPECT_EQ(project_to_json(album), project_to_json(expected));
+    EXPECT_EQ(project_to_json(album).value(), project_to_json(expected).value());
     EXPECT_EQ(album.settings.pauseFrames, 50);
 }
 
