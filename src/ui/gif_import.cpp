@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 
+#include "support/thread.h"
 #include "ui/message_box.h"
 
 namespace corvane::ui {
@@ -58,11 +59,13 @@ void GifImportCommand::run() {
     QApplication::setOverrideCursor(Qt::BusyCursor);
 
     stop_ = false;
-    try {
-        worker_ = std::thread([this, gif = std::move(gif), room]() mutable { write_frames(std::move(gif), room); });
-    } catch (const std::system_error&) {
-        import_ended(End::Failed, QStringLiteral("启动线程失败"));
+    Result<std::thread> worker =
+        start_thread([this, gif = std::move(gif), room]() mutable { write_frames(std::move(gif), room); });
+    if (!worker) {
+        import_ended(End::Failed, QString::fromStdString(worker.message()));
+        return;
     }
+    worker_ = std::move(worker).value();
 }
 
 void GifImportCommand::stop() { stop_ = true; }
