@@ -165,7 +165,7 @@ bool ProjectCommands::offer_recoveries() {
 
 void ProjectCommands::write_dialog_folders() {
     if (state_.paths.preferencesFile.empty()) return;
-    // The window is gone: what could not be kept for the next start goes to the log.
+    // The program is ending and has no window left to show it: a failed write goes to the log.
     Status written = write_folder_preferences(state_.paths.preferencesFile, state_.preferences.folders);
     if (!written) std::fprintf(stderr, "corvane: %s: %s\n", PREFERENCES_NOT_SAVED, written.message().c_str());
 }
