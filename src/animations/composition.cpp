@@ -197,7 +197,7 @@ AnimationOutcome run_accumulating(const AnimationCall& call, Frame prev, int fra
         if (Delivery written = emit_frame(frame, *call.output); !written) return written;
     }
     // The last step paints the whole new picture: the frame becomes a copy of it.
-    frame = call.canvas->clone();
+    frame.copy_from(*call.canvas);
     return finish_transition(call, std::move(frame));
 }
 
@@ -206,15 +206,23 @@ AnimationOutcome run_per_frame(const AnimationCall& call, Frame prev, int frames
     if (frames <= 0) return refused_steps(call);
     if (count_only(call, frames, countOut)) return AnimationOutcome::counted();
     Frame old = old_frame(std::move(prev), call.W, call.H);
+    // One frame made anew from the base for every step.
+    Frame frame;
     for (int step = 0; step + 1 < frames; ++step) {
-        Frame frame = base == FrameBase::NewPicture ? call.canvas->clone()
-                      : base == FrameBase::OldFrame ? old.clone()
-                                                    : Frame(call.W, call.H, BLACK);
+        switch (base) {
+            case FrameBase::NewPicture: frame.copy_from(*call.canvas); break;
+            case FrameBase::OldFrame: frame.copy_from(old); break;
+            case FrameBase::Black:
+                if (frame.width() != call.W || frame.height() != call.H) frame = Frame(call.W, call.H);
+                frame.fill(BLACK);
+                break;
+        }
         if (Status painted = paint(frame, old, step); !painted) return painted.error();
         if (Delivery written = emit_frame(frame, *call.output); !written) return written;
     }
-    old = Frame();
-    return finish_transition(call, call.canvas->clone());
+    frame = Frame();
+    old.copy_from(*call.canvas);
+    return finish_transition(call, std::move(old));
 }
 
 AnimationOutcome run_fresh(const AnimationCall& call, Frame prev, int frames, int* countOut, const FramePaint& paint) {

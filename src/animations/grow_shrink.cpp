@@ -177,8 +177,9 @@ AnimationOutcome move_and_grow(const MovePositionOf& position, const AnimationCa
             if (!scaled) return scaled.error();
             small = std::move(*scaled);
         }
+        Frame frame;
         for (int q = 0; q < MOVE_FRAMES; ++q) {
-            Frame frame = old.clone();
+            frame.copy_from(old);
             const Point at = position(q, g, m);
             if (!small.empty()) frame_place(frame, at.x, at.y, small);
             if (Delivery written = emit_frame(frame, *call.output); !written) return written;

@@ -108,6 +108,15 @@ Frame Frame::clone() const {
     return copy;
 }
 
+void Frame::copy_from(const Frame& source) {
+    if (this == &source) return;
+    if (width_ != source.width_ || height_ != source.height_) {
+        *this = source.clone();
+        return;
+    }
+    if (!empty()) std::memcpy(data(), source.data(), byte_size());
+}
+
 Rgba Frame::pixel(int x, int y) const {
     const std::uint8_t* p = row(y) + x * 4;
     const std::uint8_t a = p[3];

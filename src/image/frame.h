@@ -82,6 +82,9 @@ public:
 
     // A copy with its own buffer.
     Frame clone() const;
+    // Becomes a copy of `source`, in its own buffer when the sizes agree: a
+    // frame drawn anew for every step of a transition needs no new memory.
+    void copy_from(const Frame& source);
 
     // The pixel at (x, y) with straight channels; (x, y) must lie inside.
     Rgba pixel(int x, int y) const;
