@@ -10,7 +10,9 @@ endfunction()
 
 # corvane_add_test(NAME SOURCES ... [DEPS ...])
 #   One GoogleTest executable per module, <NAME>_tests, registered with CTest.
-#   Tests find their fixtures through CORVANE_TEST_DATA.
+#   Tests find their fixtures through CORVANE_TEST_DATA. They run in the
+#   program's own language whatever the caller's locale; a test that wants
+#   another installs it.
 function(corvane_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name}_tests ${ARG_SOURCES})
@@ -20,5 +22,5 @@ function(corvane_add_test name)
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen;LC_ALL=;LC_MESSAGES=;LANG=C.UTF-8;LANGUAGE=")
 endfunction()

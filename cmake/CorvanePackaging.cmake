@@ -14,7 +14,9 @@ set(generated_dir ${PROJECT_BINARY_DIR}/packaging)
 # Files that carry the version or the home page are made at configure time.
 configure_file(${packaging_dir}/net.corvane.corvane.metainfo.xml
                ${generated_dir}/net.corvane.corvane.metainfo.xml @ONLY)
-foreach(page corvane.1 corvane-render.1)
+# The manual pages: English by default, Chinese under man/zh_CN.
+set(manual_pages corvane.1 corvane-render.1 zh_CN/corvane.1 zh_CN/corvane-render.1)
+foreach(page IN LISTS manual_pages)
   configure_file(${packaging_dir}/${page} ${generated_dir}/${page} @ONLY)
 endforeach()
 
@@ -30,7 +32,7 @@ install(FILES ${packaging_dir}/icons/corvane.svg DESTINATION ${CMAKE_INSTALL_DAT
 # Debian wants its manual pages, changelog and copyright compressed and in place.
 if(CORVANE_DEBIAN_LAYOUT)
   find_program(GZIP_PROGRAM gzip REQUIRED)
-  foreach(page corvane.1 corvane-render.1)
+  foreach(page IN LISTS manual_pages)
     add_custom_command(OUTPUT ${generated_dir}/${page}.gz
       COMMAND ${GZIP_PROGRAM} -9nc ${generated_dir}/${page} > ${generated_dir}/${page}.gz
       DEPENDS ${generated_dir}/${page} VERBATIM)
@@ -42,10 +44,14 @@ if(CORVANE_DEBIAN_LAYOUT)
   add_custom_target(corvane_packaging_docs ALL DEPENDS ${compressed_docs} ${generated_dir}/changelog.gz)
   install(FILES ${generated_dir}/corvane.1.gz ${generated_dir}/corvane-render.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${generated_dir}/zh_CN/corvane.1.gz ${generated_dir}/zh_CN/corvane-render.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
   install(FILES ${generated_dir}/changelog.gz ${packaging_dir}/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
   install(FILES ${generated_dir}/corvane.1 ${generated_dir}/corvane-render.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${generated_dir}/zh_CN/corvane.1 ${generated_dir}/zh_CN/corvane-render.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
 endif()
 
 set(CPACK_GENERATOR DEB)

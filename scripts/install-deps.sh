@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming
   libsdl2-mixer-dev
   qt6-base-dev libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext
   xvfb xauth xdotool x11-apps chromium
   xdg-utils time
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -60,7 +60,7 @@ int run_mp3(const ParsedArgs& args) {
 
 int run_animations(const ParsedArgs&) {
     for (const ChooserRow& row : animation_chooser_rows()) {
-        if (row.code) std::printf("%d\t%s\n", *row.code, row.text.c_str());
+        if (row.code) std::printf("%d\t%s\n", *row.code, translated(row.text).c_str());
     }
     return EXIT_OK;
 }

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/session.h"
+#include "engine/language.h"
 #include "support/text.h"
 #include "support/version.h"
 
@@ -101,6 +102,7 @@ int fail(const Error& error) { return fail(error.kind == ErrorKind::Usage ? EXIT
 }  // namespace corvane::cli
 
 int main(int argc, char** argv) {
+    corvane::use_program_language(corvane::language_of_locale());
     std::vector<std::string> words(argv + 1, argv + argc);
     return corvane::cli::run(words);
 }

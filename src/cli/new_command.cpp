@@ -40,8 +40,7 @@ Status apply_pause(const std::string& text, ProjectSettings& settings) {
     const std::optional<double> wanted = decimal_value(given);
     std::string listed;
     for (std::size_t i = 0; i < PAUSE_TIMES.size(); ++i) {
-        std::string_view label = PAUSE_TIMES[i].label;
-        std::string_view number = label.substr(0, label.size() - std::string_view("秒").size());
+        std::string_view number = pause_label_number(PAUSE_TIMES[i]);
         if (wanted && decimal_value(number) == wanted) {
             set_pause_index(settings, static_cast<int>(i));
             return Status::success();

@@ -22,7 +22,9 @@ void make_untitled(Session& session) { session.project = ProjectState{}; }
 }  // namespace
 
 std::string window_title(const Session& session) {
-    return std::string(PRODUCT_NAME) + " V" + program_version() + " - " + session.project.name;
+    // A project never saved is named in the program's language; a file keeps its name.
+    const std::string name = session.project.path.empty() ? translated(NEW_PROJECT_NAME) : session.project.name;
+    return std::string(translated(PRODUCT_NAME)) + " V" + program_version() + " - " + name;
 }
 
 bool project_is_changed(const Session& session) {

@@ -13,7 +13,7 @@
 
 namespace corvane {
 
-inline constexpr const char* PRODUCT_NAME = "Corvane电子相册制作工具";
+inline constexpr const char* PRODUCT_NAME = N_("Corvane电子相册制作工具");
 inline constexpr const char* SAVE_CHANGES_QUESTION = "项目已更改，是否保存更改？";
 
 // The longest start of `text`, in whole characters, that a project file's

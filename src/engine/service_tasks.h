@@ -14,6 +14,7 @@
 
 #include "model/preferences.h"
 #include "model/service_records.h"
+#include "support/language.h"
 
 namespace corvane {
 
@@ -26,9 +27,9 @@ struct ServiceSettings {
 
 enum class UpdateNotice { None, Offered, Required };
 
-inline constexpr const char* UPDATE_OFFER_TEXT = "发现新版本，是否现在打开下载页面进行更新？";
+inline constexpr const char* UPDATE_OFFER_TEXT = N_("发现新版本，是否现在打开下载页面进行更新？");
 inline constexpr const char* UPDATE_REQUIRED_TEXT =
-    "当前版本已停止使用，请下载安装新版本。\n\n点击[确定]后将打开下载页面，本软件随后退出。";
+    N_("当前版本已停止使用，请下载安装新版本。\n\n点击[确定]后将打开下载页面，本软件随后退出。");
 
 // What the front end does after a reply was applied.
 struct StartupEffects {

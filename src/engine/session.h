@@ -16,7 +16,7 @@ namespace corvane {
 class EncoderModeMemory;
 class RunFolder;
 
-inline constexpr const char* NEW_PROJECT_NAME = "新项目";
+inline constexpr const char* NEW_PROJECT_NAME = N_("新项目");
 
 // The project file the album belongs to.
 struct ProjectState {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/preferences.h"
+#include "support/language.h"
 #include "support/text.h"
 
 namespace corvane {
@@ -25,17 +26,17 @@ struct MarginWarnings {
 
 // In box order. The left box's second text has a space after its line breaks.
 constexpr std::array<MarginWarnings, MARGIN_BOX_COUNT> MARGIN_WARNINGS = {{
-    {"请输入【加文字】 位置：【中间下方】的【下边距】",
-     "输入的【加文字】 位置：【中间下方】的【下边距】有误！\n\n请输入一个数值, 支持小数。",
-     "输入的【加文字】 位置：【中间下方】的下边距有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。"},
-    {"请输入【左边距】", "输入的【左边距】有误！\n\n 请输入一个数值, 支持小数。",
-     "输入的【左边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。"},
-    {"请输入【右边距】", "输入的【右边距】有误！\n\n请输入一个数值, 支持小数。",
-     "输入的【右边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。"},
-    {"请输入【上边距】", "输入的【上边距】有误！\n\n请输入一个数值, 支持小数。",
-     "输入的【上边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。"},
-    {"请输入【下边距】", "输入的【下边距】有误！\n\n请输入一个数值, 支持小数。",
-     "输入的【下边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。"},
+    {N_("请输入【加文字】 位置：【中间下方】的【下边距】"),
+     N_("输入的【加文字】 位置：【中间下方】的【下边距】有误！\n\n请输入一个数值, 支持小数。"),
+     N_("输入的【加文字】 位置：【中间下方】的下边距有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。")},
+    {N_("请输入【左边距】"), N_("输入的【左边距】有误！\n\n 请输入一个数值, 支持小数。"),
+     N_("输入的【左边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。")},
+    {N_("请输入【右边距】"), N_("输入的【右边距】有误！\n\n请输入一个数值, 支持小数。"),
+     N_("输入的【右边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。")},
+    {N_("请输入【上边距】"), N_("输入的【上边距】有误！\n\n请输入一个数值, 支持小数。"),
+     N_("输入的【上边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。")},
+    {N_("请输入【下边距】"), N_("输入的【下边距】有误！\n\n请输入一个数值, 支持小数。"),
+     N_("输入的【下边距】有误！\n\n请输入一个 0.01 ～ 49.99 范围内的值, 支持小数。")},
 }};
 
 // Exclusive bounds of a margin, in percent of the video's width or height.
@@ -48,15 +49,15 @@ std::variant<VideoSize, FieldWarning> check_custom_video_size(std::string_view w
                                                               std::string_view height) {
     width = width.substr(0, CUSTOM_SIZE_MAX_DIGITS);
     height = height.substr(0, CUSTOM_SIZE_MAX_DIGITS);
-    if (width.empty()) return FieldWarning{CUSTOM_WIDTH_FIELD, "请输入视频的宽度"};
-    if (height.empty()) return FieldWarning{CUSTOM_HEIGHT_FIELD, "请输入视频的高度"};
+    if (width.empty()) return FieldWarning{CUSTOM_WIDTH_FIELD, translated("请输入视频的宽度")};
+    if (height.empty()) return FieldWarning{CUSTOM_HEIGHT_FIELD, translated("请输入视频的高度")};
     const VideoSize size{digits_value(width), digits_value(height)};
-    if (size.width % 2 != 0) return FieldWarning{CUSTOM_WIDTH_FIELD, "视频的宽度必须是偶数(能被2整除)"};
-    if (size.height % 2 != 0) return FieldWarning{CUSTOM_HEIGHT_FIELD, "视频的高度必须是偶数(能被2整除)"};
+    if (size.width % 2 != 0) return FieldWarning{CUSTOM_WIDTH_FIELD, translated("视频的宽度必须是偶数(能被2整除)")};
+    if (size.height % 2 != 0) return FieldWarning{CUSTOM_HEIGHT_FIELD, translated("视频的高度必须是偶数(能被2整除)")};
     if (size.width < CUSTOM_WIDTH_MIN || size.width > CUSTOM_WIDTH_MAX)
-        return FieldWarning{CUSTOM_WIDTH_FIELD, "视频的宽度必须在 256 - 3840 之间"};
+        return FieldWarning{CUSTOM_WIDTH_FIELD, translated("视频的宽度必须在 256 - 3840 之间")};
     if (size.height < CUSTOM_HEIGHT_MIN || size.height > CUSTOM_HEIGHT_MAX)
-        return FieldWarning{CUSTOM_HEIGHT_FIELD, "视频的高度必须在 256 - 2160 之间"};
+        return FieldWarning{CUSTOM_HEIGHT_FIELD, translated("视频的高度必须在 256 - 2160 之间")};
     return size;
 }
 
@@ -74,14 +75,14 @@ std::variant<CaptionMargins, FieldWarning> check_caption_margins(const MarginTex
     std::array<std::string_view, MARGIN_BOX_COUNT> trimmed;
     for (int box = 0; box < MARGIN_BOX_COUNT; ++box) {
         trimmed[box] = trim(boxes[box]);
-        if (trimmed[box].empty()) return FieldWarning{box, MARGIN_WARNINGS[box].empty};
-        if (!is_number(trimmed[box])) return FieldWarning{box, MARGIN_WARNINGS[box].not_a_number};
+        if (trimmed[box].empty()) return FieldWarning{box, translated(MARGIN_WARNINGS[box].empty)};
+        if (!is_number(trimmed[box])) return FieldWarning{box, translated(MARGIN_WARNINGS[box].not_a_number)};
     }
     CaptionMargins margins{};
     for (int box = 0; box < MARGIN_BOX_COUNT; ++box) {
         const double percent = std::atof(std::string(trimmed[box]).c_str());
         if (!(percent > MARGIN_PERCENT_MIN && percent < MARGIN_PERCENT_MAX))
-            return FieldWarning{box, MARGIN_WARNINGS[box].out_of_range};
+            return FieldWarning{box, translated(MARGIN_WARNINGS[box].out_of_range)};
         margins[margin_index_of_box(box)] = static_cast<float>(percent / 100.0 + 0.000001);
     }
     return margins;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/language.h"
+
 namespace corvane {
 
 inline constexpr int FRAME_RATE = 25;     // frames per second of every video and preview
@@ -12,7 +14,7 @@ inline constexpr int MAX_PICTURES = 1000;  // largest number of pictures in an a
 
 // Animation codes that mean "no animation" besides any code outside the catalogue.
 inline constexpr int ANIM_NONE = 99;
-inline constexpr const char* NO_ANIMATION_NAME = "无动画";  // shown for every such code
+inline constexpr const char* NO_ANIMATION_NAME = N_("无动画");  // shown for every such code
 
 // Field widths of the project file, in bytes including the terminating zero.
 inline constexpr int PATH_WIDTH = 260;

@@ -99,6 +99,7 @@ Preferences read_preferences(const PreferenceSources& sources, ProjectSettings& 
     preferences.closeButtonHides = static_cast<int>(stored_choice(file, PREF_CLOSE_BUTTON));
     preferences.serviceBaseUrl = stored_text(file, PREF_SERVICE_BASE_URL).value_or("");
     preferences.sid = stored_text(file, PREF_SID).value_or("");
+    preferences.uiLanguage = stored_text(file, PREF_UI_LANGUAGE).value_or("");
     return preferences;
 }
 
@@ -111,6 +112,10 @@ Status write_folder_preferences(const std::string& file, const DialogFolders& fo
         if (Status written = preference_write_string(file, name, folder); !written && first) first = written;
     }
     return first;
+}
+
+Status write_ui_language(const std::string& file, std::string_view language) {
+    return preference_write_string(file, PREF_UI_LANGUAGE, language);
 }
 
 Status write_caption_margins(const std::string& file, const std::array<float, 5>& margins) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/album.h"
 #include "support/result.h"
@@ -28,6 +29,8 @@ inline constexpr const char* PREF_LOOP_ANIMATION = "image_loop_play_animation";
 inline constexpr const char* PREF_SERVICE_BASE_URL = "service_base_url";
 // The identifier the services are told about.
 inline constexpr const char* PREF_SID = "sid";
+// The language of the texts: "" follows the locale, "zh_CN" or "en" (support/language.h).
+inline constexpr const char* PREF_UI_LANGUAGE = "ui_language";
 // Indexed like ProjectSettings::captionMargins.
 inline constexpr std::array<const char*, 5> PREF_CAPTION_MARGINS = {
     "watermark_margin_bottom", "watermark_margin_top", "watermark_margin_right",
@@ -50,6 +53,7 @@ struct Preferences {
     int closeButtonHides = 0;  // 1: the close button hides the window in the tray
     std::string serviceBaseUrl;  // empty: the program calls none of the maker's services
     std::string sid;
+    std::string uiLanguage;  // applies from the next start
 };
 
 // Where the preferences live and the folders their defaults come from.
@@ -74,6 +78,9 @@ Status write_folder_preferences(const std::string& file, const DialogFolders& fo
 
 // Writes all five caption margins (the margin dialog's OK), as above.
 Status write_caption_margins(const std::string& file, const std::array<float, 5>& margins);
+
+// Writes the language chosen for the next start.
+Status write_ui_language(const std::string& file, std::string_view language);
 
 // A stored margin v as the fraction v / 10000 + 0.000001, or `builtin` when
 // that is not strictly between 0 and 0.5.

@@ -112,6 +112,21 @@ void set_pause_index(ProjectSettings& settings, int index) {
     set_pause_seconds(settings, PAUSE_TIMES[static_cast<std::size_t>(index)].seconds);
 }
 
+namespace {
+constexpr std::string_view SECONDS_UNIT = "秒";
+}  // namespace
+
+std::string_view pause_label_number(const PauseTime& pause) {
+    std::string_view number = pause.label;
+    if (number.ends_with(SECONDS_UNIT)) number.remove_suffix(SECONDS_UNIT.size());
+    return number;
+}
+
+std::string seconds_label(std::string_view number) {
+    // TRANSLATORS: a number of seconds in the pause list, "2.0秒"
+    return translated_with(N_("%s秒"), number);
+}
+
 std::string pause_text_of(float seconds) {
     char number[64];
     auto [end, error] = std::to_chars(number, number + sizeof number, seconds,

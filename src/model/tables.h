@@ -36,7 +36,7 @@ constexpr bool is_usable_video_size(VideoSize size) {
            size.width <= CUSTOM_WIDTH_MAX && size.height >= CUSTOM_HEIGHT_MIN && size.height <= CUSTOM_HEIGHT_MAX;
 }
 
-inline constexpr std::string_view CUSTOM_SIZE_LABEL = "自定义...";
+inline constexpr std::string_view CUSTOM_SIZE_LABEL = N_("自定义...");
 
 // Reads a size text as a number, one separator character and a number
 // (width first, as sscanf "%d%c%d" does); none when it does not have that form.
@@ -100,6 +100,12 @@ inline constexpr std::array<PauseTime, 38> PAUSE_TIMES = {{
     {"7.0秒", 7.0f, 175},  {"8.0秒", 8.0f, 200},
 }};
 
+// The number of a pause's label, without its unit: "2.0".
+std::string_view pause_label_number(const PauseTime& pause);
+
+// A number of seconds as the lists show it, in the current language ("2.0秒").
+std::string seconds_label(std::string_view number);
+
 // Still frames for a pause: the seconds rounded to single precision, times
 // FRAME_RATE, truncated toward zero (0.1 s gives 2 frames, 0.04 s gives 0).
 int pause_frames_of(double seconds);
@@ -127,9 +133,9 @@ float pause_seconds_of_text(std::string_view text);
 
 // Index = CaptionInfo::position.
 inline constexpr std::array<std::string_view, 9> CAPTION_POSITION_LABELS = {
-    "贴边   - 左侧上方", "贴边   - 左侧下方", "贴边   - 右侧上方",
-    "贴边   - 右侧下方", "中间下方",          "不贴边 - 左侧上方",
-    "不贴边 - 左侧下方", "不贴边 - 右侧上方", "不贴边 - 右侧下方",
+    N_("贴边   - 左侧上方"), N_("贴边   - 左侧下方"), N_("贴边   - 右侧上方"),
+    N_("贴边   - 右侧下方"), N_("中间下方"),          N_("不贴边 - 左侧上方"),
+    N_("不贴边 - 左侧下方"), N_("不贴边 - 右侧上方"), N_("不贴边 - 右侧下方"),
 };
 inline constexpr int NEW_CAPTION_POSITION = 4;  // "中间下方"
 
@@ -156,20 +162,20 @@ constexpr bool is_outlined(const CaptionColorScheme& scheme) {
 
 // Index = ProjectSettings::captionColorScheme.
 inline constexpr std::array<CaptionColorScheme, 14> CAPTION_COLOR_SCHEMES = {{
-    {"黑底白字", windows_color(0x000000), windows_color(0xffffff)},
-    {"黑底黄字", windows_color(0x000000), windows_color(0xffff00)},
-    {"黑底蓝字", windows_color(0x000000), windows_color(0x0080ff)},
-    {"黑底绿字", windows_color(0x000000), windows_color(0x00ff00)},
-    {"白底黑字", windows_color(0xffffff), windows_color(0x000000)},
-    {"白底蓝字", windows_color(0xffffff), windows_color(0x0000ff)},
-    {"白底绿字", windows_color(0xffffff), windows_color(0x004000)},
-    {"粉底白字", windows_color(0xff619d), windows_color(0xffffff)},
-    {"白色", windows_color(0xffffff), windows_color(0xffffff)},
-    {"黑色", windows_color(0x000000), windows_color(0x000000)},
-    {"粉色", windows_color(0xff619d), windows_color(0xff619d)},
-    {"蓝色", windows_color(0x0080ff), windows_color(0x0080ff)},
-    {"黄色", windows_color(0xff8000), windows_color(0xff8000)},
-    {"绿色", windows_color(0x008000), windows_color(0x008000)},
+    {N_("黑底白字"), windows_color(0x000000), windows_color(0xffffff)},
+    {N_("黑底黄字"), windows_color(0x000000), windows_color(0xffff00)},
+    {N_("黑底蓝字"), windows_color(0x000000), windows_color(0x0080ff)},
+    {N_("黑底绿字"), windows_color(0x000000), windows_color(0x00ff00)},
+    {N_("白底黑字"), windows_color(0xffffff), windows_color(0x000000)},
+    {N_("白底蓝字"), windows_color(0xffffff), windows_color(0x0000ff)},
+    {N_("白底绿字"), windows_color(0xffffff), windows_color(0x004000)},
+    {N_("粉底白字"), windows_color(0xff619d), windows_color(0xffffff)},
+    {N_("白色"), windows_color(0xffffff), windows_color(0xffffff)},
+    {N_("黑色"), windows_color(0x000000), windows_color(0x000000)},
+    {N_("粉色"), windows_color(0xff619d), windows_color(0xff619d)},
+    {N_("蓝色"), windows_color(0x0080ff), windows_color(0x0080ff)},
+    {N_("黄色"), windows_color(0xff8000), windows_color(0xff8000)},
+    {N_("绿色"), windows_color(0x008000), windows_color(0x008000)},
 }};
 
 // The scheme at `index`, or the start scheme ("白色") for an index outside
@@ -189,7 +195,7 @@ int caption_font_size(int index);
 
 // Index = ProjectSettings::logoPosition.
 inline constexpr std::array<std::string_view, 4> LOGO_POSITION_LABELS = {
-    "左侧上方", "左侧下方", "右侧上方", "右侧下方"};
+    N_("左侧上方"), N_("左侧下方"), N_("右侧上方"), N_("右侧下方")};
 
 // The corners, in the order of the list above.
 enum LogoCorner : int { LOGO_TOP_LEFT = 0, LOGO_BOTTOM_LEFT = 1, LOGO_TOP_RIGHT = 2, LOGO_BOTTOM_RIGHT = 3 };
@@ -210,8 +216,8 @@ struct FillColor {
 
 // Index = the stored fill-colour preference: 0 white, 1 black.
 inline constexpr std::array<FillColor, 2> FILL_COLORS = {{
-    {"白色", "#ffffff"},
-    {"黑色", "#000000"},
+    {N_("白色"), "#ffffff"},
+    {N_("黑色"), "#000000"},
 }};
 
 }  // namespace corvane

@@ -5,16 +5,23 @@
 namespace corvane::ui {
 
 AnimationChoiceList::AnimationChoiceList(QWidget* parent) : QComboBox(parent) {
-    for (const ChooserRow& row : animation_chooser_rows()) addItem(QString::fromStdString(row.text));
+    // A row's code is its data; separators have none.
+    for (const ChooserRow& row : animation_chooser_rows())
+        addItem(QString::fromStdString(translated(row.text)), row.code ? QVariant(*row.code) : QVariant());
 }
 
 void AnimationChoiceList::select_name(const QString& name) {
     setCurrentIndex(std::max(0, findText(name, Qt::MatchExactly)));
 }
 
-bool AnimationChoiceList::shows_separator() const { return is_chooser_separator(currentText().toStdString()); }
+void AnimationChoiceList::select_code(int code) { setCurrentIndex(std::max(0, findData(code))); }
 
-int AnimationChoiceList::chosen_code() const { return animation_code_of_choice(currentText().toStdString()); }
+bool AnimationChoiceList::shows_separator() const { return !currentData().isValid(); }
+
+int AnimationChoiceList::chosen_code() const {
+    const QVariant code = currentData();
+    return code.isValid() ? code.toInt() : ANIM_NONE;
+}
 
 void AnimationChoiceList::hidePopup() {
     QComboBox::hidePopup();

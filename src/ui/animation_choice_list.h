@@ -1,6 +1,7 @@
 #pragma once
 // A drop-down list of the animation chooser rows: "无动画", separator lines
-// and the catalogue names in chooser order. It says when its list closes.
+// and the catalogue names in chooser order, in the program's language. It says
+// when its list closes.
 #include <QComboBox>
 
 namespace corvane::ui {
@@ -12,6 +13,8 @@ public:
 
     // Selects the row showing `name`; the first row when none does.
     void select_name(const QString& name);
+    // Selects the row of `code`; the first row when none has it.
+    void select_code(int code);
     bool shows_separator() const;
     // The code of the shown row (ANIM_NONE for "无动画" and separators).
     int chosen_code() const;

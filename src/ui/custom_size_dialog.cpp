@@ -19,9 +19,9 @@ QLineEdit* make_digits_box(QLineEdit* box) {
 }  // namespace
 
 CustomSizeDialog::CustomSizeDialog(QWidget* owner)
-    : SettingsDialog(owner, "Custom_Video_Size", QStringLiteral("自定义视频尺寸"), {346, 90}) {
-    place_label(this, QStringLiteral("设置输出视频的尺寸："), {16, 16, 296, 21});
-    const QString width = QStringLiteral("宽："), height = QStringLiteral("高：");
+    : SettingsDialog(owner, "Custom_Video_Size", tr("自定义视频尺寸"), {346, 90}) {
+    place_label(this, tr("设置输出视频的尺寸："), {16, 16, 296, 21});
+    const QString width = tr("宽："), height = tr("高：");
     place_label(this, width, {16, 53, 26, 15});
     width_ = make_digits_box(place_edit(this, name_of_label(width), {44, 49, 38, 20}));
     place_label(this, height, {99, 53, 26, 15});

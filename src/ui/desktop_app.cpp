@@ -10,6 +10,7 @@
 
 #include "engine/installation_check.h"
 #include "support/system_info.h"
+#include "ui/desktop_language.h"
 #include "ui/file_dialogs.h"
 #include "ui/generate_command.h"
 #include "ui/info_window.h"
@@ -98,21 +99,21 @@ void DesktopApp::wire_file_dialogs() {
     DialogFolders& folders = state_.preferences.folders;
     MainWindow* window = window_.get();
     project_->askOpenPath = [window, &folders] {
-        return path_of(choose_file_to_open(window, QStringLiteral("打开项目"), {QStringLiteral("项目文件 (*.dat)")},
+        return path_of(choose_file_to_open(window, tr("打开项目"), {tr("项目文件 (*.dat)")},
                                            folders.projectDir));
     };
     project_->askSavePath = [window, &folders] {
-        return path_of(choose_file_to_save(window, QStringLiteral("项目保存到"), {QStringLiteral("项目文件 (*.dat)")},
+        return path_of(choose_file_to_save(window, tr("项目保存到"), {tr("项目文件 (*.dat)")},
                                            QStringLiteral("dat"), QString(), folders.projectDir));
     };
     generate_->askVideoPath = [window, &folders](const QString& proposed) {
-        return path_of(choose_file_to_save(window, QStringLiteral("视频保存到"), {QStringLiteral("mp4视频 (*.mp4)")},
+        return path_of(choose_file_to_save(window, tr("视频保存到"), {tr("mp4视频 (*.mp4)")},
                                            QStringLiteral("mp4"), proposed, folders.videoDir));
     };
     commands_->askLogoFile = [window, &folders] {
-        return path_of(choose_file_to_open(window, QStringLiteral("选择图片"),
-                                           {QStringLiteral("PNG图片 (*.PNG *.png)"),
-                                            QStringLiteral("JPG图片 (*.JPG *.jpg *.jpeg *.JPEG)")},
+        return path_of(choose_file_to_open(window, tr("选择图片"),
+                                           {tr("PNG图片 (*.PNG *.png)"),
+                                            tr("JPG图片 (*.JPG *.jpg *.jpeg *.JPEG)")},
                                            folders.logoDir));
     };
 }
@@ -203,9 +204,11 @@ void DesktopApp::restore_window() {
 int run_desktop(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CorvaneAlbum"));
-    QApplication::setFont(interface_font());
     const int chooserRows = animation_chooser_rows(screen_height());
 
+    // The locale's language until the preferences are read, for a failure to read them.
+    const Language localeLanguage = language_of_locale();
+    install_language(localeLanguage);
     DesktopState state;
     // From here on a stop signal is handled on this thread; until the window
     // exists there is nothing to keep but the run's temporary folder.
@@ -216,7 +219,7 @@ int run_desktop(int argc, char** argv) {
         end_by_signal(signal);
     });
     if (Status opened = open_session(user_session_setup(), state); !opened) {
-        show_message(nullptr, {QStringLiteral("提示"), qs(opened.message()), QMessageBox::Critical, QMessageBox::Ok});
+        show_message(nullptr, {notice_title(), qs(opened.message()), QMessageBox::Critical, QMessageBox::Ok});
         const std::string page = service_page_address(state.preferences.serviceBaseUrl, ServicePage::Unzip);
         if (!page.empty()) {
             if (Status shown = open_web_page(page); !shown)
@@ -224,6 +227,9 @@ int run_desktop(int argc, char** argv) {
         }
         return -1;
     }
+    const Language language = chosen_language(state.preferences.uiLanguage);
+    if (language != localeLanguage) install_language(language);
+    QApplication::setFont(interface_font(language));
     Result<RunningImageLibrary> images = start_tested_image_library();
     if (!images) {
         show_warning(nullptr, qs(images.message()));

@@ -1,5 +1,6 @@
 #include "ui/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -43,7 +44,7 @@ std::optional<QString> with_suffix_confirmed(QWidget* owner, const QString& titl
     if (suffix.isEmpty() || chosen.endsWith(ending, Qt::CaseInsensitive)) return chosen;
     chosen += ending;
     if (QFileInfo::exists(chosen) &&
-        ask_yes_no(owner, title, QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(chosen).fileName()),
+        ask_yes_no(owner, title, QCoreApplication::translate("FileDialogs", "%1 已存在。\n要替换它吗？").arg(QFileInfo(chosen).fileName()),
                    QMessageBox::Warning) != Answer::Yes)
         return std::nullopt;
     return chosen;

@@ -84,7 +84,7 @@ void GenerateCommand::generate() {
     abandoned_ = false;
     Result<std::unique_ptr<VideoRun>> started = start_video(state_, checked.plan, outputPath_, *observer_);
     if (!started) {
-        show_message(&window_, {QStringLiteral("提示"), QString::fromStdString(started.message()),
+        show_message(&window_, {notice_title(), QString::fromStdString(started.message()),
                                 QMessageBox::Critical, QMessageBox::Ok});
         return;
     }

@@ -8,7 +8,7 @@
 namespace corvane::ui {
 
 InfoWindow::InfoWindow(QWidget* owner) : QWidget(owner, Qt::Tool), log_(new QPlainTextEdit(this)) {
-    setWindowTitle(QString::fromUtf8(INFO_WINDOW_TITLE));
+    setWindowTitle(tr(INFO_WINDOW_TITLE));
     setAccessibleName(windowTitle());
     // A log beside the work: showing it leaves the keyboard where the user is.
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -8,7 +8,7 @@ class QPlainTextEdit;
 
 namespace corvane::ui {
 
-inline constexpr const char* INFO_WINDOW_TITLE = "信息 - F2";
+inline constexpr const char* INFO_WINDOW_TITLE = QT_TRANSLATE_NOOP("InfoWindow", "信息 - F2");
 inline constexpr QSize INFO_WINDOW_SIZE{530, 168};
 
 class InfoWindow : public QWidget {

@@ -7,10 +7,10 @@
 namespace corvane::ui {
 
 LoopPlayDialog::LoopPlayDialog(QWidget* owner)
-    : SettingsDialog(owner, "Image_Loop_Play_Config", QStringLiteral("图片循环播放设置"), {562, 153}) {
-    place_label(this, QStringLiteral("当勾选【当音频长度 > 视频长度时, 图片循环播放】选项，同时第一张图片设置为【无动画】时："),
+    : SettingsDialog(owner, "Image_Loop_Play_Config", tr("图片循环播放设置"), {562, 153}) {
+    place_label(this, tr("当勾选【当音频长度 > 视频长度时, 图片循环播放】选项，同时第一张图片设置为【无动画】时："),
               {23, 23, 533, 19});
-    const QString prompt = QStringLiteral("第一张图片在循环播放时的过渡动画设置为：");
+    const QString prompt = tr("第一张图片在循环播放时的过渡动画设置为：");
     place_label(this, prompt, {23, 58, 243, 19});
     animations_ = new AnimationChoiceList(this);
     animations_->setGeometry(268, 54, 159, 21);
@@ -28,7 +28,7 @@ std::optional<int> LoopPlayDialog::ask(int currentCode) {
 }
 
 void LoopPlayDialog::reset_fields() {
-    animations_->select_name(QString::fromStdString(animation_choice_text(currentCode_)));
+    animations_->select_code(currentCode_);
 }
 
 void LoopPlayDialog::try_accept() {

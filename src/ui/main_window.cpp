@@ -38,25 +38,25 @@ struct ToolEntry {
 };
 
 constexpr ToolEntry TOOL_ENTRIES[] = {
-    {&ToolActions::project, "我的项目", ToolIcon::Project, nullptr, true},
+    {&ToolActions::project, QT_TRANSLATE_NOOP("MainWindow", "我的项目"), ToolIcon::Project, nullptr, true},
     {nullptr, nullptr, ToolIcon::Program, nullptr, true},
-    {&ToolActions::addPictures, "添加图片", ToolIcon::AddPicture, nullptr, true},
-    {&ToolActions::loadProduct, "加载宝贝", ToolIcon::LoadProduct, "加载淘宝,天猫宝贝图片", true},
-    {&ToolActions::removePictures, "移除图片", ToolIcon::RemovePicture, nullptr, false},
+    {&ToolActions::addPictures, QT_TRANSLATE_NOOP("MainWindow", "添加图片"), ToolIcon::AddPicture, nullptr, true},
+    {&ToolActions::loadProduct, QT_TRANSLATE_NOOP("MainWindow", "加载宝贝"), ToolIcon::LoadProduct, QT_TRANSLATE_NOOP("MainWindow", "加载淘宝,天猫宝贝图片"), true},
+    {&ToolActions::removePictures, QT_TRANSLATE_NOOP("MainWindow", "移除图片"), ToolIcon::RemovePicture, nullptr, false},
     {nullptr, nullptr, ToolIcon::Program, nullptr, true},
-    {&ToolActions::importGif, "导入动画", ToolIcon::ImportGif, "导入gif动画", true},
+    {&ToolActions::importGif, QT_TRANSLATE_NOOP("MainWindow", "导入动画"), ToolIcon::ImportGif, QT_TRANSLATE_NOOP("MainWindow", "导入gif动画"), true},
     {nullptr, nullptr, ToolIcon::Program, nullptr, true},
-    {&ToolActions::moveLeft, "向左移动", ToolIcon::MoveLeft, "快捷键: Ctrl + ←", false},
-    {&ToolActions::moveRight, "向右移动", ToolIcon::MoveRight, "快捷键: Ctrl + →", false},
+    {&ToolActions::moveLeft, QT_TRANSLATE_NOOP("MainWindow", "向左移动"), ToolIcon::MoveLeft, QT_TRANSLATE_NOOP("MainWindow", "快捷键: Ctrl + ←"), false},
+    {&ToolActions::moveRight, QT_TRANSLATE_NOOP("MainWindow", "向右移动"), ToolIcon::MoveRight, QT_TRANSLATE_NOOP("MainWindow", "快捷键: Ctrl + →"), false},
     {nullptr, nullptr, ToolIcon::Program, nullptr, true},
-    {&ToolActions::preview, "视频预览", ToolIcon::Preview, nullptr, false},
-    {&ToolActions::generate, "生成视频", ToolIcon::Generate, nullptr, false},
+    {&ToolActions::preview, QT_TRANSLATE_NOOP("MainWindow", "视频预览"), ToolIcon::Preview, nullptr, false},
+    {&ToolActions::generate, QT_TRANSLATE_NOOP("MainWindow", "生成视频"), ToolIcon::Generate, nullptr, false},
     {nullptr, nullptr, ToolIcon::Program, nullptr, true},
-    {&ToolActions::shortcut, "快捷方式", ToolIcon::Shortcut, "在桌面创建一个快捷方式", true},
-    {&ToolActions::website, "官方网站", ToolIcon::Website, nullptr, true},
-    {&ToolActions::about, "关于软件", ToolIcon::About, nullptr, true},
+    {&ToolActions::shortcut, QT_TRANSLATE_NOOP("MainWindow", "快捷方式"), ToolIcon::Shortcut, QT_TRANSLATE_NOOP("MainWindow", "在桌面创建一个快捷方式"), true},
+    {&ToolActions::website, QT_TRANSLATE_NOOP("MainWindow", "官方网站"), ToolIcon::Website, nullptr, true},
+    {&ToolActions::about, QT_TRANSLATE_NOOP("MainWindow", "关于软件"), ToolIcon::About, nullptr, true},
     {nullptr, nullptr, ToolIcon::Program, nullptr, true},
-    {&ToolActions::settings, "软件设置", ToolIcon::Settings, nullptr, true},
+    {&ToolActions::settings, QT_TRANSLATE_NOOP("MainWindow", "软件设置"), ToolIcon::Settings, nullptr, true},
 };
 
 // Toolbar buttons without a tool tip of their own would show their text as
@@ -96,7 +96,7 @@ MainWindow::MainWindow(const ScreenFacts& screen, QWidget* parent)
     column->addWidget(client_);
     statusRow_ = new QWidget(central);
     statusRow_->setObjectName(QStringLiteral("status_bar"));
-    statusRow_->setAccessibleName(QStringLiteral("状态栏"));
+    statusRow_->setAccessibleName(tr("状态栏"));
     column->addWidget(statusRow_);
     setCentralWidget(central);
     build_toolbar();
@@ -111,7 +111,7 @@ MainWindow::MainWindow(const ScreenFacts& screen, QWidget* parent)
 void MainWindow::build_toolbar() {
     toolbar_ = new QToolBar(client_);
     toolbar_->setObjectName(QStringLiteral("toolbar"));
-    toolbar_->setAccessibleName(QStringLiteral("工具栏"));
+    toolbar_->setAccessibleName(tr("工具栏"));
     toolbar_->setIconSize(QSize(TOOL_ICON_SIZE, TOOL_ICON_SIZE));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar_->setMovable(false);
@@ -122,9 +122,9 @@ void MainWindow::build_toolbar() {
             toolbar_->addSeparator();
             continue;
         }
-        QAction* action = toolbar_->addAction(tool_icon(entry.icon), QString::fromUtf8(entry.text));
+        QAction* action = toolbar_->addAction(tool_icon(entry.icon), tr(entry.text));
         action->setEnabled(entry.enabled);
-        if (entry.tip) action->setToolTip(QString::fromUtf8(entry.tip));
+        if (entry.tip) action->setToolTip(tr(entry.tip));
         tools_.*entry.action = action;
         QWidget* button = toolbar_->widgetForAction(action);
         button->setAccessibleName(action->text());
@@ -135,17 +135,17 @@ void MainWindow::build_toolbar() {
     }
 
     projectMenu_ = new QMenu(this);
-    projectMenu_->setAccessibleName(QStringLiteral("我的项目"));
-    projectActions_.newProject = projectMenu_->addAction(QStringLiteral("新建"));
+    projectMenu_->setAccessibleName(tr("我的项目"));
+    projectActions_.newProject = projectMenu_->addAction(tr("新建"));
     projectMenu_->addSeparator();
-    projectActions_.open = projectMenu_->addAction(QStringLiteral("打开"));
+    projectActions_.open = projectMenu_->addAction(tr("打开"));
     projectMenu_->addSeparator();
-    projectActions_.save = projectMenu_->addAction(QStringLiteral("保存"));
-    projectActions_.saveAs = projectMenu_->addAction(QStringLiteral("另存为"));
+    projectActions_.save = projectMenu_->addAction(tr("保存"));
+    projectActions_.saveAs = projectMenu_->addAction(tr("另存为"));
     connect(projectMenu_, &QMenu::aboutToShow, this, &MainWindow::project_menu_opening);
 
     settingsMenu_ = new QMenu(this);
-    settingsMenu_->setAccessibleName(QStringLiteral("软件设置"));
+    settingsMenu_->setAccessibleName(tr("软件设置"));
     connect(settingsMenu_, &QMenu::aboutToShow, this, &MainWindow::settings_menu_opening);
 
     // The whole button opens its menu, below the button.
@@ -201,12 +201,12 @@ void MainWindow::build_status_bar() {
     const std::string startTexts[] = {picture_count_text(empty), "", audio_length_text(empty.music),
                                       video_length_text(empty).value()};
     // Assistive technology reads a part's text as its name; the role is its description.
-    const char* roles[] = {"图片数量", "状态", "音频长度", "视频长度"};
+    const char* roles[] = {QT_TR_NOOP("图片数量"), QT_TR_NOOP("状态"), QT_TR_NOOP("音频长度"), QT_TR_NOOP("视频长度")};
     int left = 0;
     for (int part = 0; part < STATUS_PART_COUNT; ++part) {
         auto* label = new QLabel(QString::fromStdString(startTexts[part]), statusRow_);
         label->setObjectName(QStringLiteral("status_part_%1").arg(part));
-        label->setAccessibleDescription(QString::fromUtf8(roles[part]));
+        label->setAccessibleDescription(tr(roles[part]));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumHeight(STATUS_MIN_HEIGHT);

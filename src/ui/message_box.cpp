@@ -1,6 +1,8 @@
 #include "ui/message_box.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace corvane::ui {
 
@@ -26,13 +28,15 @@ Answer show_message(QWidget* owner, const MessageRequest& request) {
     if (current_answerer()) return current_answerer()(request);
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, owner);
     const std::pair<QMessageBox::StandardButton, const char*> labels[] = {
-        {QMessageBox::Ok, "确定"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"},
-        {QMessageBox::Cancel, "取消"}};
+        {QMessageBox::Ok, QT_TRANSLATE_NOOP("MessageBox", "确定")},
+        {QMessageBox::Yes, QT_TRANSLATE_NOOP("MessageBox", "是(&Y)")},
+        {QMessageBox::No, QT_TRANSLATE_NOOP("MessageBox", "否(&N)")},
+        {QMessageBox::Cancel, QT_TRANSLATE_NOOP("MessageBox", "取消")}};
     for (const auto& [button, label] : labels)
         if (QAbstractButton* shown = box.button(button)) {
-            shown->setText(QString::fromUtf8(label));
-            shown->setAccessibleName(QString::fromUtf8(label).remove(QStringLiteral("(&Y)")).remove(
-                QStringLiteral("(&N)")));
+            shown->setText(QCoreApplication::translate("MessageBox", label));
+            // The accessible name is the text without its keyboard mark: "是(&Y)" is "是", "&Yes" is "Yes".
+            shown->setAccessibleName(shown->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))));
         }
     if (request.buttons & QMessageBox::Cancel)
         box.setEscapeButton(QMessageBox::Cancel);
@@ -43,20 +47,26 @@ Answer show_message(QWidget* owner, const MessageRequest& request) {
     return clicked ? answer_of(box.standardButton(clicked)) : Answer::Cancel;
 }
 
+QString error_title() { return QCoreApplication::translate("MessageBox", "错误"); }
+
+QString notice_title() { return QCoreApplication::translate("MessageBox", "提示"); }
+
+QString question_title() { return QCoreApplication::translate("MessageBox", "询问"); }
+
 Answer show_error(QWidget* owner, const QString& text) {
-    return show_message(owner, {QStringLiteral("错误"), text, QMessageBox::Critical, QMessageBox::Ok});
+    return show_message(owner, {error_title(), text, QMessageBox::Critical, QMessageBox::Ok});
 }
 
 Answer show_notice(QWidget* owner, const QString& text) {
-    return show_message(owner, {QStringLiteral("提示"), text, QMessageBox::Information, QMessageBox::Ok});
+    return show_message(owner, {notice_title(), text, QMessageBox::Information, QMessageBox::Ok});
 }
 
 Answer show_warning(QWidget* owner, const QString& text) {
-    return show_message(owner, {QStringLiteral("提示"), text, QMessageBox::Warning, QMessageBox::Ok});
+    return show_message(owner, {notice_title(), text, QMessageBox::Warning, QMessageBox::Ok});
 }
 
 Answer ask_yes_no_cancel(QWidget* owner, const QString& text) {
-    return show_message(owner, {QStringLiteral("询问"), text, QMessageBox::Question,
+    return show_message(owner, {question_title(), text, QMessageBox::Question,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
 }
 

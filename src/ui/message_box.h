@@ -22,6 +22,11 @@ struct MessageRequest {
 // the box counts as the last button (Cancel, or No for a Yes/No question).
 Answer show_message(QWidget* owner, const MessageRequest& request);
 
+// The boxes' titles in the program's language.
+QString error_title();   // "错误"
+QString notice_title();  // "提示"
+QString question_title();  // "询问"
+
 Answer show_error(QWidget* owner, const QString& text);                // "错误", error icon
 Answer show_notice(QWidget* owner, const QString& text);               // "提示", information icon
 Answer show_warning(QWidget* owner, const QString& text);              // "提示", warning icon

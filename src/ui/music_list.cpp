@@ -46,8 +46,8 @@ MusicListView::MusicListView(BgsoundGroup& group, Album& album) : QObject(&group
     });
     desk_->set_audition_ended_handler([this](int row) { audition_ended(row); });
     askMusicFiles = [this] {
-        return QFileDialog::getOpenFileNames(group_.window(), QString::fromUtf8(MUSIC_DIALOG_TITLE), musicDir,
-                                             QString::fromUtf8(MUSIC_DIALOG_FILTER));
+        return QFileDialog::getOpenFileNames(group_.window(), tr(MUSIC_DIALOG_TITLE), musicDir,
+                                             tr(MUSIC_DIALOG_FILTER));
     };
 
     group_.list->setFont(column_font(group_.list->font()));
@@ -90,7 +90,7 @@ void MusicListView::reload() {
 }
 
 void MusicListView::show_audition_state() {
-    group_.audition->setText(QString::fromUtf8(desk_->auditioning() ? AUDITION_STOP_TEXT : AUDITION_TEXT));
+    group_.audition->setText(tr(desk_->auditioning() ? AUDITION_STOP_TEXT : AUDITION_TEXT));
     group_.audition->setAccessibleName(group_.audition->text());
 }
 
@@ -141,7 +141,7 @@ void MusicListView::toggle_audition() {
     show_audition_state();
     if (outcome.kind == AuditionOutcome::NoPlayer) show_warning(group_.window(), qs(outcome.warning()));
     if (outcome.kind == AuditionOutcome::OpenFailed)
-        show_message(group_.window(), {QStringLiteral("错误"), qs(outcome.warning()), QMessageBox::Warning});
+        show_message(group_.window(), {error_title(), qs(outcome.warning()), QMessageBox::Warning});
 }
 
 void MusicListView::double_clicked(int row) {

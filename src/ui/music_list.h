@@ -17,10 +17,10 @@ namespace corvane::ui {
 
 class BgsoundGroup;
 
-inline constexpr const char* AUDITION_TEXT = "试听";
-inline constexpr const char* AUDITION_STOP_TEXT = "停止";
-inline constexpr const char* MUSIC_DIALOG_TITLE = "选择背景音乐";
-inline constexpr const char* MUSIC_DIALOG_FILTER = "mp3音乐 (*.mp3)";
+inline constexpr const char* AUDITION_TEXT = QT_TRANSLATE_NOOP("MusicListView", "试听");
+inline constexpr const char* AUDITION_STOP_TEXT = QT_TRANSLATE_NOOP("MusicListView", "停止");
+inline constexpr const char* MUSIC_DIALOG_TITLE = QT_TRANSLATE_NOOP("MusicListView", "选择背景音乐");
+inline constexpr const char* MUSIC_DIALOG_FILTER = QT_TRANSLATE_NOOP("MusicListView", "mp3音乐 (*.mp3)");
 
 class MusicListView : public QObject {
     Q_OBJECT

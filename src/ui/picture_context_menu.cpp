@@ -25,19 +25,19 @@ void arrange(PictureListCommands& list, WindowCommands&) {
 }
 
 const MenuEntry ENTRIES[] = {
-    {"添加图片", Needs::nothing, false, [](PictureListCommands& l, WindowCommands&) { l.add_pictures_from_dialog(); }},
-    {"移除选中", Needs::selection, true, [](PictureListCommands& l, WindowCommands&) { l.remove_selected_pictures(); }},
-    {"移除全部\tCtrl+D", Needs::pictures, false, [](PictureListCommands& l, WindowCommands&) { l.remove_all_pictures(); }},
-    {"随机排列图片", Needs::twoPictures, true, [](PictureListCommands& l, WindowCommands&) { l.shuffle_pictures(); }},
-    {"更换一组动画", Needs::pictures, true, [](PictureListCommands& l, WindowCommands&) { l.randomise_animations(); }},
-    {"全部设置为该动画", Needs::oneSelected, false,
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "添加图片"), Needs::nothing, false, [](PictureListCommands& l, WindowCommands&) { l.add_pictures_from_dialog(); }},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "移除选中"), Needs::selection, true, [](PictureListCommands& l, WindowCommands&) { l.remove_selected_pictures(); }},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "移除全部\tCtrl+D"), Needs::pictures, false, [](PictureListCommands& l, WindowCommands&) { l.remove_all_pictures(); }},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "随机排列图片"), Needs::twoPictures, true, [](PictureListCommands& l, WindowCommands&) { l.shuffle_pictures(); }},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "更换一组动画"), Needs::pictures, true, [](PictureListCommands& l, WindowCommands&) { l.randomise_animations(); }},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "全部设置为该动画"), Needs::oneSelected, false,
      [](PictureListCommands& l, WindowCommands&) { l.apply_animation_to_all(); }},
-    {"自动贴边对角排列文字", Needs::captions, true, arrange<CaptionArrangement::edge_diagonal>},
-    {"自动贴边交叉排列文字", Needs::captions, false, arrange<CaptionArrangement::edge_round>},
-    {"自动不贴边对角排列文字", Needs::captions, true, arrange<CaptionArrangement::inset_diagonal>},
-    {"自动不贴边交叉排列文字", Needs::captions, false, arrange<CaptionArrangement::inset_round>},
-    {"自动中间下方排列文字", Needs::captions, true, arrange<CaptionArrangement::middle_bottom>},
-    {"预览该图片动画\tF5", Needs::selection, true, [](PictureListCommands&, WindowCommands& w) { w.open_animation_page(); }},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "自动贴边对角排列文字"), Needs::captions, true, arrange<CaptionArrangement::edge_diagonal>},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "自动贴边交叉排列文字"), Needs::captions, false, arrange<CaptionArrangement::edge_round>},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "自动不贴边对角排列文字"), Needs::captions, true, arrange<CaptionArrangement::inset_diagonal>},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "自动不贴边交叉排列文字"), Needs::captions, false, arrange<CaptionArrangement::inset_round>},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "自动中间下方排列文字"), Needs::captions, true, arrange<CaptionArrangement::middle_bottom>},
+    {QT_TRANSLATE_NOOP("PictureContextMenu", "预览该图片动画\tF5"), Needs::selection, true, [](PictureListCommands&, WindowCommands& w) { w.open_animation_page(); }},
 };
 
 bool enabled(Needs needs, const PictureMenuFacts& facts) {
@@ -60,7 +60,7 @@ PictureContextMenu::PictureContextMenu(PictureListCommands& list, WindowCommands
     : QMenu(parent) {
     for (const MenuEntry& entry : ENTRIES) {
         if (entry.separatorBefore) addSeparator();
-        QAction* action = addAction(QString::fromUtf8(entry.text));
+        QAction* action = addAction(tr(entry.text));
         connect(action, &QAction::triggered, this, [&list, &commands, run = entry.run] { run(list, commands); });
         entries_.push_back(action);
     }

@@ -29,12 +29,15 @@ QPixmap placeholder_thumbnail() {
     return placeholder;
 }
 
+// The strip's text under a picture: its animation's name in the program's language.
+QString animation_label(const ImageItem& picture) { return QString::fromStdString(translated(picture.animationName)); }
+
 QStringList picture_filters() {
     const QStringList all = {"jpg", "jpeg", "gif", "png", "bmp", "tbi"};
-    return {name_filter(QStringLiteral("图片文件(*.JPG;*.GIF;*.PNG;*.BMP;*.TBI)"), all),
-            name_filter(QStringLiteral("JPG图片"), {"jpg", "jpeg"}), name_filter(QStringLiteral("GIF图片"), {"gif"}),
-            name_filter(QStringLiteral("PNG图片"), {"png"}), name_filter(QStringLiteral("BMP图片"), {"bmp"}),
-            name_filter(QStringLiteral("TBI图片"), {"tbi"})};
+    return {name_filter(PictureListCommands::tr("图片文件(*.JPG;*.GIF;*.PNG;*.BMP;*.TBI)"), all),
+            name_filter(PictureListCommands::tr("JPG图片"), {"jpg", "jpeg"}), name_filter(PictureListCommands::tr("GIF图片"), {"gif"}),
+            name_filter(PictureListCommands::tr("PNG图片"), {"png"}), name_filter(PictureListCommands::tr("BMP图片"), {"bmp"}),
+            name_filter(PictureListCommands::tr("TBI图片"), {"tbi"})};
 }
 
 }  // namespace
@@ -67,7 +70,7 @@ int PictureListCommands::pictures_with_waiting() const {
 }
 
 void PictureListCommands::add_pictures_from_dialog() {
-    auto chosen = choose_files_to_open(strip_->window(), QStringLiteral("选择图片 - 支持多选"), picture_filters(),
+    auto chosen = choose_files_to_open(strip_->window(), tr("选择图片 - 支持多选"), picture_filters(),
                                        *context_.imageDir);
     if (chosen) add_pictures(*chosen, false);
 }
@@ -77,7 +80,7 @@ void PictureListCommands::add_dropped_pictures(const QStringList& paths) {
     window->showNormal();
     window->raise();
     window->activateWindow();
-    emit status_text(QStringLiteral("加载图片中..."));
+    emit status_text(tr("加载图片中..."));
     QStringList pictures;
     for (const QString& path : paths) {
         if (QFileInfo::exists(path) && is_droppable_picture_name(path.toStdString())) pictures << path;
@@ -144,7 +147,7 @@ void PictureListCommands::on_loaded(std::uint64_t ticket, const QString& path, c
         show_picture_limit();
         return;
     }
-    if (!waiting.quiet) emit status_text(QStringLiteral("加载图片: %1 / %2").arg(batchDone_).arg(batchTotal_));
+    if (!waiting.quiet) emit status_text(tr("加载图片: %1 / %2").arg(batchDone_).arg(batchTotal_));
     if (thumbnail.isNull()) {
         if (!report.isEmpty()) emit picture_failed(report);
     } else {
@@ -156,7 +159,7 @@ void PictureListCommands::on_loaded(std::uint64_t ticket, const QString& path, c
 
 void PictureListCommands::append_loaded(const QString& path, bool fromGif, const QImage& thumbnail) {
     append_picture(album(), *context_.fonts, path.toStdString(), fromGif, *context_.random);
-    strip_->append_item(QString::fromStdString(album().pictures.back().animationName), QPixmap::fromImage(thumbnail));
+    strip_->append_item(animation_label(album().pictures.back()), QPixmap::fromImage(thumbnail));
     emit picture_count_changed(picture_count());
 }
 
@@ -193,7 +196,7 @@ void PictureListCommands::remove_selected_pictures() {
     // The strip removes the same positions itself; the engine's list of them is not needed.
     (void)corvane::remove_selected_pictures(album(), selected);
     strip_->remove_items(selected);
-    if (selected.front() == 0) strip_->set_label(0, QString::fromStdString(album().pictures.front().animationName));
+    if (selected.front() == 0) strip_->set_label(0, animation_label(album().pictures.front()));
     after_removal();
 }
 
@@ -236,7 +239,7 @@ void PictureListCommands::shuffle_pictures() {
 void PictureListCommands::randomise_animations() {
     corvane::randomise_animations(album(), *context_.random);
     for (int position = 0; position < picture_count(); ++position)
-        strip_->set_label(position, QString::fromStdString(album().pictures[position].animationName));
+        strip_->set_label(position, animation_label(album().pictures[position]));
     emit list_changed();
 }
 
@@ -245,7 +248,7 @@ void PictureListCommands::apply_animation_to_all() {
     if (current < 0) return;
     corvane::apply_animation_to_all(album(), album().pictures.at(current).animationIndex);
     for (int position = 0; position < picture_count(); ++position)
-        strip_->set_label(position, QString::fromStdString(album().pictures[position].animationName));
+        strip_->set_label(position, animation_label(album().pictures[position]));
     emit list_changed();
 }
 
@@ -258,7 +261,7 @@ void PictureListCommands::arrange_captions(CaptionArrangement arrangement) {
 void PictureListCommands::set_picture_animation(int position, int code) {
     if (position < 0 || position >= picture_count()) return;
     corvane::set_picture_animation(album(), position, code);
-    strip_->set_label(position, QString::fromStdString(album().pictures[position].animationName));
+    strip_->set_label(position, animation_label(album().pictures[position]));
     emit list_changed();
 }
 
@@ -280,7 +283,7 @@ void PictureListCommands::show_album() {
     const QPixmap placeholder = placeholder_thumbnail();
     for (const ImageItem& picture : album().pictures) {
         waiting_[++lastTicket_] = Waiting{false, true, false, {}, {}};
-        strip_->append_item(QString::fromStdString(picture.animationName), placeholder, lastTicket_);
+        strip_->append_item(animation_label(picture), placeholder, lastTicket_);
         loader_->load(QString::fromStdString(picture.path), lastTicket_);
     }
     after_removal();

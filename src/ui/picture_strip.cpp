@@ -23,7 +23,7 @@ constexpr QSize BADGE_SIZE{28, 16};
 constexpr QSize TIPS_SIZE{233, 42};
 constexpr int CHOOSER_HEIGHT = 23;
 constexpr int BADGE_WINDOW = 11;  // badges are placed for the first visible picture and the 11 after it
-const QString TIPS_TEXT = QStringLiteral("点击【添加图片】或把图片拖放到这里");
+const char* const TIPS_TEXT = QT_TRANSLATE_NOOP("PictureStrip", "点击【添加图片】或把图片拖放到这里");
 
 QPixmap draw_tips_picture() {
     QPixmap picture(TIPS_SIZE);
@@ -34,7 +34,7 @@ QPixmap draw_tips_picture() {
     painter.setBrush(QColor(0xff, 0xfb, 0xe6));
     painter.drawRoundedRect(QRectF(0.5, 0.5, TIPS_SIZE.width() - 1, TIPS_SIZE.height() - 1), 6, 6);
     painter.setPen(QColor(0x55, 0x55, 0x55));
-    painter.drawText(QRect(QPoint(), TIPS_SIZE), Qt::AlignCenter, TIPS_TEXT);
+    painter.drawText(QRect(QPoint(), TIPS_SIZE), Qt::AlignCenter, PictureStrip::tr(TIPS_TEXT));
     return picture;
 }
 
@@ -62,7 +62,7 @@ QPoint badge_corner(const QRect& icon, int location) {
 PictureStrip::PictureStrip(QWidget* parent, int scrollBarHeight)
     : QListWidget(parent), scrollBarHeight_(scrollBarHeight) {
     setObjectName(QStringLiteral("picture_list"));
-    setAccessibleName(QStringLiteral("图片列表"));
+    setAccessibleName(tr("图片列表"));
     setViewMode(QListView::IconMode);
     setFlow(QListView::LeftToRight);
     setWrapping(false);
@@ -83,7 +83,7 @@ PictureStrip::PictureStrip(QWidget* parent, int scrollBarHeight)
 
     tips_ = new QLabel(this);
     tips_->setPixmap(draw_tips_picture());
-    tips_->setAccessibleName(TIPS_TEXT);
+    tips_->setAccessibleName(tr(TIPS_TEXT));
     tips_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     chooserPanel_ = new QWidget(viewport());
@@ -91,7 +91,7 @@ PictureStrip::PictureStrip(QWidget* parent, int scrollBarHeight)
     chooserPanel_->hide();
     chooser_ = new AnimationChoiceList(chooserPanel_);
     chooser_->setGeometry(0, 0, THUMBNAIL_SIDE, CHOOSER_HEIGHT);
-    chooser_->setAccessibleName(QStringLiteral("动画"));
+    chooser_->setAccessibleName(tr("动画"));
     set_chooser_rows(30);
     connect(chooser_, &QComboBox::activated, this, &PictureStrip::on_chooser_activated);
     connect(chooser_, &AnimationChoiceList::popup_closed, this, [this] {
@@ -188,7 +188,11 @@ void PictureStrip::set_chooser_rows(int rows) {
     // over the whole screen, which would ignore the row count.
     chooser_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     chooser_->setMaxVisibleItems(rows);
-    int width = chooser_->fontMetrics().horizontalAdvance(QStringLiteral("从左右两侧向中间展开")) + 6;
+    // The list is as wide as its longest name, in whichever language it shows.
+    int width = 0;
+    for (int row = 0; row < chooser_->count(); ++row)
+        width = std::max(width, chooser_->fontMetrics().horizontalAdvance(chooser_->itemText(row)));
+    width += 6;
     if (chooser_->count() > rows) width += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     chooser_->view()->setMinimumWidth(std::max(width, THUMBNAIL_SIDE));
 }
@@ -246,8 +250,8 @@ void PictureStrip::dismiss_animation_chooser() {
 
 QLabel* PictureStrip::badge(int position) {
     while (static_cast<int>(badges_.size()) <= position) {
-        auto* label = new QLabel(QStringLiteral("文字"), viewport());
-        label->setAccessibleName(QStringLiteral("文字"));
+        auto* label = new QLabel(tr("文字"), viewport());
+        label->setAccessibleName(tr("文字"));
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
         label->setStyleSheet(QStringLiteral("QLabel { color: white; background: black; }"));

@@ -46,10 +46,10 @@ QImage preview_waiting_picture() {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(sized_font(16, true));
     p.setPen(QColor(0x00, 0x00, 0xff));
-    p.drawText(QRect(0, 10, 264, 24), Qt::AlignCenter, QStringLiteral("数据正在缓冲..."));
+    p.drawText(QRect(0, 10, 264, 24), Qt::AlignCenter, PreviewWindow::tr("数据正在缓冲..."));
     p.setFont(sized_font(12));
     p.setPen(Qt::black);
-    p.drawText(QRect(0, 42, 264, 18), Qt::AlignCenter, QStringLiteral("提示：视频尺寸设置小一点，预览更流畅。"));
+    p.drawText(QRect(0, 42, 264, 18), Qt::AlignCenter, PreviewWindow::tr("提示：视频尺寸设置小一点，预览更流畅。"));
 
     // A small drawing of the output group with its size list, where the hint points.
     const QRect group(12, 76, 240, 62);
@@ -57,8 +57,8 @@ QImage preview_waiting_picture() {
     p.drawRect(group.adjusted(0, 6, 0, 0));
     p.fillRect(QRect(20, 76, 76, 13), Qt::white);
     p.setPen(Qt::black);
-    p.drawText(QRect(22, 76, 80, 13), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("视频输出设置"));
-    p.drawText(QRect(22, 102, 64, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("视频尺寸："));
+    p.drawText(QRect(22, 76, 80, 13), Qt::AlignLeft | Qt::AlignVCenter, PreviewWindow::tr("视频输出设置"));
+    p.drawText(QRect(22, 102, 64, 20), Qt::AlignLeft | Qt::AlignVCenter, PreviewWindow::tr("视频尺寸："));
     const QRect list(86, 102, 146, 20);
     p.fillRect(list, Qt::white);
     p.setPen(QColor(0x7a, 0x7a, 0x7a));
@@ -92,8 +92,8 @@ PreviewWindow::PreviewWindow(QWidget* owner)
       end_(preview_end_picture()),
       blank_(preview_blank_picture()) {
     setObjectName(QStringLiteral("Video_Preview"));
-    setWindowTitle(QString::fromUtf8(PREVIEW_WINDOW_TITLE));
-    setAccessibleName(QStringLiteral("预览"));
+    setWindowTitle(tr(PREVIEW_WINDOW_TITLE));
+    setAccessibleName(tr("预览"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowModality(Qt::ApplicationModal);  // the main window waits while the preview is up
     setFocusPolicy(Qt::StrongFocus);

@@ -16,7 +16,8 @@
 
 namespace corvane::ui {
 
-inline constexpr const char* PREVIEW_WINDOW_TITLE = "预览 - 提示：预览窗口显示的效果与最终生成的视频可能会有些差异";
+inline constexpr const char* PREVIEW_WINDOW_TITLE =
+    QT_TRANSLATE_NOOP("PreviewWindow", "预览 - 提示：预览窗口显示的效果与最终生成的视频可能会有些差异");
 
 // The pictures shown while frames are not ready, at the end, and in place of
 // the waiting picture for a video narrower than it.

@@ -55,8 +55,8 @@ bool ProductImportCommand::start(const QString& productUrl, int pictureType) {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     waitCursor_ = true;
-    progress_ = new QProgressDialog(QString(), QStringLiteral("取消"), 0, 0, window_);
-    progress_->setWindowTitle(QStringLiteral("加载宝贝图片"));
+    progress_ = new QProgressDialog(QString(), tr("取消"), 0, 0, window_);
+    progress_->setWindowTitle(tr("加载宝贝图片"));
     progress_->setAttribute(Qt::WA_DeleteOnClose);
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(0);

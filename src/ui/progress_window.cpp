@@ -16,8 +16,8 @@ namespace corvane::ui {
 
 namespace {
 
-const QString STOP_TEXT = QStringLiteral("停止");
-const QString STOPPING_TEXT = QStringLiteral("停止中...");
+const char* const STOP_TEXT = QT_TRANSLATE_NOOP("ProgressWindow", "停止");
+const char* const STOPPING_TEXT = QT_TRANSLATE_NOOP("ProgressWindow", "停止中...");
 
 QString progress_text(int total, int number) {
     return QString::fromStdString(picture_progress_text(number, total));
@@ -28,7 +28,7 @@ QString progress_text(int total, int number) {
 ProgressWindow::ProgressWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Process"));
-    setWindowTitle(QStringLiteral("处理进度"));
+    setWindowTitle(ProgressWindow::tr("处理进度"));
     setAccessibleName(windowTitle());
     setFixedSize(353, 82);
     setModal(true);
@@ -38,12 +38,12 @@ ProgressWindow::ProgressWindow(QWidget* owner)
     bar_->setTextVisible(false);
     bar_->setAccessibleName(windowTitle());
 
-    stop_ = new QPushButton(STOP_TEXT, this);
+    stop_ = new QPushButton(ProgressWindow::tr(STOP_TEXT), this);
     stop_->setGeometry(265, 21, 66, 25);
-    stop_->setAccessibleName(STOP_TEXT);
+    stop_->setAccessibleName(ProgressWindow::tr(STOP_TEXT));
     connect(stop_, &QPushButton::clicked, this, [this] {
-        stop_->setText(STOPPING_TEXT);
-        stop_->setAccessibleName(STOPPING_TEXT);
+        stop_->setText(ProgressWindow::tr(STOPPING_TEXT));
+        stop_->setAccessibleName(ProgressWindow::tr(STOPPING_TEXT));
         stop_->setEnabled(false);
         stopPressed_ = true;
         emit stop_requested();
@@ -54,8 +54,8 @@ ProgressWindow::ProgressWindow(QWidget* owner)
 }
 
 void ProgressWindow::set_stop_button_ready() {
-    stop_->setText(STOP_TEXT);
-    stop_->setAccessibleName(STOP_TEXT);
+    stop_->setText(ProgressWindow::tr(STOP_TEXT));
+    stop_->setAccessibleName(ProgressWindow::tr(STOP_TEXT));
     stop_->setEnabled(true);
 }
 
@@ -117,7 +117,7 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 
 void offer_to_view_video(QWidget* owner, const std::string& videoPath, const std::string& dataDir,
                          const std::string& playerPageUrl) {
-    if (ask_yes_no(owner, QStringLiteral("完成"), QStringLiteral("视频文件已生成，是否要查看该视频？"),
+    if (ask_yes_no(owner, ProgressWindow::tr("完成"), ProgressWindow::tr("视频文件已生成，是否要查看该视频？"),
                    QMessageBox::Information) != Answer::Yes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -126,14 +126,14 @@ void offer_to_view_video(QWidget* owner, const std::string& videoPath, const std
     const QString path = QString::fromStdString(videoPath);
     switch (viewing) {
         case VideoViewing::play_page_failed:
-            show_warning(owner, QStringLiteral("无法创建播放视频的HTML文件，但这不影响新生成的mp4视频文件的正常使用。\n\n"
+            show_warning(owner, ProgressWindow::tr("无法创建播放视频的HTML文件，但这不影响新生成的mp4视频文件的正常使用。\n\n"
                                                 "你可以从网上下载：射手影音 来播放视频。"));
             break;
         case VideoViewing::opened_folder:
-            show_notice(owner, QString::fromUtf8(NO_VIEWER_FOLDER_SHOWN).arg(path));
+            show_notice(owner, ProgressWindow::tr(NO_VIEWER_FOLDER_SHOWN).arg(path));
             break;
         case VideoViewing::nothing_opened:
-            show_warning(owner, QString::fromUtf8(NO_VIEWER).arg(path));
+            show_warning(owner, ProgressWindow::tr(NO_VIEWER).arg(path));
             break;
         case VideoViewing::opened_with_player:
         case VideoViewing::opened_play_page:

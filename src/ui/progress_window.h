@@ -52,9 +52,10 @@ private:
 };
 
 // Said when the desktop has neither a video player nor a web browser; %1 is the video.
-inline constexpr const char* NO_VIEWER_FOLDER_SHOWN =
-    "没有找到可以播放视频的程序或网页浏览器，已打开视频所在的文件夹。\n\n视频文件：%1";
-inline constexpr const char* NO_VIEWER = "没有找到可以播放视频的程序或网页浏览器。\n\n视频文件：%1";
+inline constexpr const char* NO_VIEWER_FOLDER_SHOWN = QT_TRANSLATE_NOOP(
+    "ProgressWindow", "没有找到可以播放视频的程序或网页浏览器，已打开视频所在的文件夹。\n\n视频文件：%1");
+inline constexpr const char* NO_VIEWER =
+    QT_TRANSLATE_NOOP("ProgressWindow", "没有找到可以播放视频的程序或网页浏览器。\n\n视频文件：%1");
 
 // After a finished job: asks whether to show the video and on "是" opens it
 // with the desktop's player, else through the play page written into

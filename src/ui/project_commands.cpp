@@ -58,7 +58,7 @@ bool ProjectCommands::settle_changes(bool offerCancel) {
     restoreWindow();
     const QString question = QString::fromUtf8(SAVE_CHANGES_QUESTION);
     const Answer answer = offerCancel ? ask_yes_no_cancel(&window_, question)
-                                      : ask_yes_no(&window_, QStringLiteral("询问"), question);
+                                      : ask_yes_no(&window_, question_title(), question);
     if (answer == Answer::Cancel) return false;
     if (answer == Answer::No) return true;
     // The album is replaced or the program ends only once it is safely saved.
@@ -140,7 +140,7 @@ bool ProjectCommands::replace_album(const std::string& path, const std::function
         show_warning(&window_, qs(pictures_left_out_text(leftOut)));
     if (!read) {
         // The message names the file: the user may have several with one name.
-        show_message(&window_, {QStringLiteral("提示"), qs(read.message()) + QStringLiteral("\n\n") + qs(path),
+        show_message(&window_, {notice_title(), qs(read.message()) + QStringLiteral("\n\n") + qs(path),
                                 QMessageBox::Critical, QMessageBox::Ok});
         return false;
     }

@@ -31,10 +31,10 @@ bool SettingsDialog::run() {
 }
 
 void SettingsDialog::add_ok_cancel(QRect okPlace, QRect cancelPlace) {
-    QPushButton* ok = place_button(this, QStringLiteral("确定"), okPlace);
+    QPushButton* ok = place_button(this, tr("确定"), okPlace);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { try_accept(); });
-    connect(place_button(this, QStringLiteral("取消"), cancelPlace), &QPushButton::clicked, this, &QDialog::reject);
+    connect(place_button(this, tr("取消"), cancelPlace), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SettingsDialog::warn(QWidget* field, const QString& message) {

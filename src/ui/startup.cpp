@@ -21,12 +21,16 @@ int animation_chooser_rows(int screenHeight) {
     return 22;
 }
 
-QFont interface_font() {
+QFont interface_font(Language language) {
     // The face the layout was made for, then free faces that stand in for it.
+    // Its Latin letters are typewriter-like: English texts get a sans face
+    // whose letters are as narrow, with a Chinese fallback for user content.
     static const QString FACE = QStringLiteral("宋体");
+    static const QString LATIN_FACE = QStringLiteral("WenQuanYi Micro Hei");
     QFont::insertSubstitutions(FACE, {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
                                       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
-    QFont font(FACE);
+    QFont::insertSubstitutions(LATIN_FACE, {QStringLiteral("DejaVu Sans"), FACE});
+    QFont font(language == Language::English ? LATIN_FACE : FACE);
     font.setWeight(QFont::Normal);
     // The layout's controls are sized for 12-pixel text; a pixel size keeps
     // it so on screens of more than 96 dots per inch too.

@@ -3,6 +3,8 @@
 // this screen, the interface font and the screen's metrics.
 #include <QFont>
 
+#include "support/language.h"
+
 namespace corvane::ui {
 
 struct ScreenFacts;
@@ -11,8 +13,9 @@ struct ScreenFacts;
 int animation_chooser_rows(int screenHeight);
 
 // The interface font: "宋体" at normal weight, found through fontconfig's
-// equivalents, at the same pixel height on every screen.
-QFont interface_font();
+// equivalents, at the same pixel height on every screen; for English a sans
+// face of the same height.
+QFont interface_font(Language language);
 
 // The primary screen's dots per inch and a horizontal scroll bar's height.
 ScreenFacts screen_facts();

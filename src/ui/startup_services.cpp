@@ -85,12 +85,12 @@ void StartupServices::act_on(const StartupEffects& effects) {
         case UpdateNotice::None:
             break;
         case UpdateNotice::Offered:
-            if (ask_yes_no(window_, QStringLiteral("询问"), QString::fromUtf8(UPDATE_OFFER_TEXT)) == Answer::Yes) {
+            if (ask_yes_no(window_, question_title(), QString::fromUtf8(translated(UPDATE_OFFER_TEXT))) == Answer::Yes) {
                 hooks_.openPage(updatePage);
             }
             break;
         case UpdateNotice::Required:
-            show_notice(window_, QString::fromUtf8(UPDATE_REQUIRED_TEXT));
+            show_notice(window_, QString::fromUtf8(translated(UPDATE_REQUIRED_TEXT)));
             hooks_.openPage(updatePage);
             hooks_.exitWithSaveQuestion();
             break;

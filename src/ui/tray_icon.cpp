@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include "engine/project.h"
 #include "ui/toolbar_icons.h"
 
 namespace corvane::ui {
@@ -16,9 +17,9 @@ bool TrayIcon::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 QMenu* TrayIcon::menu() {
     if (!menu_) {
         menu_ = new QMenu();
-        menu_->addAction(QStringLiteral("显示主窗口"), this, &TrayIcon::show_window_requested);
+        menu_->addAction(tr("显示主窗口"), this, &TrayIcon::show_window_requested);
         menu_->addSeparator();
-        menu_->addAction(QStringLiteral("退出"), this, &TrayIcon::quit_requested);
+        menu_->addAction(tr("退出"), this, &TrayIcon::quit_requested);
     }
     return menu_;
 }
@@ -26,7 +27,7 @@ QMenu* TrayIcon::menu() {
 void TrayIcon::show() {
     if (!icon_) {
         icon_ = new QSystemTrayIcon(tool_icon(ToolIcon::Program), this);
-        icon_->setToolTip(QString::fromUtf8(TRAY_TIP));
+        icon_->setToolTip(QString::fromUtf8(translated(PRODUCT_NAME)));
         icon_->setContextMenu(menu());
         connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger) emit show_window_requested();

@@ -9,8 +9,6 @@ class QSystemTrayIcon;
 
 namespace corvane::ui {
 
-inline constexpr const char* TRAY_TIP = "Corvane电子相册制作工具";
-
 class TrayIcon : public QObject {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "support/version.h"
+#include "ui/desktop_language.h"
 #include "ui/desktop_shortcut.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -27,13 +28,21 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 template <std::size_t N>
 QStringList labels_of(const std::array<std::string_view, N>& table) {
     QStringList labels;
-    for (std::string_view label : table) labels << qs(label);
+    for (std::string_view label : table) labels << qs(translated(label));
     return labels;
 }
 
 unsigned rgb_of(int windowsColor) {
     const auto c = static_cast<unsigned>(windowsColor);
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// A checkable entry of a menu of choices.
+template <typename Apply>
+void add_choice(QMenu* menu, const QString& text, bool checked, QObject* receiver, Apply apply) {
+    QAction* action = menu->addAction(text, receiver, apply);
+    action->setCheckable(true);
+    action->setChecked(checked);
 }
 
 // Sets a control's state without running its handler.
@@ -58,13 +67,13 @@ WindowCommands::WindowCommands(MainWindow& window, DesktopState& state)
     connect(caption->color, &QComboBox::currentIndexChanged, this, &WindowCommands::caption_color_chosen);
     connect(caption->text, &QLineEdit::textChanged, this, &WindowCommands::caption_text_edited);
     connect(caption->help, &QPushButton::clicked, this,
-            [this] { show_notice(&window_, QString::fromUtf8(CAPTION_HELP)); });
+            [this] { show_notice(&window_, tr(CAPTION_HELP)); });
     connect(caption->size, &QComboBox::currentIndexChanged, this,
             [this](int index) { state_.album.settings.captionFontSize = index; });
     connect(logo->enable, &QCheckBox::toggled, this, &WindowCommands::logo_switch_toggled);
     connect(logo->choose, &QPushButton::clicked, this, &WindowCommands::choose_logo);
     connect(logo->help, &QPushButton::clicked, this, [this] {
-        show_message(&window_, {QStringLiteral("关于图标"), QString::fromUtf8(LOGO_HELP), QMessageBox::Information,
+        show_message(&window_, {tr("关于图标"), tr(LOGO_HELP), QMessageBox::Information,
                                 QMessageBox::Ok});
     });
     connect(logo->position, &QComboBox::currentIndexChanged, this,
@@ -95,7 +104,7 @@ void WindowCommands::fill_lists() {
     for (int size : CAPTION_FONT_SIZES) sizes << QString::number(size);
     fill_drop_down_list(caption->size, sizes, state_.album.settings.captionFontSize);
     QStringList schemes;
-    for (const CaptionColorScheme& scheme : CAPTION_COLOR_SCHEMES) schemes << qs(scheme.label);
+    for (const CaptionColorScheme& scheme : CAPTION_COLOR_SCHEMES) schemes << qs(translated(scheme.label));
     fill_drop_down_list(caption->color, schemes, state_.album.settings.captionColorScheme);
     // The caption box holds what the project file can store, whole characters only.
     caption->text->setMaxLength(CAPTION_TEXT_WIDTH);
@@ -104,10 +113,10 @@ void WindowCommands::fill_lists() {
                         state_.album.settings.logoPosition);
 
     QStringList videoSizes;
-    for (const VideoSizeList::Entry& entry : state_.videoSizes.entries()) videoSizes << qs(entry.label);
+    for (const VideoSizeList::Entry& entry : state_.videoSizes.entries()) videoSizes << qs(translated(entry.label));
     fill_drop_down_list(window_.outputGroup()->size, videoSizes, 0);
     QStringList pauses;
-    for (const PauseTime& pause : PAUSE_TIMES) pauses << qs(pause.label);
+    for (const PauseTime& pause : PAUSE_TIMES) pauses << qs(seconds_label(pause_label_number(pause)));
     fill_drop_down_list(window_.outputGroup()->pause, pauses, state_.album.settings.pauseIndex);
     show_album_settings();
 }
@@ -142,7 +151,7 @@ void WindowCommands::show_album_settings() {
     // A size read from a project may have joined the run's list.
     if (output->size->count() != state_.videoSizes.count()) {
         QStringList videoSizes;
-        for (const VideoSizeList::Entry& entry : state_.videoSizes.entries()) videoSizes << qs(entry.label);
+        for (const VideoSizeList::Entry& entry : state_.videoSizes.entries()) videoSizes << qs(translated(entry.label));
         fill_drop_down_list(output->size, videoSizes, settings.videoSizeIndex);
     }
     quietly(output->size, [&](QComboBox* list) { list->setCurrentIndex(settings.videoSizeIndex); });
@@ -188,7 +197,7 @@ void WindowCommands::refresh_picture_count() {
 
 void WindowCommands::refresh_video_length() {
     Result<std::string> text = video_length_text(state_.album);
-    window_.set_status(StatusPart::VideoLength, text ? qs(*text) : QStringLiteral("视频长度: 00:00:00"));
+    window_.set_status(StatusPart::VideoLength, text ? qs(*text) : tr("视频长度: 00:00:00"));
 }
 
 void WindowCommands::refresh_audio_length() { window_.set_status(StatusPart::MusicLength, qs(audio_length_text(state_.album.music))); }
@@ -213,7 +222,7 @@ void WindowCommands::fit_pause_if_asked() {
 void WindowCommands::caption_switch_toggled() {
     CaptionGroup* caption = window_.captionGroup();
     if (caption->enable->isChecked() && state_.fonts.empty()) {
-        if (ask_yes_no(&window_, QStringLiteral("注意"), QString::fromUtf8(NO_CAPTION_FONT_QUESTION)) == Answer::Yes)
+        if (ask_yes_no(&window_, tr("注意"), tr(NO_CAPTION_FONT_QUESTION)) == Answer::Yes)
             open_service_page(ServicePage::Font);
         quietly(caption->enable, [](QCheckBox* box) { box->setChecked(false); });
         return;
@@ -362,7 +371,7 @@ void WindowCommands::video_size_chosen(int index) {
         const int before = state_.videoSizes.count();
         index = state_.videoSizes.add_custom(*custom);
         if (state_.videoSizes.count() != before)
-            quietly(list, [&](QComboBox* l) { l->insertItem(index, qs(state_.videoSizes.entries()[index].label)); });
+            quietly(list, [&](QComboBox* l) { l->insertItem(index, qs(translated(state_.videoSizes.entries()[index].label))); });
         quietly(list, [&](QComboBox* l) { l->setCurrentIndex(index); });
     }
     const VideoSize size = index > 0 ? state_.videoSizes.size_at(index).value_or(UNCHOSEN_VIDEO_SIZE)
@@ -402,48 +411,47 @@ void WindowCommands::rebuild_settings_menu() {
     QMenu* menu = window_.settingsMenu();
     menu->clear();
     ProjectSettings& settings = state_.album.settings;
-    auto choice = [&](QMenu* submenu, const QString& text, bool checked, auto apply) {
-        QAction* action = submenu->addAction(text, this, apply);
-        action->setCheckable(true);
-        action->setChecked(checked);
+    auto choice = [this](QMenu* submenu, const QString& text, bool checked, auto apply) {
+        add_choice(submenu, text, checked, this, apply);
     };
-    QMenu* fill = menu->addMenu(QStringLiteral("视频背景填充色"));
+    QMenu* fill = menu->addMenu(tr("视频背景填充色"));
     const int filled = settings.blurredFill                          ? static_cast<int>(FILL_CHOICE_BLURRED)
                        : settings.fillColor == FILL_COLORS[1].colorText ? 1
                                                                       : 0;
     for (int i = 0; i < 2; ++i)
-        choice(fill, qs(FILL_COLORS[i].label), filled == i, [this, i] {
+        choice(fill, qs(translated(FILL_COLORS[i].label)), filled == i, [this, i] {
             state_.album.settings.fillColor = std::string(FILL_COLORS[i].colorText);
             state_.album.settings.blurredFill = false;
             write_preference(PREF_FILL_COLOR, i);
         });
-    choice(fill, QStringLiteral("模糊背景"), filled == static_cast<int>(FILL_CHOICE_BLURRED), [this] {
+    choice(fill, tr("模糊背景"), filled == static_cast<int>(FILL_CHOICE_BLURRED), [this] {
         state_.album.settings.fillColor = fill_color_from_stored(FILL_CHOICE_BLURRED);
         state_.album.settings.blurredFill = true;
         write_preference(PREF_FILL_COLOR, FILL_CHOICE_BLURRED);
     });
-    QMenu* names = menu->addMenu(QStringLiteral("生成视频的默认文件名"));
-    const std::pair<const char*, DefaultNameMode> nameModes[] = {{"空白", DefaultNameMode::Empty},
-                                                                 {"当前时间", DefaultNameMode::CurrentTime},
-                                                                 {"第一张图片的文件名", DefaultNameMode::FirstPictureName}};
+    QMenu* names = menu->addMenu(tr("生成视频的默认文件名"));
+    const std::pair<const char*, DefaultNameMode> nameModes[] = {
+        {QT_TR_NOOP("空白"), DefaultNameMode::Empty},
+        {QT_TR_NOOP("当前时间"), DefaultNameMode::CurrentTime},
+        {QT_TR_NOOP("第一张图片的文件名"), DefaultNameMode::FirstPictureName}};
     for (const auto& [label, mode] : nameModes)
-        choice(names, QString::fromUtf8(label), settings.defaultNameMode == mode, [this, mode] {
+        choice(names, tr(label), settings.defaultNameMode == mode, [this, mode] {
             state_.album.settings.defaultNameMode = mode;
             write_preference(PREF_DEFAULT_NAME, static_cast<std::uint32_t>(mode));
         });
-    choice(menu, QStringLiteral("音乐结尾淡出"), settings.musicFadeOut, [this] {
+    choice(menu, tr("音乐结尾淡出"), settings.musicFadeOut, [this] {
         ProjectSettings& changed = state_.album.settings;
         changed.musicFadeOut = !changed.musicFadeOut;
         write_preference(PREF_MUSIC_FADE_OUT, changed.musicFadeOut ? 1 : 0);
     });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("【加文字】边距设置..."), this, &WindowCommands::caption_margins_requested);
-    menu->addAction(QStringLiteral("图片循环播放设置..."), this, &WindowCommands::loop_play_requested);
+    menu->addAction(tr("【加文字】边距设置..."), this, &WindowCommands::caption_margins_requested);
+    menu->addAction(tr("图片循环播放设置..."), this, &WindowCommands::loop_play_requested);
     menu->addSeparator();
-    QMenu* close = menu->addMenu(QStringLiteral("关闭窗口时"));
-    const char* closeChoices[] = {"退出程序", "窗口隐藏到系统托盘中"};
+    QMenu* close = menu->addMenu(tr("关闭窗口时"));
+    const char* closeChoices[] = {QT_TR_NOOP("退出程序"), QT_TR_NOOP("窗口隐藏到系统托盘中")};
     for (int i = 0; i < 2; ++i)
-        choice(close, QString::fromUtf8(closeChoices[i]), (state_.preferences.closeButtonHides != 0) == (i == 1),
+        choice(close, tr(closeChoices[i]), (state_.preferences.closeButtonHides != 0) == (i == 1),
                [this, i] {
                    state_.preferences.closeButtonHides = i;
                    write_preference(PREF_CLOSE_BUTTON, i);
@@ -452,30 +460,58 @@ void WindowCommands::rebuild_settings_menu() {
     if (!trayAvailable()) {
         QAction* hide = close->actions().at(1);
         hide->setEnabled(false);
-        hide->setToolTip(QString::fromUtf8(NO_TRAY_TIP));
+        hide->setToolTip(tr(NO_TRAY_TIP));
         close->setToolTipsVisible(true);
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("使用指南"), this, &WindowCommands::open_help_page);
+    add_language_menu(*menu);
+    menu->addSeparator();
+    menu->addAction(tr("使用指南"), this, &WindowCommands::open_help_page);
     for (QAction* action : menu->actions())
         if (QMenu* submenu = action->menu()) submenu->setAccessibleName(action->text());
 }
 
+void WindowCommands::add_language_menu(QMenu& menu) {
+    // The title names itself in both languages: whoever reads only one finds it.
+    QMenu* languages = menu.addMenu(QString::fromUtf8(LANGUAGE_MENU_TITLE));
+    const struct {
+        std::string_view value;
+        QString text;
+    } choices[] = {{UI_LANGUAGE_FOLLOW_LOCALE, tr("跟随系统")},
+                   {UI_LANGUAGE_CHINESE, tr("中文")},
+                   {UI_LANGUAGE_ENGLISH, QStringLiteral("English")}};
+    std::string_view current = state_.preferences.uiLanguage;
+    if (current != UI_LANGUAGE_CHINESE && current != UI_LANGUAGE_ENGLISH) current = UI_LANGUAGE_FOLLOW_LOCALE;
+    for (const auto& option : choices)
+        add_choice(languages, option.text, current == option.value, this,
+                   [this, value = option.value] { language_chosen(value); });
+}
+
+void WindowCommands::language_chosen(std::string_view value) {
+    if (state_.preferences.uiLanguage == value) return;
+    state_.preferences.uiLanguage = std::string(value);
+    const bool kept =
+        state_.paths.preferencesFile.empty() || write_ui_language(state_.paths.preferencesFile, value);
+    show_message(&window_, {QString::fromUtf8(LANGUAGE_MENU_TITLE),
+                            QString::fromUtf8(kept ? LANGUAGE_CHANGE_NOTICE : LANGUAGE_NOT_KEPT),
+                            kept ? QMessageBox::Information : QMessageBox::Warning, QMessageBox::Ok});
+}
+
 void WindowCommands::show_about() {
-    QString text = QStringLiteral("%1 V%2\n\n\n制作由多张图片(最多%3张)组成带多种播放特效的视频，输出视频格式：MP4。\n\n"
-                                  "支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。")
-                       .arg(QString::fromUtf8(PRODUCT_NAME), QString::fromUtf8(program_version()))
+    QString text = tr("%1 V%2\n\n\n制作由多张图片(最多%3张)组成带多种播放特效的视频，输出视频格式：MP4。\n\n"
+                      "支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。")
+                       .arg(QString::fromUtf8(translated(PRODUCT_NAME)), QString::fromUtf8(program_version()))
                        .arg(MAX_PICTURES);
     // An installation without a web site has no address line.
     const std::string& site = state_.preferences.serviceBaseUrl;
-    if (!site.empty()) text += QStringLiteral("\n\n\n官网：") + qs(site);
-    show_message(&window_, {QStringLiteral("关于"), text, QMessageBox::Information, QMessageBox::Ok});
+    if (!site.empty()) text += QStringLiteral("\n\n\n") + tr("官网：%1").arg(qs(site));
+    show_message(&window_, {tr("关于"), text, QMessageBox::Information, QMessageBox::Ok});
 }
 
 void WindowCommands::open_service_page(ServicePage page, const std::string& query) {
     const std::string address = service_page_address(state_.preferences.serviceBaseUrl, page, query);
     if (address.empty()) {
-        show_notice(&window_, QString::fromUtf8(NO_SERVICE_ADDRESS));
+        show_notice(&window_, tr(NO_SERVICE_ADDRESS));
         return;
     }
     open_page(address);
@@ -501,9 +537,9 @@ void WindowCommands::open_animation_page() {
 void WindowCommands::create_desktop_shortcut() {
     Status made = write_desktop_shortcut(state_.paths.desktopDir);
     if (made)
-        show_notice(&window_, QStringLiteral("在桌面上成功创建了一个快捷方式"));
+        show_notice(&window_, tr("在桌面上成功创建了一个快捷方式"));
     else
-        show_message(&window_, {QStringLiteral("提示"), QStringLiteral("在桌面上创建快捷方式失败"),
+        show_message(&window_, {tr("提示"), tr("在桌面上创建快捷方式失败"),
                                 QMessageBox::Critical, QMessageBox::Ok});
 }
 

@@ -11,6 +11,8 @@
 
 #include <QObject>
 
+class QMenu;
+
 #include "engine/project.h"
 #include "ui/desktop_state.h"
 
@@ -19,16 +21,18 @@ namespace corvane::ui {
 class MainWindow;
 
 // Texts of the boxes and messages of these commands.
-inline constexpr const char* NO_CAPTION_FONT_QUESTION =
-    "在您的电脑中没有找到必需的 [黑体] 和 [楷体] 字体，目前无法在视频中添加文字。\n\n是否要下载该字体？";
-inline constexpr const char* CAPTION_HELP =
+inline constexpr const char* NO_CAPTION_FONT_QUESTION = QT_TRANSLATE_NOOP("WindowCommands",
+    "在您的电脑中没有找到必需的 [黑体] 和 [楷体] 字体，目前无法在视频中添加文字。\n\n是否要下载该字体？");
+inline constexpr const char* CAPTION_HELP = QT_TRANSLATE_NOOP("WindowCommands",
     "文字的字体、字号、颜色是统一设置的，可以设置每一张图片文字显示的位置和内容，也可以在图片上点右键选择自动设"
-    "置文字的位置。\n\n在加文字的情况下，图片停顿时间最好大于1.3秒。";
-inline constexpr const char* LOGO_HELP =
+    "置文字的位置。\n\n在加文字的情况下，图片停顿时间最好大于1.3秒。");
+inline constexpr const char* LOGO_HELP = QT_TRANSLATE_NOOP("WindowCommands",
     "PNG、JPG格式的图片都可以做为图标，但是建议您使用 [透明背景的PNG图片] 做图标。\n\n\n注意：图标的尺寸不能大于视频"
-    "的尺寸。";
-inline constexpr const char* NO_SERVICE_ADDRESS = "此安装版本没有设置网站地址，无法打开该网页。";
-inline constexpr const char* NO_TRAY_TIP = "桌面上没有系统托盘，窗口无法隐藏到系统托盘中。";
+    "的尺寸。");
+inline constexpr const char* NO_SERVICE_ADDRESS =
+    QT_TRANSLATE_NOOP("WindowCommands", "此安装版本没有设置网站地址，无法打开该网页。");
+inline constexpr const char* NO_TRAY_TIP =
+    QT_TRANSLATE_NOOP("WindowCommands", "桌面上没有系统托盘，窗口无法隐藏到系统托盘中。");
 
 // What the commands need from the picture strip; set once the strip exists.
 struct StripAccess {
@@ -115,6 +119,9 @@ private:
     void reapply_pause_list();
     void open_service_page(ServicePage page, const std::string& query = {});
     void write_preference(const char* name, std::uint32_t value);
+    void add_language_menu(QMenu& menu);
+    // Keeps the language for the next start and says so.
+    void language_chosen(std::string_view value);
 
     MainWindow& window_;
     DesktopState& state_;

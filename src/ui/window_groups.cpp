@@ -76,19 +76,19 @@ void fill_drop_down_list(QComboBox* list, const QStringList& entries, int select
 }
 
 CaptionGroup::CaptionGroup(QWidget* parent, int y)
-    : ControlGroup(parent, QString(), QStringLiteral("加文字"), QRect(GROUP_X, y, GROUP_WIDTH, GROUP_HEIGHT)) {
+    : ControlGroup(parent, QString(), tr("加文字"), QRect(GROUP_X, y, GROUP_WIDTH, GROUP_HEIGHT)) {
     QWidget* p = panel();
-    enable = edge_switch(p, QStringLiteral("加文字"), QRect(9, 0, 60, 17));
-    position = labelled_list(p, QStringLiteral("位置："), QRect(12, 28, 37, 19), QRect(49, 24, 133, 21));
-    text = labelled_edit(p, QStringLiteral("文字："), QRect(194, 28, 36, 19), QRect(232, 24, 201, 20));
-    font = labelled_list(p, QStringLiteral("字体："), QRect(443, 28, 36, 19), QRect(480, 24, 80, 21));
-    size = labelled_list(p, QStringLiteral("字号："), QRect(568, 28, 36, 19), QRect(605, 24, 46, 21));
-    color = labelled_list(p, QStringLiteral("颜色："), QRect(662, 28, 36, 19), QRect(699, 24, 80, 21));
-    sample = place_label(p, QStringLiteral("文字示例"), QRect(792, 24, 75, 21));
+    enable = edge_switch(p, tr("加文字"), QRect(9, 0, 60, 17));
+    position = labelled_list(p, tr("位置："), QRect(12, 28, 37, 19), QRect(49, 24, 133, 21));
+    text = labelled_edit(p, tr("文字："), QRect(194, 28, 36, 19), QRect(232, 24, 201, 20));
+    font = labelled_list(p, tr("字体："), QRect(443, 28, 36, 19), QRect(480, 24, 80, 21));
+    size = labelled_list(p, tr("字号："), QRect(568, 28, 36, 19), QRect(605, 24, 46, 21));
+    color = labelled_list(p, tr("颜色："), QRect(662, 28, 36, 19), QRect(699, 24, 80, 21));
+    sample = place_label(p, tr("文字示例"), QRect(792, 24, 75, 21));
     sample->setAlignment(Qt::AlignCenter);
     sample->setAutoFillBackground(true);
     help = place_button(p, QStringLiteral("?"), QRect(879, 23, 26, 23));
-    help->setAccessibleDescription(QStringLiteral("文字帮助"));
+    help->setAccessibleDescription(tr("文字帮助"));
 }
 
 void CaptionGroup::apply_enabling() {
@@ -128,15 +128,15 @@ void CaptionGroup::set_sample_font(const QString& family) {
 }
 
 LogoGroup::LogoGroup(QWidget* parent, int y)
-    : ControlGroup(parent, QString(), QStringLiteral("加图标"), QRect(GROUP_X, y, GROUP_WIDTH, GROUP_HEIGHT)) {
+    : ControlGroup(parent, QString(), tr("加图标"), QRect(GROUP_X, y, GROUP_WIDTH, GROUP_HEIGHT)) {
     QWidget* p = panel();
-    enable = edge_switch(p, QStringLiteral("加图标"), QRect(9, 0, 60, 17));
-    position = labelled_list(p, QStringLiteral("位置："), QRect(12, 28, 37, 19), QRect(49, 24, 133, 21));
-    path = labelled_edit(p, QStringLiteral("图标："), QRect(194, 28, 36, 19), QRect(232, 24, 547, 20));
+    enable = edge_switch(p, tr("加图标"), QRect(9, 0, 60, 17));
+    position = labelled_list(p, tr("位置："), QRect(12, 28, 37, 19), QRect(49, 24, 133, 21));
+    path = labelled_edit(p, tr("图标："), QRect(194, 28, 36, 19), QRect(232, 24, 547, 20));
     path->setReadOnly(true);
-    choose = place_button(p, QStringLiteral("选择..."), QRect(791, 23, 77, 23));
+    choose = place_button(p, tr("选择..."), QRect(791, 23, 77, 23));
     help = place_button(p, QStringLiteral("?"), QRect(879, 23, 26, 23));
-    help->setAccessibleDescription(QStringLiteral("图标帮助"));
+    help->setAccessibleDescription(tr("图标帮助"));
 }
 
 void LogoGroup::apply_enabling() {
@@ -153,24 +153,24 @@ int music_list_extra_height(int dpi) {
 
 BgsoundGroup::BgsoundGroup(QWidget* parent, int y, int extraHeight)
     // The blank title leaves room on the top edge for the three switches.
-    : ControlGroup(parent, QString(67, QLatin1Char(' ')), QStringLiteral("加背景音乐"),
+    : ControlGroup(parent, QString(67, QLatin1Char(' ')), tr("加背景音乐"),
                    QRect(GROUP_X, y, GROUP_WIDTH, GROUP_HEIGHT + 2 * extraHeight)) {
     QWidget* p = panel();
-    enable = edge_switch(p, QStringLiteral("加背景音乐"), QRect(9, 0, 84, 17));
-    fitPause = edge_switch(p, QStringLiteral("根据背景音乐自动调整图片停顿时间"), QRect(101, 0, 214, 17));
-    loopPictures = edge_switch(p, QStringLiteral("当音频长度 > 视频长度时, 图片循环播放"), QRect(326, 0, 246, 17));
+    enable = edge_switch(p, tr("加背景音乐"), QRect(9, 0, 84, 17));
+    fitPause = edge_switch(p, tr("根据背景音乐自动调整图片停顿时间"), QRect(101, 0, 214, 17));
+    loopPictures = edge_switch(p, tr("当音频长度 > 视频长度时, 图片循环播放"), QRect(326, 0, 246, 17));
     list = new QListWidget(p);
     list->setGeometry(12, 23, 736, MUSIC_LIST_HEIGHT + extraHeight);
-    list->setAccessibleName(QStringLiteral("背景音乐"));
+    list->setAccessibleName(tr("背景音乐"));
     list->setFrameShape(QFrame::StyledPanel);
     list->setFrameShadow(QFrame::Sunken);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Only a vertical scroll bar: a horizontal one would cover the second row.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int buttonY = 25 + extraHeight / 2;
-    add = place_button(p, QStringLiteral("添加"), QRect(754, buttonY, 45, 23));
-    remove = place_button(p, QStringLiteral("删除"), QRect(807, buttonY, 45, 23));
-    audition = place_button(p, QStringLiteral("试听"), QRect(860, buttonY, 45, 23));
+    add = place_button(p, tr("添加"), QRect(754, buttonY, 45, 23));
+    remove = place_button(p, tr("删除"), QRect(807, buttonY, 45, 23));
+    audition = place_button(p, tr("试听"), QRect(860, buttonY, 45, 23));
     enable->setChecked(true);
     remove->setEnabled(false);
     audition->setEnabled(false);
@@ -187,19 +187,19 @@ void BgsoundGroup::apply_enabling() {
 }
 
 OutputGroup::OutputGroup(QWidget* parent, int y)
-    : ControlGroup(parent, QStringLiteral("视频输出设置"), QStringLiteral("视频输出设置"),
+    : ControlGroup(parent, tr("视频输出设置"), tr("视频输出设置"),
                    QRect(GROUP_X, y, GROUP_WIDTH, GROUP_HEIGHT)) {
     QWidget* p = panel();
     p->setObjectName(QStringLiteral("output_panel"));
-    size = labelled_list(p, QStringLiteral("视频尺寸："), QRect(12, 28, 62, 19), QRect(74, 24, 146, 21));
-    pause = labelled_list(p, QStringLiteral("图片停顿："), QRect(408, 28, 63, 19), QRect(471, 24, 87, 21));
+    size = labelled_list(p, tr("视频尺寸："), QRect(12, 28, 62, 19), QRect(74, 24, 146, 21));
+    pause = labelled_list(p, tr("图片停顿："), QRect(408, 28, 63, 19), QRect(471, 24, 87, 21));
     pause->setMaxVisibleItems(40);
-    fittedPause = place_edit(p, QStringLiteral("图片停顿"), QRect(471, 24, 87, 20));
+    fittedPause = place_edit(p, tr("图片停顿"), QRect(471, 24, 87, 20));
     fittedPause->setReadOnly(true);
     fittedPause->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffff; }"));
     fittedPause->hide();
-    motion = place_check_box(p, QStringLiteral("图片缓慢推移"), QRect(578, 26, 110, 17));
-    generate = place_button(p, QStringLiteral("生成视频"), QRect(823, 23, 82, 23));
+    motion = place_check_box(p, tr("图片缓慢推移"), QRect(578, 26, 110, 17));
+    generate = place_button(p, tr("生成视频"), QRect(823, 23, 82, 23));
     generate->setEnabled(false);
 }
 

@@ -45,6 +45,7 @@ TEST(Preferences, FirstStartGivesDefaultsAndWritesTheThreeChoices) {
     EXPECT_EQ(settings.captionMargins, ProjectSettings{}.captionMargins);
     EXPECT_EQ(read.serviceBaseUrl, "");  // no calls to the maker's services
     EXPECT_EQ(read.sid, "");
+    EXPECT_EQ(read.uiLanguage, "");  // the locale chooses
 
     for (const char* name : {PREF_FILL_COLOR, PREF_DEFAULT_NAME, PREF_CLOSE_BUTTON}) {
         EXPECT_EQ(preference_read_number(user.sources.file, name), 0u) << name;
@@ -71,6 +72,7 @@ TEST(Preferences, StoredValuesAreReadWithTheirRules) {
     ASSERT_TRUE(preference_write_number(file, "watermark_margin_bottom", 5000));
     ASSERT_TRUE(preference_write_string(file, PREF_SERVICE_BASE_URL, "http://127.0.0.1:8080/svc/"));
     ASSERT_TRUE(preference_write_string(file, PREF_SID, "a1b2"));
+    ASSERT_TRUE(write_ui_language(file, "en"));
 
     ProjectSettings settings;
     Preferences read = read_preferences(user.sources, settings);
@@ -91,6 +93,7 @@ TEST(Preferences, StoredValuesAreReadWithTheirRules) {
     EXPECT_FLOAT_EQ(settings.captionMargins[1], DEFAULT_EDGE_MARGIN);  // missing
     EXPECT_EQ(read.serviceBaseUrl, "http://127.0.0.1:8080/svc/");
     EXPECT_EQ(read.sid, "a1b2");
+    EXPECT_EQ(read.uiLanguage, "en");
 }
 
 TEST(Preferences, BlurredFillAndMusicFadeChoices) {

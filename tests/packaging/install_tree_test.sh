@@ -21,9 +21,12 @@ expect=(
   usr/share/icons/hicolor/scalable/apps/corvane.svg
   usr/share/man/man1/corvane-render.1
   usr/share/man/man1/corvane.1
+  usr/share/man/zh_CN/man1/corvane-render.1
+  usr/share/man/zh_CN/man1/corvane.1
+  usr/share/locale/en/LC_MESSAGES/corvane.mo
 )
 # The desktop program is there whenever it was built.
-[ -x "$build/src/ui/corvane" ] && expect+=(usr/bin/corvane)
+[ -x "$build/src/ui/corvane" ] && expect+=(usr/bin/corvane usr/share/corvane/translations/corvane_en.qm)
 for file in "${expect[@]}"; do
     [ -e "$root/$file" ] || { echo "not installed: $file"; exit 1; }
 done
@@ -32,7 +35,7 @@ done
 
 desktop-file-validate --no-hints "$share/applications/corvane.desktop"
 appstreamcli validate --no-net --explain "$share/metainfo/net.corvane.corvane.metainfo.xml" >/dev/null
-for page in "$share"/man/man1/*.1; do
+for page in "$share"/man/man1/*.1 "$share"/man/zh_CN/man1/*.1; do
     out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
     [ -z "$out" ] || { echo "man -l $page: $out"; exit 1; }
 done

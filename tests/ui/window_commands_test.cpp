@@ -233,6 +233,38 @@ TEST_F(WindowCommandsTest, MotionBoxIsAnAlbumSettingThatChangesTheProject) {
     EXPECT_TRUE(motion->isChecked());
 }
 
+// The language applies from the next start; the notice says so in both
+// languages, since whoever changes it may read only one of them.
+TEST_F(WindowCommandsTest, LanguageMenuKeepsTheChoiceForTheNextStart) {
+    QMenu* menu = window().settingsMenu();
+    app->commands().rebuild_settings_menu();
+    QMenu* languages = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->text() == QStringLiteral("语言 / Language")) languages = action->menu();
+    ASSERT_TRUE(languages);
+    EXPECT_EQ(languages->accessibleName(), QStringLiteral("语言 / Language"));
+    QStringList texts;
+    for (QAction* entry : languages->actions()) texts << entry->text() + (entry->isChecked() ? "*" : "");
+    EXPECT_EQ(texts, (QStringList{"跟随系统*", "中文", "English"}));
+
+    BoxRecorder boxes;
+    languages->actions().at(2)->trigger();
+    EXPECT_EQ(state.preferences.uiLanguage, "en");
+    EXPECT_EQ(preference_read_string(state.paths.preferencesFile, PREF_UI_LANGUAGE), "en");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("下次启动")));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("next time")));
+
+    app->commands().rebuild_settings_menu();
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->text() == QStringLiteral("语言 / Language")) languages = action->menu();
+    EXPECT_TRUE(languages->actions().at(2)->isChecked());
+    languages->actions().at(2)->trigger();  // no change: nothing to say
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    languages->actions().at(0)->trigger();
+    EXPECT_EQ(preference_read_string(state.paths.preferencesFile, PREF_UI_LANGUAGE), "");
+}
+
 TEST_F(WindowCommandsTest, WebPagesWithoutAnAddressSaySo) {
     BoxRecorder boxes;
     window().tools().website->trigger();
