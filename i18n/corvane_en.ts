@@ -132,12 +132,6 @@
 <context>
     <name>DesktopApp</name>
     <message>
-        <source>%1 已存在。
-要替换它吗？</source>
-        <translation>%1 already exists.
-Do you want to replace it?</translation>
-    </message>
-    <message>
         <source>打开项目</source>
         <translation>Open project</translation>
     </message>
@@ -162,8 +156,21 @@ Do you want to replace it?</translation>
         <translation>Choose a picture</translation>
     </message>
     <message>
-        <source>PNG图片 (*.PNG *.png);;JPG图片 (*.JPG *.jpg *.jpeg *.JPEG)</source>
-        <translation>PNG pictures (*.PNG *.png);;JPG pictures (*.JPG *.jpg *.jpeg *.JPEG)</translation>
+        <source>PNG图片 (*.PNG *.png)</source>
+        <translation>PNG pictures (*.PNG *.png)</translation>
+    </message>
+    <message>
+        <source>JPG图片 (*.JPG *.jpg *.jpeg *.JPEG)</source>
+        <translation>JPG pictures (*.JPG *.jpg *.jpeg *.JPEG)</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogs</name>
+    <message>
+        <source>%1 已存在。
+要替换它吗？</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
     </message>
 </context>
 <context>
@@ -310,23 +317,20 @@ Do you want to replace it?</translation>
         <translation>Save as</translation>
     </message>
     <message>
-        <source>音频长度: 00:00:00</source>
-        <translation>Music: 00:00:00</translation>
+        <source>图片数量</source>
+        <translation>Number of pictures</translation>
     </message>
     <message>
-        <source>视频长度: 00:00:00</source>
-        <translation>Video: 00:00:00</translation>
+        <source>状态</source>
+        <translation>Status</translation>
     </message>
     <message>
-        <source>状态栏 %1</source>
-        <translation>Status bar %1</translation>
+        <source>音频长度</source>
+        <translation>Music length</translation>
     </message>
-    <message numerus="yes">
-        <source>%n 张图片</source>
-        <translation>
-            <numerusform>%n picture</numerusform>
-            <numerusform>%n pictures</numerusform>
-        </translation>
+    <message>
+        <source>视频长度</source>
+        <translation>Video length</translation>
     </message>
 </context>
 <context>
@@ -400,6 +404,10 @@ Do you want to replace it?</translation>
     <message>
         <source>生成视频</source>
         <translation>Make video</translation>
+    </message>
+    <message>
+        <source>图片缓慢推移</source>
+        <translation>Slow pan</translation>
     </message>
 </context>
 <context>
@@ -491,10 +499,6 @@ Do you want to replace it?</translation>
         <source>加载图片: %1 / %2</source>
         <translation>Loading pictures: %1 / %2</translation>
     </message>
-    <message>
-        <source>最多可以添加 %1 张图片</source>
-        <translation>An album holds at most %1 pictures</translation>
-    </message>
 </context>
 <context>
     <name>PictureStrip</name>
@@ -541,17 +545,9 @@ Do you want to replace it?</translation>
         <source>预览 - 提示：预览窗口显示的效果与最终生成的视频可能会有些差异</source>
         <translation>Preview - the video made may differ slightly from the preview</translation>
     </message>
-    <message>
-        <source>请选择视频尺寸</source>
-        <translation>Choose a video size</translation>
-    </message>
 </context>
 <context>
     <name>ProductImportCommand</name>
-    <message>
-        <source>启动线程失败</source>
-        <translation>A thread could not be started.</translation>
-    </message>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
@@ -607,10 +603,6 @@ Do you want to replace it?</translation>
         <translation>Stopping...</translation>
     </message>
     <message>
-        <source>共 %1 张图片，正在处理第 %2 张。</source>
-        <translation>Making picture %2 of %1.</translation>
-    </message>
-    <message>
         <source>处理进度</source>
         <translation>Making the video</translation>
     </message>
@@ -630,16 +622,21 @@ Do you want to replace it?</translation>
 
 Any video player can play it.</translation>
     </message>
-</context>
-<context>
-    <name>ProjectCommands</name>
     <message>
-        <source>最多可以添加 %1 张图片
+        <source>没有找到可以播放视频的程序或网页浏览器，已打开视频所在的文件夹。
 
-项目中其余的 %2 张图片没有加载。</source>
-        <translation>An album holds at most %1 pictures.
+视频文件：%1</source>
+        <translation>No video player or web browser was found, so the video's folder was opened.
 
-The other %2 pictures of the project were not loaded.</translation>
+Video: %1</translation>
+    </message>
+    <message>
+        <source>没有找到可以播放视频的程序或网页浏览器。
+
+视频文件：%1</source>
+        <translation>No video player or web browser was found.
+
+Video: %1</translation>
     </message>
 </context>
 <context>
@@ -731,26 +728,6 @@ The other %2 pictures of the project were not loaded.</translation>
         <translation>中文</translation>
     </message>
     <message>
-        <source>%1 V%2
-
-
-制作由多张图片(最多%3张)组成带多种播放特效的视频，输出视频格式：MP4。
-
-支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。
-
-
-官网：%4</source>
-        <translation>%1 V%2
-
-
-Makes a video of up to %3 pictures with animations, as an MP4 file.
-
-Pictures: JPG, PNG, GIF (still), BMP, TBI.
-
-
-Website: %4</translation>
-    </message>
-    <message>
         <source>关于</source>
         <translation>About</translation>
     </message>
@@ -793,23 +770,38 @@ With captions, a pause of more than 1.3 s reads best.</translation>
 Note: the logo may not be larger than the video.</translation>
     </message>
     <message>
-        <source>选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。</source>
-        <translation>This kind of file cannot be used. Choose a PNG or JPG picture.</translation>
+        <source>模糊背景</source>
+        <translation>Blurred picture</translation>
     </message>
     <message>
-        <source>选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。</source>
-        <translation>The logo is a JPG picture in CMYK colours. Convert it to RGB colours first.</translation>
+        <source>音乐结尾淡出</source>
+        <translation>Fade out the music at the end</translation>
     </message>
     <message>
-        <source>没有设置网站地址（首选项 service_base_url），无法打开该网页。</source>
-        <translation>No website address is set (preference service_base_url), so the page cannot be opened.</translation>
+        <source>%1 V%2
+
+
+制作由多张图片(最多%3张)组成带多种播放特效的视频，输出视频格式：MP4。
+
+支持处理的图片格式：JPG, PNG, GIF(静态), BMP, TBI。</source>
+        <translation>%1 V%2
+
+
+Makes a video of up to %3 pictures with animations, as an MP4 file.
+
+Pictures: JPG, PNG, GIF (still), BMP, TBI.</translation>
     </message>
-    <message numerus="yes">
-        <source>%n 张图片</source>
-        <translation>
-            <numerusform>%n picture</numerusform>
-            <numerusform>%n pictures</numerusform>
-        </translation>
+    <message>
+        <source>官网：%1</source>
+        <translation>Website: %1</translation>
+    </message>
+    <message>
+        <source>此安装版本没有设置网站地址，无法打开该网页。</source>
+        <translation>This installation has no website address, so the page cannot be opened.</translation>
+    </message>
+    <message>
+        <source>桌面上没有系统托盘，窗口无法隐藏到系统托盘中。</source>
+        <translation>The desktop has no notification area, so the window cannot be hidden there.</translation>
     </message>
 </context>
 </TS>

@@ -44,12 +44,14 @@ std::vector<int> shrinking_sequence(int L, int s) {
 
 Error refused_steps(const AnimationCall& call) {
     char message[160];
-    std::snprintf(message, sizeof message, "动画“%s”不能用于 %d x %d 的视频", animation_name_of(call.code).c_str(), call.W,
+    std::snprintf(message, sizeof message, translated("动画“%s”不能用于 %d x %d 的视频"),
+                  translated(animation_name_of(call.code)).c_str(), call.W,
                   call.H);
     return Error{ErrorKind::Unsupported, message};
 }
 
-Error drawing_error(const char* what) { return Error{ErrorKind::Failed, std::string("画面合成失败（") + what + "）"}; }
+Error drawing_error(const char* what) { return Error{ErrorKind::Failed, translated_with(N_("画面合成失败（%s）"), what)};
+}
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/album.h"  // ANIM_NONE
+#include "support/language.h"
+
 namespace corvane {
 
 inline constexpr const char* CHOOSER_SEPARATOR = "--------------------";

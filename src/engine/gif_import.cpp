@@ -8,6 +8,7 @@
 
 #include "image/gif_frames.h"
 #include "support/display_width.h"
+#include "support/language.h"
 #include "support/text.h"
 #include "support/unique_fd.h"
 
@@ -24,9 +25,9 @@ constexpr const char* ELLIPSIS = "…";
 bool is_gif_file_name(const std::string& path) { return ends_with_ignore_case(path, ".gif"); }
 
 std::string gif_progress_text(int k, int n) {
-    const char* format = n <= 9 ? "导入图片: %d / %d" : n <= 99 ? "导入图片: %2d / %d" : "导入图片: %3d / %d";
+    const char* format = n <= 9 ? N_("导入图片: %d / %d") : n <= 99 ? N_("导入图片: %2d / %d") : N_("导入图片: %3d / %d");
     char text[64];
-    std::snprintf(text, sizeof text, format, k, n);
+    std::snprintf(text, sizeof text, translated(format), k, n);
     std::string progress = text;
     const int used = display_width(progress);
     const int ellipses = n > 0 ? ((PROGRESS_COLUMNS - used) * k / n) / 2 : 0;
@@ -44,7 +45,7 @@ Result<GifFrameNames::CreatedFile> GifFrameNames::create(const std::string& fold
         const std::string path = folder + "/" + clock + "-" + std::to_string(next_++) + "." + extension;
         UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (file) return CreatedFile{path, std::move(file)};
-        if (errno != EEXIST) return Error{.message = GIF_FRAME_FAILED_MESSAGE};
+        if (errno != EEXIST) return Error{.message = translated(GIF_FRAME_FAILED_MESSAGE)};
     }
 }
 
@@ -52,7 +53,7 @@ std::variant<std::unique_ptr<GifImport>, GifImport::Refused> GifImport::open(con
     if (!is_gif_file_name(path)) return Refused{Refusal::WrongName, ""};
     Result<std::unique_ptr<GifFrameReader>> reader = GifFrameReader::open(path);
     if (!reader && reader.kind() == ErrorKind::Limit)
-        return Refused{Refusal::TooLarge, GIF_TOO_LARGE_MESSAGE + std::string("\n") + reader.message()};
+        return Refused{Refusal::TooLarge, translated(GIF_TOO_LARGE_MESSAGE) + std::string("\n") + reader.message()};
     if (!reader) return Refused{Refusal::Unreadable, reader.message()};
     return std::unique_ptr<GifImport>(new GifImport(std::move(*reader)));
 }

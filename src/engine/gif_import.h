@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "model/album.h"
+#include "support/language.h"
 #include "support/result.h"
 #include "support/unique_fd.h"
 
@@ -18,11 +19,11 @@ namespace corvane {
 
 class GifFrameReader;
 
-inline constexpr const char* GIF_DIALOG_TITLE = "选择一个gif动画";
-inline constexpr const char* GIF_DIALOG_FILTER = "GIF图片 (*.GIF)";
-inline constexpr const char* GIF_WRONG_FILE_MESSAGE = "选择的文件格式不对，请选择一个gif动画文件。";
-inline constexpr const char* GIF_FRAME_FAILED_MESSAGE = "解析gif动画帧的时候发生错误！";
-inline constexpr const char* GIF_TOO_LARGE_MESSAGE = "gif动画的画面太大，无法导入:";
+inline constexpr const char* GIF_DIALOG_TITLE = N_("选择一个gif动画");
+inline constexpr const char* GIF_DIALOG_FILTER = N_("GIF图片 (*.GIF)");
+inline constexpr const char* GIF_WRONG_FILE_MESSAGE = N_("选择的文件格式不对，请选择一个gif动画文件。");
+inline constexpr const char* GIF_FRAME_FAILED_MESSAGE = N_("解析gif动画帧的时候发生错误！");
+inline constexpr const char* GIF_TOO_LARGE_MESSAGE = N_("gif动画的画面太大，无法导入:");
 inline constexpr int GIF_FIRST_FRAME_NUMBER = 1001;
 
 // Whether the import accepts the file by its name (".gif", any letter case).

@@ -48,7 +48,7 @@ Status image_library_self_test() {
     for (auto [bytes, format] : {std::pair{std::span<const std::uint8_t>(SELF_TEST_PNG), "PNG"},
                                  std::pair{std::span<const std::uint8_t>(SELF_TEST_JPEG), "JPEG"}}) {
         Result<MagickWandPtr> decoded = wand_read_blob(bytes, format);
-        if (!decoded) return Error{ErrorKind::Failed, IMAGE_LIBRARY_BROKEN};
+        if (!decoded) return Error{ErrorKind::Failed, translated(IMAGE_LIBRARY_BROKEN)};
     }
     return {};
 }
@@ -68,7 +68,7 @@ Result<RunningImageLibrary> start_image_library() {
 
 Result<RunningImageLibrary> start_tested_image_library() {
     Result<RunningImageLibrary> library = start_image_library();
-    if (!library) return Error{library.kind(), IMAGE_LIBRARY_BROKEN, library.error().sysErrno};
+    if (!library) return Error{library.kind(), translated(IMAGE_LIBRARY_BROKEN), library.error().sysErrno};
     if (Status tested = image_library_self_test(); !tested) return tested.error();
     return library;
 }

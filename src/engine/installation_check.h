@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/result.h"
+#include "support/language.h"
 
 namespace corvane {
 
@@ -35,6 +36,6 @@ Result<RunningImageLibrary> start_tested_image_library();
 
 // The text shown when the self-test fails.
 inline constexpr const char* IMAGE_LIBRARY_BROKEN =
-    "图片处理组件无法正常工作，软件无法启动。\n\n请重新安装软件后再试。";
+    N_("图片处理组件无法正常工作，软件无法启动。\n\n请重新安装软件后再试。");
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "support/language.h"
 #include "video/frame_transport.h"
 #include "video/video_job.h"
 
@@ -44,7 +45,7 @@ void VideoRun::abandon_all() noexcept { VideoJob::abandon_all(); }
 
 std::string picture_progress_text(int n, int pictureLimit) {
     char text[128];
-    std::snprintf(text, sizeof text, "共 %d 张图片，正在处理第 %d 张。", pictureLimit, n);
+    std::snprintf(text, sizeof text, translated("共 %d 张图片，正在处理第 %d 张。"), pictureLimit, n);
     return text;
 }
 

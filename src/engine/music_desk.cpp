@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "support/display_width.h"
 #include "support/files.h"
+#include "support/language.h"
 #include "support/text.h"
 
 namespace corvane {
@@ -33,7 +34,7 @@ std::string music_row_text(const std::string& path, int sampleRate, float durati
     const int width = display_width(row);
     if (width < MUSIC_NAME_COLUMNS) row.append(static_cast<std::size_t>(MUSIC_NAME_COLUMNS - width), ' ');
     row += " " + std::to_string(sampleRate) + "Hz     " + format_duration(durationMs / 1000.0f);
-    if (auditioning) row += std::string(" ") + AUDITION_MARK;
+    if (auditioning) row += std::string(" ") + translated(AUDITION_MARK);
     return row;
 }
 
@@ -43,8 +44,8 @@ int selection_after_music_removal(int removed, int rowsBefore) {
 }
 
 std::string AuditionOutcome::warning() const {
-    if (kind == NoPlayer) return NO_MUSIC_PLAYER_MESSAGE;
-    if (kind == OpenFailed) return "无法试听, 错误返回值: " + std::to_string(code);
+    if (kind == NoPlayer) return translated(NO_MUSIC_PLAYER_MESSAGE);
+    if (kind == OpenFailed) return translated_with(N_("无法试听, 错误返回值: %s"), std::to_string(code));
     return "";
 }
 

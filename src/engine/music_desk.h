@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "model/album.h"
+#include "support/language.h"
 #include "support/result.h"
 
 namespace corvane {
 
 class AudioDevice;
 
-inline constexpr const char* AUDITION_MARK = "试听中";
+inline constexpr const char* AUDITION_MARK = N_("试听中");
 inline constexpr int MUSIC_NAME_COLUMNS = 88;  // the file name is padded to this width
-inline constexpr const char* NO_MUSIC_PLAYER_MESSAGE = "无法试听：你的电脑上没有安装可以播放mp3文件的音乐播放器。";
+inline constexpr const char* NO_MUSIC_PLAYER_MESSAGE = N_("无法试听：你的电脑上没有安装可以播放mp3文件的音乐播放器。");
 
 // "name<padding> 44100Hz     00:03:25", and " 试听中" while the file is being listened to.
 std::string music_row_text(const std::string& path, int sampleRate, float durationMs, bool auditioning);

@@ -10,6 +10,7 @@
 #include "image/sniff.h"
 #include "model/picture_item.h"
 #include "model/tables.h"
+#include "support/language.h"
 #include "support/numbers.h"
 
 namespace corvane {
@@ -23,13 +24,18 @@ int random_code_after(int previous, std::mt19937& random) {
     return code;
 }
 
+// A report's line in the program's language with the picture's path on the next line.
+std::string reported_path(const char* what, const std::string& path) { return translated(what) + std::string("\r\n") + path; }
+
 Error thumbnail_refusal(const Error& failure, const std::string& path, const std::string& siteAddress) {
     switch (failure.kind) {
-        case ErrorKind::Animated: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + path};
-        case ErrorKind::Limit: return Error{ErrorKind::Limit, "图片太大, 无法使用:\r\n" + path + "\r\n" + failure.message};
+        case ErrorKind::Animated: return Error{ErrorKind::Animated, reported_path(N_("不支持gif动画图片:"), path)};
+        case ErrorKind::Limit:
+            return Error{ErrorKind::Limit, reported_path(N_("图片太大, 无法使用:"), path) + "\r\n" + failure.message};
         case ErrorKind::Format: {
-            std::string line = "图片读取失败@生成缩略图:\r\n" + path;
-            if (!siteAddress.empty()) line += "\r\n- - -> 请进入官方网站(" + siteAddress + ")联系我们的客服。\r\n";
+            std::string line = reported_path(N_("图片读取失败@生成缩略图:"), path);
+            if (!siteAddress.empty())
+                line += "\r\n- - -> " + translated_with(N_("请进入官方网站(%s)联系我们的客服。"), siteAddress) + "\r\n";
             return Error{ErrorKind::Format, line};
         }
         default: return Error{failure.kind, {}};  // not reported
@@ -40,12 +46,12 @@ Error thumbnail_refusal(const Error& failure, const std::string& path, const std
 
 std::string picture_limit_text() {
     char text[64];
-    std::snprintf(text, sizeof text, "最多可以添加 %d 张图片", MAX_PICTURES);
+    std::snprintf(text, sizeof text, translated("最多可以添加 %d 张图片"), MAX_PICTURES);
     return text;
 }
 
 std::string pictures_left_out_text(const std::string& count) {
-    return picture_limit_text() + "\n\n项目中其余的 " + count + " 张图片没有加载。";
+    return picture_limit_text() + "\n\n" + translated_with(N_("项目中其余的 %s 张图片没有加载。"), count);
 }
 
 Result<Thumbnail> admit_picture(const std::string& path, Admission admission, const std::string& siteAddress,
@@ -53,8 +59,8 @@ Result<Thumbnail> admit_picture(const std::string& path, Admission admission, co
     const std::string& shown = shownName.empty() ? path : shownName;
     switch (image_sniff_type(path)) {
         case PictureType::Unreadable: return Error{ErrorKind::Io, picture_unreadable_text(shown)};
-        case PictureType::Animation: return Error{ErrorKind::Animated, "不支持gif动画图片:\r\n" + shown};
-        case PictureType::Unknown: return Error{ErrorKind::Format, "无法识别的图片:\r\n" + shown};
+        case PictureType::Animation: return Error{ErrorKind::Animated, reported_path(N_("不支持gif动画图片:"), shown)};
+        case PictureType::Unknown: return Error{ErrorKind::Format, reported_path(N_("无法识别的图片:"), shown)};
         default: break;
     }
     if (admission == Admission::Recognised) return Thumbnail{};

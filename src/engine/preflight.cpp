@@ -23,7 +23,8 @@ Preflight refused(PreflightCheck check, Error error) {
 
 }  // namespace
 
-const char* logo_message_caption(ErrorKind kind) { return kind == ErrorKind::Unsupported ? "错误" : "提示"; }
+const char* logo_message_caption(ErrorKind kind) { return translated(kind == ErrorKind::Unsupported ? N_("错误") : N_("提示"));
+}
 
 Preflight prepare_video(const Album& album, std::time_t now) {
     if (album.pictures.empty()) return refused(PreflightCheck::Pictures, Error{ErrorKind::Usage, NO_PICTURES_MESSAGE});
@@ -33,7 +34,7 @@ Preflight prepare_video(const Album& album, std::time_t now) {
         return refused(PreflightCheck::Pictures, Error{ErrorKind::NotFound, NO_PICTURE_READABLE_MESSAGE});
     const ProjectSettings& settings = album.settings;
     if (settings.videoSizeIndex == 0)
-        return refused(PreflightCheck::VideoSize, Error{ErrorKind::Usage, NO_VIDEO_SIZE_MESSAGE});
+        return refused(PreflightCheck::VideoSize, Error{ErrorKind::Usage, translated(NO_VIDEO_SIZE_MESSAGE)});
     std::optional<PreviewLogo> unused;
     if (Status logo = logo_check(settings, false, unused); !logo) return refused(PreflightCheck::Logo, logo.error());
     const MusicCheck music = check_music(settings.musicOn, album.music);

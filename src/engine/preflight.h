@@ -8,11 +8,12 @@
 #include <string>
 
 #include "engine/session.h"
+#include "support/language.h"
 #include "support/result.h"
 
 namespace corvane {
 
-inline constexpr const char* NO_VIDEO_SIZE_MESSAGE = "请选择视频尺寸";
+inline constexpr const char* NO_VIDEO_SIZE_MESSAGE = N_("请选择视频尺寸");
 inline constexpr const char* NO_PICTURES_MESSAGE = "the album has no pictures";
 
 // The checks, in the order they run; the front end puts the focus on the

@@ -42,8 +42,8 @@ PreviewRect preview_frame_rect(const PreviewRect& picture) {
 }
 
 std::string preview_skipped_frames_message(int framesSkipped) {
-    return std::string(PREVIEW_OUT_OF_MEMORY_MESSAGE) + "\n\n预览时有 " + std::to_string(framesSkipped) +
-           " 帧画面因内存不足而被跳过。";
+    return std::string(translated(PREVIEW_OUT_OF_MEMORY_MESSAGE)) + "\n\n" +
+           translated_with(N_("预览时有 %s 帧画面因内存不足而被跳过。"), std::to_string(framesSkipped));
 }
 
 namespace {

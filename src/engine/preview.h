@@ -17,6 +17,7 @@
 #include "engine/preflight.h"
 #include "model/album.h"
 #include "model/font_table.h"
+#include "support/language.h"
 #include "support/result.h"
 
 namespace corvane {
@@ -70,7 +71,7 @@ public:
 };
 
 // The notice shown once after a run in which frames had to be left out.
-inline constexpr const char* PREVIEW_OUT_OF_MEMORY_MESSAGE = "内存不足 @1";
+inline constexpr const char* PREVIEW_OUT_OF_MEMORY_MESSAGE = N_("内存不足 @1");
 
 // PREVIEW_OUT_OF_MEMORY_MESSAGE with the number of frames left out.
 std::string preview_skipped_frames_message(int framesSkipped);

@@ -70,7 +70,7 @@ std::string project_file_path(const std::string& chosen) {
 
 Status project_save_to(Session& session, const std::string& path) {
     if (Status kept = keep_temporary_pictures(session.album, path, session.paths.tempDir); !kept)
-        return Error{kept.kind(), std::string(PROJECT_WRITE_FAILED) + "\n\n" + kept.message(), kept.error().sysErrno};
+        return Error{kept.kind(), std::string(translated(PROJECT_WRITE_FAILED)) + "\n\n" + kept.message(), kept.error().sysErrno};
     if (Status written = project_write(session.album, path); !written) return written;
     set_project_file(session, path);
     return {};

@@ -10,11 +10,12 @@
 #include "engine/picture_list.h"
 #include "engine/session.h"
 #include "model/project_file.h"
+#include "support/language.h"
 
 namespace corvane {
 
 inline constexpr const char* PRODUCT_NAME = N_("Corvane电子相册制作工具");
-inline constexpr const char* SAVE_CHANGES_QUESTION = "项目已更改，是否保存更改？";
+inline constexpr const char* SAVE_CHANGES_QUESTION = N_("项目已更改，是否保存更改？");
 
 // The longest start of `text`, in whole characters, that a project file's
 // field of `width` bytes holds (CAPTION_TEXT_WIDTH, FONT_NAME_WIDTH ...).

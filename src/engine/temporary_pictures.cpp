@@ -9,6 +9,7 @@
 
 #include "image/picture_bytes.h"
 #include "support/files.h"
+#include "support/language.h"
 #include "support/text.h"
 #include "support/unique_fd.h"
 
@@ -21,10 +22,10 @@ Status copy_new_file(const std::string& from, const std::string& to) {
     Result<std::string> bytes = read_file(from, MAX_PICTURE_FILE_BYTES);
     if (!bytes) return bytes.status();
     UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (out.get() < 0) return Error{ErrorKind::Io, "无法创建文件: " + to, errno};
+    if (out.get() < 0) return Error{ErrorKind::Io, translated("无法创建文件: ") + to, errno};
     if (Status written = write_all(out.get(), *bytes); !written) {
         ::unlink(to.c_str());
-        return Error{ErrorKind::Io, "写入文件时出错: " + to, written.error().sysErrno};
+        return Error{ErrorKind::Io, translated("写入文件时出错: ") + to, written.error().sysErrno};
     }
     return {};
 }

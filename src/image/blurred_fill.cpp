@@ -56,7 +56,7 @@ void darken(Frame& frame) {
 }  // namespace
 
 Result<Frame> blurred_backdrop(const Frame& picture, int width, int height) {
-    if (picture.empty() || width <= 0 || height <= 0) return Error{ErrorKind::Failed, "无法模糊空的图像"};
+    if (picture.empty() || width <= 0 || height <= 0) return Error{ErrorKind::Failed, translated("无法模糊空的图像")};
     const int small_width = std::max(1, (width + REDUCTION / 2) / REDUCTION);
     const int small_height = std::max(1, (height + REDUCTION / 2) / REDUCTION);
     // The picture scaled to cover the small frame, its middle part taken.

@@ -189,7 +189,7 @@ Frame frame_crop(const Frame& source, const PixelRect& area) {
 Result<Frame> frame_from_wand(MagickWand* wand) {
     const auto width = static_cast<int>(MagickGetImageWidth(wand));
     const auto height = static_cast<int>(MagickGetImageHeight(wand));
-    if (width <= 0 || height <= 0) return frame_error("图像为空");
+    if (width <= 0 || height <= 0) return frame_error(translated("图像为空"));
     Frame frame(width, height);
     std::vector<std::uint8_t> straight(static_cast<std::size_t>(width) * height * 4);
     if (MagickExportImagePixels(wand, 0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA",
@@ -211,7 +211,7 @@ Result<Frame> frame_from_wand(MagickWand* wand) {
 }
 
 Result<MagickWandPtr> frame_to_wand(const Frame& frame) {
-    if (frame.empty()) return frame_error("图像为空");
+    if (frame.empty()) return frame_error(translated("图像为空"));
     const int width = frame.width();
     const int height = frame.height();
     bool opaque = true;
@@ -238,15 +238,15 @@ Result<MagickWandPtr> frame_to_wand(const Frame& frame) {
 }
 
 Result<std::vector<std::uint8_t>> frame_encode_jpeg(const Frame& frame, int quality) {
-    if (frame.empty()) return frame_error("图像为空");
+    if (frame.empty()) return frame_error(translated("图像为空"));
     TurboJpegPtr encoder(tjInitCompress());
-    if (!encoder) return frame_error("无法压缩 JPEG 图像");
+    if (!encoder) return frame_error(translated("无法压缩 JPEG 图像"));
     unsigned char* jpeg = nullptr;
     unsigned long jpeg_size = 0;
     const int failed = tjCompress2(encoder.get(), frame.data(), frame.width(), frame.stride(), frame.height(),
                                    TJPF_BGRA, &jpeg, &jpeg_size, TJSAMP_420, quality, 0);
     TurboJpegBuffer owned(jpeg);
-    if (failed != 0) return frame_error(std::string("无法压缩 JPEG 图像: ") + tjGetErrorStr2(encoder.get()));
+    if (failed != 0) return frame_error(translated("无法压缩 JPEG 图像: ") + std::string(tjGetErrorStr2(encoder.get())));
     return std::vector<std::uint8_t>(jpeg, jpeg + jpeg_size);
 }
 
@@ -257,7 +257,7 @@ std::size_t yuv420p_size(int width, int height) {
 }
 
 Status yuv420p_convert(const Frame& frame, std::vector<std::uint8_t>& out) {
-    if (frame.empty()) return frame_error("图像为空");
+    if (frame.empty()) return frame_error(translated("图像为空"));
     out.resize(yuv420p_size(frame.width(), frame.height()));
     frame_to_yuv420p(frame, out.data());
     return Status::success();

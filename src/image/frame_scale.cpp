@@ -176,9 +176,9 @@ void resize_two_pass(const Frame& source, int width, int height, const PixelRect
 }  // namespace
 
 Result<Frame> frame_resize_part(const Frame& source, int width, int height, const PixelRect& window) {
-    if (source.empty() || width <= 0 || height <= 0) return scale_error("无法缩放空的图像");
+    if (source.empty() || width <= 0 || height <= 0) return scale_error(translated("无法缩放空的图像"));
     const PixelRect part = rect_intersection(window, {0, 0, width, height});
-    if (part.empty()) return scale_error("无法缩放空的图像");
+    if (part.empty()) return scale_error(translated("无法缩放空的图像"));
     Frame out(part.width, part.height);
     const bool same_width = width == source.width();
     const bool same_height = height == source.height();

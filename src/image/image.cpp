@@ -14,11 +14,12 @@
 #include "image/png_decode.h"
 #include "image/sniff.h"
 #include "support/files.h"
+#include "support/language.h"
 
 namespace corvane {
 namespace {
 
-constexpr const char* NOT_A_PICTURE = "注意: 这不是一个有效的图片";
+constexpr const char* NOT_A_PICTURE = N_("注意: 这不是一个有效的图片");
 constexpr unsigned OWNER_ONLY_MODE = 0600;  // permissions of the picture files the program writes
 // What the image library's pixel cache takes for a pixel: four 16-bit
 // channels, and the colour index of a CMYK or palette image.
@@ -27,14 +28,14 @@ constexpr std::uint64_t PIXEL_CACHE_BYTES = 10;
 // The read-failure text, naming this layer's source and its read step.
 Error read_error(const std::string& description) {
     char text[1024];
-    std::snprintf(text, sizeof text, "MagickReadImage() 发生错误：\n\n%s %s %lu %s", "image", "unknown", 205ul,
+    std::snprintf(text, sizeof text, translated("MagickReadImage() 发生错误：\n\n%s %s %lu %s"), "image", "unknown", 205ul,
                   description.c_str());
     return Error{ErrorKind::Format, text};
 }
 
 Error thumbnail_read_error(const std::string& description) {
-    std::string text = "图片读取失败@生成缩略图：\n\n" + description +
-                       "\n\n可能当前系统不支持软件在[含有中文的文件夹]中运行！";
+    std::string text = translated_with(N_("图片读取失败@生成缩略图：\n\n%s\n\n可能当前系统不支持软件在[含有中文的文件夹]中运行！"),
+                                       description);
     return Error{ErrorKind::Format, std::move(text)};
 }
 
@@ -420,7 +421,7 @@ Result<Thumbnail> image_make_thumbnail(const std::string& path, int width, int h
 
 Result<std::string> image_info_text(const std::string& path) {
     auto decoded = decode_file(path);
-    if (!decoded) return Error{ErrorKind::Format, NOT_A_PICTURE};
+    if (!decoded) return Error{ErrorKind::Format, translated(NOT_A_PICTURE)};
     use_first_image_of_psd(*decoded);
     MagickWand* wand = decoded->wand.get();
     return picture_info_text(static_cast<int>(MagickGetImageWidth(wand)), static_cast<int>(MagickGetImageHeight(wand)),

@@ -6,12 +6,13 @@
 #include "image/sniff.h"
 #include "model/tables.h"
 #include "support/files.h"
+#include "support/language.h"
 
 namespace corvane {
 namespace {
 
 Error unsupported() {
-    return Error{ErrorKind::Unsupported, "选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。"};
+    return Error{ErrorKind::Unsupported, translated("选中的文件格式不受支持，请选择 PNG 或 JPG 格式的图片。")};
 }
 
 // The logo's header, refused unless it is a PNG or a JPEG.
@@ -38,7 +39,7 @@ Result<std::string> logo_choose(const std::string& path) {
     if (!header) return header.error();
     if (header->type == "JPEG" && image_is_cmyk(path))
         return Error{ErrorKind::Format,
-                     "选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。"};
+                     translated("选择的图标文件是一个使用了[CMYK颜色模式]的JPG图片，请先将图标文件转换成[RGB颜色模式]后再使用。")};
     return path;
 }
 
@@ -48,12 +49,12 @@ Status logo_check(const ProjectSettings& settings, bool preview, std::optional<P
         return Status::success();
     }
     const std::string& path = settings.logoPath;
-    if (!is_regular_file(path)) return Error{ErrorKind::NotFound, "选择的图标文件不存在，请重新选择"};
+    if (!is_regular_file(path)) return Error{ErrorKind::NotFound, translated("选择的图标文件不存在，请重新选择")};
     auto header = logo_header(path);
     if (!header) return header.error();
     if (header->width > settings.videoWidth || header->height > settings.videoHeight) {
         char text[256];
-        std::snprintf(text, sizeof text, "选择的图标尺寸过大(%d x %d)，请选择一个不大于 %d x %d 的图标。",
+        std::snprintf(text, sizeof text, translated("选择的图标尺寸过大(%d x %d)，请选择一个不大于 %d x %d 的图标。"),
                       header->width, header->height, settings.videoWidth, settings.videoHeight);
         return Error{ErrorKind::Limit, text};
     }

@@ -237,13 +237,13 @@ Result<ImageHeader> image_read_header(const std::string& path) {
 std::string picture_info_text(int width, int height, const std::string& type, std::int64_t size) {
     char text[160];
     if (size < KB)
-        std::snprintf(text, sizeof text, "尺寸: %d x %d, 类型: %s 图片, 大小: %lld 字节", width, height, type.c_str(),
+        std::snprintf(text, sizeof text, translated("尺寸: %d x %d, 类型: %s 图片, 大小: %lld 字节"), width, height, type.c_str(),
                       static_cast<long long>(size));
     else if (size < KB * KB)
-        std::snprintf(text, sizeof text, "尺寸: %d x %d, 类型: %s 图片, 大小: %0.1f KB", width, height, type.c_str(),
+        std::snprintf(text, sizeof text, translated("尺寸: %d x %d, 类型: %s 图片, 大小: %0.1f KB"), width, height, type.c_str(),
                       static_cast<double>(size) / 1024);
     else
-        std::snprintf(text, sizeof text, "尺寸: %d x %d, 类型: %s 图片, 大小: %0.1f MB", width, height, type.c_str(),
+        std::snprintf(text, sizeof text, translated("尺寸: %d x %d, 类型: %s 图片, 大小: %0.1f MB"), width, height, type.c_str(),
                       static_cast<double>(size) / 1024 / 1024);
     return text;
 }

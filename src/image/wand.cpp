@@ -37,16 +37,18 @@ Status check_policy() {
     char text[256];
     for (const RequiredCoder& coder : REQUIRED_CODERS) {
         if (IsRightsAuthorized(CoderPolicyDomain, coder.rights, coder.name) == MagickFalse) {
-            std::snprintf(text, sizeof text, "图像库的安全策略禁止%s %s 图片，请检查 ImageMagick 的 policy.xml",
-                          coder.rights == ReadPolicyRights ? "读取" : "写入", coder.name);
+                        // TRANSLATORS: "读取" or "写入" a kind of picture.
+            std::snprintf(text, sizeof text, translated("图像库的安全策略禁止%s %s 图片，请检查 ImageMagick 的 policy.xml"),
+                          translated(coder.rights == ReadPolicyRights ? N_("读取") : N_("写入")), coder.name);
             return Error{ErrorKind::Unsupported, text};
         }
     }
     if (GetMagickResourceLimit(TimeResource) != MagickResourceInfinity)
-        return Error{ErrorKind::Limit, "图像库的安全策略设置了时间限制，视频生成会被中途终止，请检查 ImageMagick 的 policy.xml"};
+        return Error{ErrorKind::Limit,
+                     translated("图像库的安全策略设置了时间限制，视频生成会被中途终止，请检查 ImageMagick 的 policy.xml")};
     if (GetMagickResourceLimit(WidthResource) < MIN_WIDTH_LIMIT ||
         GetMagickResourceLimit(HeightResource) < MIN_HEIGHT_LIMIT) {
-        std::snprintf(text, sizeof text, "图像库的安全策略限制的图片尺寸小于 %d x %d，请检查 ImageMagick 的 policy.xml",
+        std::snprintf(text, sizeof text, translated("图像库的安全策略限制的图片尺寸小于 %d x %d，请检查 ImageMagick 的 policy.xml"),
                       static_cast<int>(MIN_WIDTH_LIMIT), static_cast<int>(MIN_HEIGHT_LIMIT));
         return Error{ErrorKind::Limit, text};
     }

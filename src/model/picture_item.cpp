@@ -4,6 +4,7 @@
 
 #include "model/tables.h"
 #include "support/files.h"
+#include "support/language.h"
 
 namespace corvane {
 
@@ -32,6 +33,8 @@ ImageItem new_image_item(std::string path, const ProjectSettings& settings, cons
     return item;
 }
 
-std::string picture_unreadable_text(const std::string& shown) { return "图片读取失败:\r\n" + shown; }
+std::string picture_unreadable_text(const std::string& shown) {
+    return translated("图片读取失败:") + std::string("\r\n") + shown;
+}
 
 }  // namespace corvane

@@ -255,7 +255,7 @@ bool has_valid_shape(const cJSON& root) {
     return true;
 }
 
-Error format_error() { return Error{ErrorKind::Format, PROJECT_FORMAT_WRONG}; }
+Error format_error() { return Error{ErrorKind::Format, translated(PROJECT_FORMAT_WRONG)}; }
 
 Error write_error(const Error& cause) {
     // Out of room or a failing disk is a failed write; anything else means
@@ -265,9 +265,9 @@ Error write_error(const Error& cause) {
         case EDQUOT:
         case EFBIG:
         case EIO:
-            return Error{ErrorKind::Io, PROJECT_WRITE_FAILED, cause.sysErrno};
+            return Error{ErrorKind::Io, translated(PROJECT_WRITE_FAILED), cause.sysErrno};
         default:
-            return Error{ErrorKind::Io, PROJECT_CREATE_FAILED, cause.sysErrno};
+            return Error{ErrorKind::Io, translated(PROJECT_CREATE_FAILED), cause.sysErrno};
     }
 }
 
@@ -359,8 +359,8 @@ Status read_project(std::string_view bytes, Album& album, const ProjectReadConte
 
 Result<std::string> read_project_bytes(const std::string& path) {
     Result<std::string> bytes = read_file(path, MAX_PROJECT_FILE_BYTES);
-    if (!bytes) return Error{bytes.kind(), PROJECT_OPEN_FAILED, bytes.error().sysErrno};
-    if (bytes->empty()) return Error{ErrorKind::Format, PROJECT_READ_FAILED};
+    if (!bytes) return Error{bytes.kind(), translated(PROJECT_OPEN_FAILED), bytes.error().sysErrno};
+    if (bytes->empty()) return Error{ErrorKind::Format, translated(PROJECT_READ_FAILED)};
     return bytes;
 }
 
@@ -381,7 +381,7 @@ namespace {
 // be written: the project file would give another path back.
 Status check_paths_storable(const Album& album) {
     auto refuse = [](const std::string& path) {
-        return Error{ErrorKind::Unsupported, std::string(PATH_NOT_UTF8_MESSAGE) + "\n" + path};
+        return Error{ErrorKind::Unsupported, std::string(translated(PATH_NOT_UTF8_MESSAGE)) + "\n" + path};
     };
     for (const ImageItem& picture : album.pictures)
         if (!is_valid_utf8(picture.path)) return refuse(picture.path);

@@ -11,20 +11,21 @@
 #include "model/album.h"
 #include "model/font_table.h"
 #include "model/tables.h"
+#include "support/language.h"
 #include "support/result.h"
 
 namespace corvane {
 
-inline constexpr const char* PROJECT_OPEN_FAILED = "读取文件时出错, 无法打开文件句柄";
-inline constexpr const char* PROJECT_READ_FAILED = "读取文件时出错";
+inline constexpr const char* PROJECT_OPEN_FAILED = N_("读取文件时出错, 无法打开文件句柄");
+inline constexpr const char* PROJECT_READ_FAILED = N_("读取文件时出错");
 
 // Largest project file read; a thousand pictures with long captions take far less.
 inline constexpr std::uint64_t MAX_PROJECT_FILE_BYTES = 64ull << 20;
-inline constexpr const char* PROJECT_FORMAT_WRONG = "文件格式不对！";
-inline constexpr const char* PROJECT_CREATE_FAILED = "写入文件时出错，文件句柄打开出错";
-inline constexpr const char* PROJECT_WRITE_FAILED = "写入文件时出错";
+inline constexpr const char* PROJECT_FORMAT_WRONG = N_("文件格式不对！");
+inline constexpr const char* PROJECT_CREATE_FAILED = N_("写入文件时出错，文件句柄打开出错");
+inline constexpr const char* PROJECT_WRITE_FAILED = N_("写入文件时出错");
 inline constexpr const char* PATH_NOT_UTF8_MESSAGE =
-    "文件路径不是 UTF-8 编码，项目文件无法保存它（请把文件夹或文件改成 UTF-8 的名字）：";
+    N_("文件路径不是 UTF-8 编码，项目文件无法保存它（请把文件夹或文件改成 UTF-8 的名字）：");
 
 // The exact bytes of the project file of `album`; Limit (JSON_OUT_OF_MEMORY)
 // when memory ran out.

@@ -131,8 +131,8 @@ std::string pause_text_of(float seconds) {
     char number[64];
     auto [end, error] = std::to_chars(number, number + sizeof number, seconds,
                                       std::chars_format::fixed, 2);
-    if (error != std::errc()) return "0.00秒";
-    return std::string(number, end) + "秒";
+    if (error != std::errc()) return seconds_label("0.00");
+    return seconds_label(std::string_view(number, static_cast<std::size_t>(end - number)));
 }
 
 float pause_seconds_of_text(std::string_view text) {

@@ -116,7 +116,8 @@ void set_pause_seconds(ProjectSettings& settings, float seconds);
 // Makes entry `index` of PAUSE_TIMES (in range) the pause: the list's index and its seconds.
 void set_pause_index(ProjectSettings& settings, int index);
 
-// The free pause text shown when the pause is fitted to the music: "%0.2f秒".
+// The free pause text shown when the pause is fitted to the music, in the
+// current language: "%0.2f秒".
 std::string pause_text_of(float seconds);
 
 // A pause fitted to the music.

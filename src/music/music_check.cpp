@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/language.h"
 
 namespace corvane {
 namespace {
 
 std::string missing_file_message(const std::string& path) {
-    return "背景音乐 [" + std::string(file_name_part(path)) + "] 已不存在，请重新选择。";
+    return translated_with(N_("背景音乐 [%s] 已不存在，请重新选择。"), file_name_part(path));
 }
 
 int common_rate(const std::vector<int>& rates) {

@@ -1,6 +1,7 @@
 #include "net/http_client.h"
 
-#include "net/net_text.h"
+#include "support/language.h"
+#include "support/text.h"
 #include "net/socket_pool.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ std::string host_for_header(const UrlParts& parts) {
 int connect_port(const UrlParts& parts) { return parts.port == HTTPS_DEFAULT_PORT ? HTTP_DEFAULT_PORT : parts.port; }
 
 std::string deadline_message(const RequestContext& context) {
-    return format_text("请求超过 %lld 秒仍未完成", static_cast<long long>(context.options.deadline.count() / 1000));
+    return format_text(translated("请求超过 %lld 秒仍未完成"), static_cast<long long>(context.options.deadline.count() / 1000));
 }
 
 // One attempt on one connection: a pooled one with keep-alive, else a new
@@ -93,15 +94,15 @@ HttpReadOutcome attempt(std::string_view url, const UrlParts& parts, bool keep_a
 
 HttpResponse request(std::string_view url, bool keep_alive, int depth, const RequestContext& context) {
     std::optional<UrlParts> parts = url_parse(url);
-    if (!parts) return failed(HTTP_ERROR_REQUEST, "网址不符合规范");
-    if (cancelled(context)) return failed(HTTP_ERROR_REQUEST, std::string(HTTP_CANCELLED_TEXT));
+    if (!parts) return failed(HTTP_ERROR_REQUEST, translated("网址不符合规范"));
+    if (cancelled(context)) return failed(HTTP_ERROR_REQUEST, translated(HTTP_CANCELLED_TEXT));
     if (Clock::now() >= context.deadline) return failed(HTTP_ERROR_ANSWER, deadline_message(context));
 
     HttpReadOutcome outcome = attempt(url, *parts, keep_alive, context);
-    if (cancelled(context)) return failed(HTTP_ERROR_REQUEST, std::string(HTTP_CANCELLED_TEXT));
+    if (cancelled(context)) return failed(HTTP_ERROR_REQUEST, translated(HTTP_CANCELLED_TEXT));
     if (!outcome.redirect.empty()) {
         if (depth > HTTP_MAX_REDIRECT_DEPTH) {
-            HttpResponse response = failed(HTTP_ERROR_ANSWER, "HTTP连继跳转已超过允许的次数。");
+            HttpResponse response = failed(HTTP_ERROR_ANSWER, translated("HTTP连继跳转已超过允许的次数。"));
             response.header = std::move(outcome.response.header);
             return response;
         }

@@ -4,6 +4,7 @@
 #include "net/http_response.h"
 #include "net/socket.h"
 #include "net/url.h"
+#include "support/language.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,7 +34,7 @@ private:
     std::atomic<bool> cancelled_{false};
 };
 
-inline constexpr std::string_view HTTP_CANCELLED_TEXT = "已取消";
+inline constexpr std::string_view HTTP_CANCELLED_TEXT = N_("已取消");
 
 struct HttpOptions {
     SocketTimeouts timeouts;

@@ -1,6 +1,7 @@
 #include "net/http_header.h"
 
 #include "net/url.h"
+#include "support/language.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -61,14 +62,14 @@ long long parse_length(std::string_view digits) {
 }
 
 void note_malformed(HttpHeader& header, const char* what, std::string_view value) {
-    if (header.malformed.empty()) header.malformed = what + cut_text(value, 64);
+    if (header.malformed.empty()) header.malformed = translated(what) + cut_text(value, 64);
 }
 
 void read_content_length(HttpHeader& header, std::string_view value, bool& seen) {
-    if (!is_plain_number(value)) return note_malformed(header, "header.contentLength 不是数字: ", value);
+    if (!is_plain_number(value)) return note_malformed(header, N_("header.contentLength 不是数字: "), value);
     long long length = parse_length(value);
     if (seen && length != header.contentLength)
-        return note_malformed(header, "header.contentLength 重复且不一致: ", value);
+        return note_malformed(header, N_("header.contentLength 重复且不一致: "), value);
     header.contentLength = length;
     header.contentLengthText = value;
     seen = true;
@@ -78,7 +79,7 @@ void read_transfer_encoding(HttpHeader& header, std::string_view value) {
     if (equals_ignore_case(value, "chunked"))
         header.isChunked = true;
     else
-        note_malformed(header, "暂不支持处理 Transfer-Encoding:", value);
+        note_malformed(header, N_("暂不支持处理 Transfer-Encoding:"), value);
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ HttpHeader http_parse_header(std::string_view request_url, std::string_view head
         }
     }
     if (length_seen && header.isChunked)
-        note_malformed(header, "header 同时含有 Content-Length 和 Transfer-Encoding: chunked", "");
+        note_malformed(header, N_("header 同时含有 Content-Length 和 Transfer-Encoding: chunked"), "");
     return header;
 }
 

@@ -1,6 +1,6 @@
 #include "net/http_response.h"
 
-#include "net/net_text.h"
+#include "support/language.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -80,7 +80,7 @@ Failure over_limit(long long content_length, long long read_total) {
 std::optional<Failure> read_sized_body(Source& source, std::string arrived, long long length, std::string& body,
                                        BodyProgress& progress) {
     if (static_cast<long long>(arrived.size()) > length)
-        return Failure{format_text("读取的数据大小:%zu, http header 返回的 Content-Length:%lld", arrived.size(), length)};
+        return Failure{format_text(translated("读取的数据大小:%zu, http header 返回的 Content-Length:%lld"), arrived.size(), length)};
     body = std::move(arrived);
     std::size_t have = body.size();
     body.resize(static_cast<std::size_t>(length));
@@ -128,7 +128,7 @@ std::optional<long long> parse_chunk_size(std::string_view line) {
     return size;
 }
 
-Failure bad_chunk(std::string_view what) { return {"chunk 格式错误: " + cut_text(what, 64)}; }
+Failure bad_chunk(std::string_view what) { return {translated("chunk 格式错误: ") + cut_text(what, 64)}; }
 
 // After the last chunk: the trailer fields, ended by an empty line.
 std::optional<Failure> read_chunk_trailer(Source& source, std::string& pending, BodyProgress& progress) {
@@ -141,9 +141,9 @@ std::optional<Failure> read_chunk_trailer(Source& source, std::string& pending, 
             return std::nullopt;
         }
         if (pending.size() >= HTTP_BUFFER_SIZE)
-            return Failure{"读取完 HTTP_BUFFER_SIZE 长度, 也没有找到 chunk 最后一个结束符"};
+            return Failure{translated("读取完 HTTP_BUFFER_SIZE 长度, 也没有找到 chunk 最后一个结束符")};
         if (source.append(pending, HTTP_BUFFER_SIZE) <= 0) {
-            return Failure{format_text("读取chunk最后的结束符时出错: syCount:%zu, bufferSize:%zu, ret:%ld, errno:%d",
+            return Failure{format_text(translated("读取chunk最后的结束符时出错: syCount:%zu, bufferSize:%zu, ret:%ld, errno:%d"),
                                        pending.size(), HTTP_BUFFER_SIZE - pending.size(), source.last.count,
                                        source.last.error)};
         }
@@ -156,7 +156,7 @@ std::variant<long long, Failure> read_chunk_size(Source& source, std::string& pe
     while ((line_end = pending.find("\r\n")) == std::string::npos) {
         if (pending.size() >= HTTP_BUFFER_SIZE) return bad_chunk(pending);
         if (source.append(pending, HTTP_BUFFER_SIZE) <= 0) {
-            return Failure{format_text("下载图片失败3: 图片大小:%u, 实际接收到的文件大小:%zu, ret:%ld, errno:%d",
+            return Failure{format_text(translated("下载图片失败3: 图片大小:%u, 实际接收到的文件大小:%zu, ret:%ld, errno:%d"),
                                        static_cast<unsigned>(-1), pending.size(), source.last.count,
                                        source.last.error)};
         }
@@ -195,7 +195,7 @@ std::optional<Failure> read_chunked_body(Source& source, std::string pending, st
         while (pending.size() < 2) {
             if (source.append(pending, HTTP_BUFFER_SIZE) <= 0) return std::nullopt;  // short: see completion
         }
-        if (pending.compare(0, 2, "\r\n") != 0) return bad_chunk("数据后缺少 CRLF");
+        if (pending.compare(0, 2, "\r\n") != 0) return bad_chunk(translated("数据后缺少 CRLF"));
         pending.erase(0, 2);
     }
 }
@@ -204,9 +204,9 @@ std::optional<Failure> read_body(Source& source, const HttpHeader& header, std::
                                  BodyProgress& progress) {
     if (!header.malformed.empty()) return Failure{header.malformed};
     if (!header.contentEncoding.empty())
-        return Failure{"暂不支持处理 header.contentEncoding:" + header.contentEncoding};
+        return Failure{translated("暂不支持处理 header.contentEncoding:") + header.contentEncoding};
     if (header.contentLength > HTTP_BODY_LIMIT)
-        return Failure{"header.contentLength: " + shortened(header.contentLengthText, LENGTH_ECHO_MAX) + ", 大于10M"};
+        return Failure{"header.contentLength: " + shortened(header.contentLengthText, LENGTH_ECHO_MAX) + translated(", 大于10M")};
     if (header.isChunked) return read_chunked_body(source, std::move(arrived), body, progress);
     if (header.contentLength >= 0) return read_sized_body(source, std::move(arrived), header.contentLength, body, progress);
     return read_body_until_close(source, std::move(arrived), body, progress);
@@ -215,10 +215,10 @@ std::optional<Failure> read_body(Source& source, const HttpHeader& header, std::
 std::string incomplete_message(bool keep_alive, long long file_size, const BodyProgress& progress, bool chunked,
                                const Received& last) {
     if (!keep_alive) {
-        return format_text("文件大小:%lld, 实际接收到的文件大小:%lld, ret:%ld, errno:%d", file_size, progress.readTotal,
+        return format_text(translated("文件大小:%lld, 实际接收到的文件大小:%lld, ret:%ld, errno:%d"), file_size, progress.readTotal,
                            last.count, last.error);
     }
-    std::string size = file_size < 0 ? std::string("未定义") : format_text("%lld", file_size);
+    std::string size = file_size < 0 ? std::string(translated("未定义")) : format_text("%lld", file_size);
     return format_text("(fileSize:%s, readTotal:%lld), (header.isChunked:%d, isChunkReceiveCompleted:%d)", size.c_str(),
                        progress.readTotal, chunked ? 1 : 0, progress.isChunkReceiveCompleted ? 1 : 0);
 }
@@ -251,7 +251,7 @@ HttpReadOutcome http_read_response(std::string_view request_url, bool keep_alive
     for (;;) {
         while ((head_end = buffer.find(HEAD_END)) == std::string::npos) {
             if (buffer.size() >= HTTP_BUFFER_SIZE)
-                return fail(std::move(outcome), "读取 HTTP_BUFFER_SIZE 字节, 还没有读取完整个 HTTP Head.");
+                return fail(std::move(outcome), translated("读取 HTTP_BUFFER_SIZE 字节, 还没有读取完整个 HTTP Head."));
             if (source.append(buffer, HTTP_BUFFER_SIZE) <= 0)
                 return fail(std::move(outcome), incomplete_message(keep_alive, -1, {}, false, source.last));
         }
@@ -266,8 +266,8 @@ HttpReadOutcome http_read_response(std::string_view request_url, bool keep_alive
         outcome.redirect = header.location;
         return outcome;
     }
-    if (status == 404) return fail(std::move(outcome), "404 Not Found - 文件不存在");
-    if (status != 200) return fail(std::move(outcome), "返回错误的http状态码:\n" + cut_text(buffer, STATUS_ECHO_MAX));
+    if (status == 404) return fail(std::move(outcome), translated("404 Not Found - 文件不存在"));
+    if (status != 200) return fail(std::move(outcome), translated("返回错误的http状态码:") + std::string("\n") + cut_text(buffer, STATUS_ECHO_MAX));
 
     BodyProgress progress;
     std::string& body = outcome.response.body;

@@ -2,6 +2,7 @@
 
 #include "net/http_header.h"
 #include "support/encoding.h"
+#include "support/language.h"
 #include "support/text.h"
 #include "support/unique_handle.h"
 
@@ -18,9 +19,9 @@ inline constexpr std::size_t ITEM_ID_MAX = 63;
 inline constexpr std::size_t RET_TEXT_MAX = 1023;
 
 inline constexpr std::array<std::string_view, 3> PRODUCT_GONE_MARKS = {"宝贝不存在", "已被删除", "没有找到宝贝"};
-inline constexpr std::string_view PRODUCT_GONE_MESSAGE = "宝贝不存在或已被删除！";
+inline constexpr std::string_view PRODUCT_GONE_MESSAGE = N_("宝贝不存在或已被删除！");
 inline constexpr std::string_view PRODUCT_DATA_NOT_JSON =
-    "无法解析宝贝的JSON数据，请检查宝贝地址输入是否正确。";
+    N_("无法解析宝贝的JSON数据，请检查宝贝地址输入是否正确。");
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -131,7 +132,7 @@ ProductDataAnswer read_product_data(std::string_view body, ProductLayout layout,
     JsonTree root(cJSON_ParseWithLength(text.data(), text.size()));
     if (!root) {
         answer.not_json = true;
-        answer.refusal = PRODUCT_DATA_NOT_JSON;
+        answer.refusal = translated(PRODUCT_DATA_NOT_JSON);
         return answer;
     }
     std::optional<std::string> last_ret;
@@ -154,7 +155,7 @@ ProductDataAnswer read_product_data(std::string_view body, ProductLayout layout,
     } else {
         bool gone = false;
         for (std::string_view mark : PRODUCT_GONE_MARKS) gone = gone || contains(*last_ret, mark);
-        answer.refusal = gone ? std::string(PRODUCT_GONE_MESSAGE) : *last_ret;
+        answer.refusal = gone ? translated(PRODUCT_GONE_MESSAGE) : *last_ret;
     }
     return answer;
 }

@@ -1,9 +1,9 @@
 #include "net/product_import.h"
 
-#include "net/net_text.h"
 #include "net/service_address.h"
 #include "net/url.h"
 #include "support/encoding.h"
+#include "support/language.h"
 #include "support/numbers.h"
 #include "support/text.h"
 #include "support/unique_fd.h"
@@ -21,7 +21,7 @@ namespace {
 
 inline constexpr int RANDOM_NAME_ATTEMPTS = 20;  // random numbers tried before the counter takes over
 
-ImportMessage notice(std::string text) { return {"提示", MessageIcon::Warning, std::move(text)}; }
+ImportMessage notice(std::string text) { return {translated("提示"), MessageIcon::Warning, std::move(text)}; }
 
 // A text of the server's shown in a message box: an answer of any size keeps
 // the box readable and on the screen.
@@ -56,10 +56,9 @@ Result<DownloadFile> create_download_file(const std::string& folder) {
 
 // A full disk is the usual cause and gets the usual words; any other cause is named.
 std::string write_failure_text(const std::string& path, int cause) {
-    if (cause == ENOSPC || cause == EDQUOT || cause == 0) {
-        return "文件写入数据失败:\r\n" + path + "\r\n可能是磁盘可用空间不足。";
-    }
-    return "文件写入数据失败:\r\n" + path + "\r\n" + std::strerror(cause);
+    const std::string failed = translated("文件写入数据失败:") + std::string("\r\n") + path + "\r\n";
+    if (cause == ENOSPC || cause == EDQUOT || cause == 0) return failed + translated("可能是磁盘可用空间不足。");
+    return failed + std::strerror(cause);
 }
 
 // The picture's file, or nothing (with the reason in the information window).
@@ -84,7 +83,7 @@ ProductImportOutcome download_list(const std::vector<std::string>& addresses, co
                                    ProductImportSink& sink) {
     ProductImportOutcome outcome;
     if (addresses.empty()) {
-        outcome.message = notice(std::string(PRODUCT_LIST_EMPTY));
+        outcome.message = notice(translated(PRODUCT_LIST_EMPTY));
         return outcome;
     }
     outcome.downloaded = true;
@@ -95,12 +94,12 @@ ProductImportOutcome download_list(const std::vector<std::string>& addresses, co
 ProductImportOutcome import_via_service(const ProductImportContext& context, std::string_view product_url,
                                         int picture_type, ProductImportSink& sink) {
     ProductImportOutcome outcome;
-    ImportMessage failure{"错误", MessageIcon::Error, std::string(PRODUCT_SERVICE_FAILED)};
+    ImportMessage failure{translated("错误"), MessageIcon::Error, translated(PRODUCT_SERVICE_FAILED)};
     if (context.serviceBaseUrl.empty()) {
         outcome.message = failure;
         return outcome;
     }
-    sink.status(std::string(PRODUCT_LIST_STATUS));
+    sink.status(translated(PRODUCT_LIST_STATUS));
     HttpResponse response = http_request(
         product_list_request_address(context.serviceBaseUrl, context.sid, product_url, picture_type),
         context.listOptions);
@@ -121,23 +120,23 @@ ProductImportOutcome import_direct(const ProductImportSettings& settings, const 
     ProductImportOutcome outcome;
     std::optional<std::string> item_id = extract_item_id(product_url);
     if (!item_id) {
-        outcome.message = notice(std::string(PRODUCT_ADDRESS_INVALID));
+        outcome.message = notice(translated(PRODUCT_ADDRESS_INVALID));
         return outcome;
     }
     std::optional<std::string> address = product_data_address(settings.layout, settings.shopDataUrl, *item_id);
-    sink.status(std::string(PRODUCT_LIST_STATUS));
+    sink.status(translated(PRODUCT_LIST_STATUS));
     HttpResponse response = address ? http_request(*address, context.listOptions) : HttpResponse{};
-    if (!address) response.errorMessage = "网址不符合规范";
+    if (!address) response.errorMessage = translated("网址不符合规范");
     if (!response.ok && sink.stop_requested()) return outcome;
     if (!response.ok) {
-        outcome.message = ImportMessage{"错误", MessageIcon::Error,
-                                        "获取宝贝图片列表时出错:\n\n" + server_text(response.header) +
-                                            "\n\n" + server_text(response.errorMessage)};
+        outcome.message = ImportMessage{translated("错误"), MessageIcon::Error,
+                                        translated("获取宝贝图片列表时出错:") + std::string("\n\n") +
+                                            server_text(response.header) + "\n\n" + server_text(response.errorMessage)};
         return outcome;
     }
     ProductDataAnswer answer = read_product_data(response.body, settings.layout, picture_type);
     if (answer.refusal) {
-        outcome.message = answer.not_json ? ImportMessage{"错误", MessageIcon::Warning, *answer.refusal}
+        outcome.message = answer.not_json ? ImportMessage{translated("错误"), MessageIcon::Warning, *answer.refusal}
                                           : notice(server_text(*answer.refusal));
         return outcome;
     }
@@ -148,7 +147,7 @@ ProductImportOutcome import_direct(const ProductImportSettings& settings, const 
 }  // namespace
 
 std::string product_progress_text(int number, int total) {
-    return format_text("加载宝贝图片: %d / %d", number, total);
+    return format_text(translated("加载宝贝图片: %d / %d"), number, total);
 }
 
 std::string product_list_request_address(std::string_view base_url, std::string_view sid,
@@ -199,15 +198,15 @@ ProductDownloadOutcome download_product_pictures(const std::vector<std::string>&
         if (is_picture_download_address(address)) {
             response = http_request(address, context.pictureOptions);
         } else {
-            response.errorMessage = "网址不符合规范";
+            response.errorMessage = translated("网址不符合规范");
         }
         if (!response.ok && sink.stop_requested()) {
             outcome.stopped = true;
             break;
         }
         if (!response.ok) {
-            sink.information("下载宝贝图片失败:\r\n" + address + "\r\n返回的错误信息:\r\n" + response.errorMessage +
-                             "\r\n");
+            sink.information(translated("下载宝贝图片失败:") + std::string("\r\n") + address + "\r\n" +
+                             translated("返回的错误信息:") + "\r\n" + response.errorMessage + "\r\n");
             continue;
         }
         if (response.body.empty()) continue;

@@ -6,6 +6,7 @@
 #include "net/http_client.h"
 #include "net/product_data.h"
 #include "model/service_records.h"
+#include "support/language.h"
 
 #include <optional>
 #include <string>
@@ -23,11 +24,11 @@ struct ProductImportContext {
     HttpOptions pictureOptions;
 };
 
-inline constexpr std::string_view PRODUCT_LIST_STATUS = "获取宝贝图片列表...";
-inline constexpr std::string_view PRODUCT_LIST_EMPTY = "宝贝图片列表为空";
-inline constexpr std::string_view PRODUCT_ADDRESS_INVALID = "输入的宝贝地址不符合规范！";
+inline constexpr std::string_view PRODUCT_LIST_STATUS = N_("获取宝贝图片列表...");
+inline constexpr std::string_view PRODUCT_LIST_EMPTY = N_("宝贝图片列表为空");
+inline constexpr std::string_view PRODUCT_ADDRESS_INVALID = N_("输入的宝贝地址不符合规范！");
 inline constexpr std::string_view PRODUCT_SERVICE_FAILED =
-    "获取宝贝图片列表时出错，可以重试一次，或进入官网联系我们的客服。";
+    N_("获取宝贝图片列表时出错，可以重试一次，或进入官网联系我们的客服。");
 
 // The receiver of the import's progress. Called on the import's thread.
 class ProductImportSink {

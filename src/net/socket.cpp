@@ -8,13 +8,15 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include "support/language.h"
+
 namespace corvane {
 
 namespace {
 
 Error connect_error(const char* format, int value = 0) {
     char text[1024];
-    std::snprintf(text, sizeof text, format, value);
+    std::snprintf(text, sizeof text, translated(format), value);
     return Error{ErrorKind::Network, text};
 }
 
@@ -42,15 +44,15 @@ Status finish_connect(int fd, std::chrono::milliseconds timeout, int cancel_fd) 
     do {
         ready = poll(entries, 2, static_cast<int>(timeout.count()));
     } while (ready < 0 && errno == EINTR);
-    if (ready == 0) return connect_error("使用非阻塞方式连接超时。");
-    if (ready < 0) return connect_error("使用非阻塞方式连接发生错误，错误码:%d", ready);
+    if (ready == 0) return connect_error(N_("使用非阻塞方式连接超时。"));
+    if (ready < 0) return connect_error(N_("使用非阻塞方式连接发生错误，错误码:%d"), ready);
     if (entries[1].revents != 0) return Error{ErrorKind::Stopped, "stopped"};
     // A refused or unreachable peer also makes the socket writable; its error says which.
     int failure = 0;
     socklen_t length = sizeof failure;
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) failure = errno;
-    if (failure != 0) return connect_error("使用非阻塞方式连接发生错误，错误码:%d", failure);
-    if (!set_non_blocking(fd, false)) return connect_error("将socket重置为阻塞模式出错, 错误码:%d\n", errno);
+    if (failure != 0) return connect_error(N_("使用非阻塞方式连接发生错误，错误码:%d"), failure);
+    if (!set_non_blocking(fd, false)) return connect_error(N_("将socket重置为阻塞模式出错, 错误码:%d\n"), errno);
     return {};
 }
 
@@ -64,7 +66,7 @@ Result<Socket> connect_address(const addrinfo& address, std::chrono::millisecond
         return socket;
     }
     if (::connect(socket.get(), address.ai_addr, address.ai_addrlen) != 0 && errno != EINPROGRESS)
-        return connect_error("使用非阻塞方式连接发生错误，错误码:%d", errno);
+        return connect_error(N_("使用非阻塞方式连接发生错误，错误码:%d"), errno);
     Status finished = finish_connect(socket.get(), timeout, cancel_fd);
     if (!finished) return finished.error();
     return socket;
@@ -73,7 +75,7 @@ Result<Socket> connect_address(const addrinfo& address, std::chrono::millisecond
 }  // namespace
 
 Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeouts& timeouts, int cancel_fd) {
-    if (host.empty()) return Error{ErrorKind::Usage, "域名 = null"};
+    if (host.empty()) return Error{ErrorKind::Usage, translated("域名 = null")};
 
     std::string name(host);
     std::string service = std::to_string(port);
@@ -83,7 +85,7 @@ Result<Socket> socket_connect(std::string_view host, int port, const SocketTimeo
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     if (getaddrinfo(name.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
-        return Error{ErrorKind::Network, "无法解析域名: " + name};
+        return Error{ErrorKind::Network, translated("无法解析域名: ") + name};
     AddressList addresses(found);
 
     Result<Socket> connected = Error{ErrorKind::Network, "INVALID_SOCKET"};

@@ -223,7 +223,7 @@ Result<std::string> find_ffmpeg(const std::string& exe_dir, const char* path_var
         std::string candidate = std::string(*folder) + "/ffmpeg";
         if (is_executable_file(candidate)) return candidate;
     }
-    return Error{ErrorKind::NotFound, FFMPEG_MISSING_MESSAGE};
+    return Error{ErrorKind::NotFound, translated(FFMPEG_MISSING_MESSAGE)};
 }
 
 Result<std::string> find_ffmpeg(const std::string& exe_dir) { return find_ffmpeg(exe_dir, std::getenv("PATH")); }

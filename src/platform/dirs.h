@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/result.h"
+#include "support/language.h"
 
 namespace corvane {
 
@@ -20,8 +21,8 @@ inline constexpr const char* VIDEO_FOLDER_NAME = "我的视频";
 inline constexpr const char* MUSIC_FOLDER_NAME = "mp3";
 
 inline constexpr const char* FFMPEG_MISSING_MESSAGE =
-    "找不到 ffmpeg 文件，可能是没有对下载的软件压缩包进行正确的解压缩。\n\n"
-    "点击[确定]按钮，查看正确的解压缩方式。";
+    N_("找不到 ffmpeg 文件，可能是没有对下载的软件压缩包进行正确的解压缩。\n\n"
+       "点击[确定]按钮，查看正确的解压缩方式。");
 
 // Folder of the running program file; the current folder when that is unknown.
 std::string exe_dir();

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "support/language.h"
+
 namespace corvane {
 
 enum class ErrorKind {
@@ -26,7 +28,7 @@ enum class ErrorKind {
 };
 
 // The text of every ThreadStart error.
-inline constexpr const char* THREAD_START_FAILED_MESSAGE = "启动线程失败";
+inline constexpr const char* THREAD_START_FAILED_MESSAGE = N_("启动线程失败");
 
 struct Error {
     ErrorKind kind = ErrorKind::Failed;

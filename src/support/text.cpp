@@ -1,5 +1,8 @@
 #include "support/text.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 namespace corvane {
 namespace {
 
@@ -119,6 +122,19 @@ std::string excerpt(std::string_view text, const ExcerptBounds& bounds) {
     }
     if (at == text.size()) return shown;
     return std::string(trim_right(shown)) + "…";
+}
+
+std::string format_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    return text;
 }
 
 }  // namespace corvane

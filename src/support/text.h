@@ -49,4 +49,7 @@ struct ExcerptBounds {
 // read as "\n", followed by "…" when anything was left out.
 std::string excerpt(std::string_view text, const ExcerptBounds& bounds = {});
 
+// printf into a std::string.
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace corvane

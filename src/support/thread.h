@@ -16,7 +16,7 @@ Result<std::thread> start_thread(Function&& function, Arguments&&... arguments) 
     try {
         return std::thread(std::forward<Function>(function), std::forward<Arguments>(arguments)...);
     } catch (const std::system_error& failure) {
-        return Error{ErrorKind::ThreadStart, THREAD_START_FAILED_MESSAGE, failure.code().value()};
+        return Error{ErrorKind::ThreadStart, translated(THREAD_START_FAILED_MESSAGE), failure.code().value()};
     }
 }
 

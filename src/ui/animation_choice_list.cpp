@@ -1,6 +1,7 @@
 #include "ui/animation_choice_list.h"
 
 #include "engine/animation_choice.h"
+#include "support/language.h"
 
 namespace corvane::ui {
 

@@ -14,8 +14,8 @@ namespace corvane::ui {
 GifImportCommand::GifImportCommand(QWidget* owner, QLabel* progress, std::string tempDir)
     : QObject(owner), owner_(owner), progress_(progress), tempDir_(std::move(tempDir)) {
     askGifFile = [this] {
-        return QFileDialog::getOpenFileName(owner_, QString::fromUtf8(GIF_DIALOG_TITLE), importDir,
-                                            QString::fromUtf8(GIF_DIALOG_FILTER) + " (*.gif)");
+        return QFileDialog::getOpenFileName(owner_, QString::fromUtf8(translated(GIF_DIALOG_TITLE)), importDir,
+                                            QString::fromUtf8(translated(GIF_DIALOG_FILTER)) + " (*.gif)");
     };
 }
 
@@ -34,7 +34,7 @@ void GifImportCommand::run() {
 
     auto opened = GifImport::open(chosen.toStdString());
     if (auto* refused = std::get_if<GifImport::Refused>(&opened)) {
-        const QString text = QString::fromUtf8(GIF_WRONG_FILE_MESSAGE);
+        const QString text = QString::fromUtf8(translated(GIF_WRONG_FILE_MESSAGE));
         if (refused->why == GifImport::Refusal::WrongName)
             show_warning(owner_, text);
         else if (refused->why == GifImport::Refusal::TooLarge)

@@ -56,7 +56,7 @@ void ProjectCommands::update_project_menu() {
 bool ProjectCommands::settle_changes(bool offerCancel) {
     if (!is_modified()) return true;
     restoreWindow();
-    const QString question = QString::fromUtf8(SAVE_CHANGES_QUESTION);
+    const QString question = QString::fromUtf8(translated(SAVE_CHANGES_QUESTION));
     const Answer answer = offerCancel ? ask_yes_no_cancel(&window_, question)
                                       : ask_yes_no(&window_, question_title(), question);
     if (answer == Answer::Cancel) return false;

@@ -108,7 +108,7 @@ EncoderLink by_named_pipe(const EncoderLaunch& launch, JobStaging& staging) {
     if (!fd) {
         const std::string text = valid_utf8(encoder.wait().errorText);
         link.end = EncoderLink::End::PipeFailed;
-        link.text = text.empty() ? UNKNOWN_ERROR_TEXT : text;
+        link.text = text.empty() ? translated(UNKNOWN_ERROR_TEXT) : text;
         return link;
     }
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);

@@ -14,6 +14,7 @@
 
 #include "animations/composition.h"
 #include "support/unique_fd.h"
+#include "support/language.h"
 #include "video/encoder_args.h"
 #include "video/encoder_runner.h"
 #include "video/frame_queue.h"
@@ -62,7 +63,7 @@ struct EncoderLaunch {
 EncoderLink connect_encoder(const EncoderLaunch& launch, JobStaging& staging, FrameInput input);
 
 // The report of an encoder that failed without a word.
-inline constexpr const char* UNKNOWN_ERROR_TEXT = "未知错误";
+inline constexpr const char* UNKNOWN_ERROR_TEXT = N_("未知错误");
 
 // "<what> failed with error <code>", the report text of a failed system call.
 std::string failure_text(const char* what, int code);

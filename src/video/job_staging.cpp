@@ -172,7 +172,7 @@ Status JobStaging::copy_logo(const std::string& logoPath) {
     Result<std::string> name =
         create_free_name(folder_, "temp_", COPY_NUMBER_MIN, COPY_NUMBER_MAX, "." + logo_copy_extension(logoPath),
                          [&](const std::string& path) { return copy_logo_to_new(logoPath, path); });
-    if (!name) return Error{ErrorKind::Io, LOGO_COPY_FAILED_MESSAGE, name.error().sysErrno};
+    if (!name) return Error{ErrorKind::Io, translated(LOGO_COPY_FAILED_MESSAGE), name.error().sysErrno};
     logoName_ = *name;
     keep(folder_ + "/" + logoName_);
     return {};

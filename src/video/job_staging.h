@@ -15,10 +15,11 @@
 #include "platform/dirs.h"
 #include "platform/exit_cleanup.h"
 #include "support/result.h"
+#include "support/language.h"
 
 namespace corvane {
 
-inline constexpr const char* LOGO_COPY_FAILED_MESSAGE = "无法创建图标文件的副本";
+inline constexpr const char* LOGO_COPY_FAILED_MESSAGE = N_("无法创建图标文件的副本");
 
 class JobStaging {
 public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/encoding.h"
+#include "support/language.h"
 #include "support/text.h"
 #include "support/thread.h"
 #include "video/frame_encoders.h"
@@ -24,20 +25,18 @@ namespace {
 constexpr const char* TAG_NAMED_PIPE_RUNNER = "thread_run_ffmpeg_by_named_pipe";
 
 constexpr const char* ENCODER_FAILED_FORMAT =
-    "生成视频时发生错误：\n\n%s\n\n解决方案有：\n\n1. 点击【生成视频】按钮时，将视频保存到D盘或E盘。\n"
-    "2. 以【管理员身份】运行本软件。\n\n如果问题依然存在，请进入官网联系我们的客服。";
+    N_("生成视频时发生错误：\n\n%s\n\n解决方案有：\n\n1. 点击【生成视频】按钮时，将视频保存到D盘或E盘。\n"
+       "2. 以【管理员身份】运行本软件。\n\n如果问题依然存在，请进入官网联系我们的客服。");
 constexpr const char* ENCODER_SILENT_MESSAGE =
-    "生成视频时发生错误，可能是电脑当前可用内存不足造成的。\n\n"
-    "可以通过关闭部分其他软件窗口释放内存来解决这个问题，也可以进入官网联系我们的客服。";
+    N_("生成视频时发生错误，可能是电脑当前可用内存不足造成的。\n\n"
+       "可以通过关闭部分其他软件窗口释放内存来解决这个问题，也可以进入官网联系我们的客服。");
 
 }  // namespace
 
 std::string encoder_failure_message(const std::string& errorText) {
     const std::string text(trim_right(valid_utf8(errorText)));
-    if (text.empty()) return ENCODER_SILENT_MESSAGE;
-    std::vector<char> message(std::strlen(ENCODER_FAILED_FORMAT) + text.size() + 1);
-    std::snprintf(message.data(), message.size(), ENCODER_FAILED_FORMAT, text.c_str());
-    return message.data();
+    if (text.empty()) return translated(ENCODER_SILENT_MESSAGE);
+    return translated_with(ENCODER_FAILED_FORMAT, text);
 }
 
 struct VideoJob::Attempt {
@@ -203,7 +202,7 @@ VideoJob::Attempt VideoJob::stream_frames(EncoderLink& link) {
     if (outcome.status.success()) return finished_file(outcome);
     const std::string text = encoder_text(outcome);
     if (link.input == FrameInput::NamedPipe && !stop_.load())
-        return {End::PipeFailed, text.empty() ? UNKNOWN_ERROR_TEXT : text};
+        return {End::PipeFailed, text.empty() ? translated(UNKNOWN_ERROR_TEXT) : text};
     return {End::Failed, encoder_failure_message(text)};
 }
 

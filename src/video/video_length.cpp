@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/tables.h"
+#include "support/language.h"
 #include "video/sequencer.h"
 
 namespace corvane {
@@ -34,7 +35,7 @@ Result<int> album_frame_count(const Album& album) {
     std::int64_t total = 0;
     for (int count : *counts) total += count;
     if (total > std::numeric_limits<int>::max())
-        return Error{ErrorKind::Limit, "视频太长：帧数超过 " + std::to_string(std::numeric_limits<int>::max())};
+        return Error{ErrorKind::Limit, translated_with(N_("视频太长：帧数超过 %s"), std::to_string(std::numeric_limits<int>::max()))};
     return static_cast<int>(total);
 }
 
@@ -115,8 +116,8 @@ constexpr double FIT_STEP = 0.01;
 constexpr float ANIMATION_ALLOWANCE = 0.8f;
 
 std::string pause_too_long_message() {
-    return "背景音乐太长：图片停顿最长 " + pause_text_of(LONGEST_FITTED_PAUSE) +
-           "，配不满这么长的音乐。请减少背景音乐或增加图片。";
+    return translated_with(N_("背景音乐太长：图片停顿最长 %s，配不满这么长的音乐。请减少背景音乐或增加图片。"),
+                           pause_text_of(LONGEST_FITTED_PAUSE));
 }
 
 // Applies pauses the way the free pause field does, through its two-decimal

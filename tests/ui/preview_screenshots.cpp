@@ -1,6 +1,7 @@
 // Screenshots of the preview (waiting, playing, end) and of the information
 // window, for the documentation; run under a real X server:
 //   xvfb-run -s "-screen 0 1280x800x24" preview_screenshots docs/screenshots
+// in the locale's language (LANG=en_GB.UTF-8 for English).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "engine/installation_check.h"
 #include "engine/picture_list.h"
+#include "ui/desktop_language.h"
 #include "ui/info_window.h"
 #include "ui/main_window.h"
 #include "ui/music_list.h"
@@ -47,6 +49,7 @@ std::string make_picture(const QString& folder, int n, QColor from, QColor to) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ui::install_language(language_of_locale());
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
     auto library = start_image_library();

@@ -2,6 +2,8 @@
 // are taken only when CORVANE_SCREENSHOT_DIR names a folder, best on a real
 // X server: CORVANE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb
 // xvfb-run -s "-screen 0 1280x1024x24" build/tests/ui/ui_tests --gtest_filter='Screenshots.*'
+// They are taken in the locale's language: with LANG=en_GB.UTF-8 (and
+// CORVANE_SCREENSHOT_DIR=docs/screenshots/en) in English.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -14,9 +16,11 @@
 
 #include "ui/caption_margin_dialog.h"
 #include "ui/custom_size_dialog.h"
+#include "ui/desktop_language.h"
 #include "ui/loop_play_dialog.h"
 #include "ui/picture_list_commands.h"
 #include "ui/picture_strip.h"
+#include "ui/placed_controls.h"
 #include "ui/progress_window.h"
 #include "ui_test_support.h"
 #include "widget_driver.h"
@@ -35,14 +39,15 @@ void save_shot(QWidget* window, const QString& name) {
 }
 
 #define SKIP_WITHOUT_SHOT_FOLDER() \
-    if (shot_folder().isEmpty()) GTEST_SKIP() << "CORVANE_SCREENSHOT_DIR is not set"
+    if (shot_folder().isEmpty()) GTEST_SKIP() << "CORVANE_SCREENSHOT_DIR is not set"; \
+    install_language(language_of_locale())
 
 TEST(Screenshots, Dialogs) {
     SKIP_WITHOUT_SHOT_FOLDER();
     CustomSizeDialog size(nullptr);
     when_shown(&size, [&] {
-        QTest::keyClicks(find_named<QLineEdit>(&size, "宽"), "1280");
-        QTest::keyClicks(find_named<QLineEdit>(&size, "高"), "720");
+        QTest::keyClicks(find_named<QLineEdit>(&size, name_of_label(CustomSizeDialog::tr("宽："))), "1280");
+        QTest::keyClicks(find_named<QLineEdit>(&size, name_of_label(CustomSizeDialog::tr("高："))), "720");
         save_shot(&size, "custom_video_size.png");
     });
     (void)size.ask();
