@@ -174,6 +174,17 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>GifImportCommand</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导入动画</source>
+        <translation>Import GIF</translation>
+    </message>
+</context>
+<context>
     <name>InfoWindow</name>
     <message>
         <source>信息 - F2</source>
@@ -626,7 +637,7 @@ Any video player can play it.</translation>
         <source>没有找到可以播放视频的程序或网页浏览器，已打开视频所在的文件夹。
 
 视频文件：%1</source>
-        <translation>No video player or web browser was found, so the video's folder was opened.
+        <translation>No video player or web browser was found, so the video&apos;s folder was opened.
 
 Video: %1</translation>
     </message>

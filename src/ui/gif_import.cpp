@@ -47,8 +47,8 @@ void GifImportCommand::run() {
     // Frames are counted against the limit before they are written, so no file is left without a picture.
     const int room = MAX_PICTURES - pictureCount();
 
-    progressWindow_ = new QProgressDialog(QString(), QStringLiteral("取消"), 0, gif->frame_count(), owner_);
-    progressWindow_->setWindowTitle(QStringLiteral("导入动画"));
+    progressWindow_ = new QProgressDialog(QString(), tr("取消"), 0, gif->frame_count(), owner_);
+    progressWindow_->setWindowTitle(tr("导入动画"));
     progressWindow_->setAttribute(Qt::WA_DeleteOnClose);
     progressWindow_->setWindowModality(Qt::WindowModal);
     progressWindow_->setMinimumDuration(0);
