@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>颜色：</source>
-        <translation>Colour:</translation>
+        <translation>Style:</translation>
     </message>
     <message>
         <source>文字示例</source>
