@@ -31,7 +31,7 @@ Preflight prepare_video(const Album& album, std::time_t now) {
     // Pictures deleted or moved since they were added would only give a video of the fill colour.
     const auto present = [](const ImageItem& item) { return is_regular_file(item.path); };
     if (std::none_of(album.pictures.begin(), album.pictures.end(), present))
-        return refused(PreflightCheck::Pictures, Error{ErrorKind::NotFound, NO_PICTURE_READABLE_MESSAGE});
+        return refused(PreflightCheck::Pictures, Error{ErrorKind::NotFound, translated(NO_PICTURE_READABLE_MESSAGE)});
     const ProjectSettings& settings = album.settings;
     if (settings.videoSizeIndex == 0)
         return refused(PreflightCheck::VideoSize, Error{ErrorKind::Usage, translated(NO_VIDEO_SIZE_MESSAGE)});

@@ -12,10 +12,11 @@
 
 #include "engine/project.h"
 #include "engine/session.h"
+#include "support/language.h"
 
 namespace corvane {
 
-inline constexpr const char* RECOVERY_QUESTION = "上次未保存的相册已找回，是否恢复？";
+inline constexpr const char* RECOVERY_QUESTION = N_("上次未保存的相册已找回，是否恢复？");
 
 // Where recovery files live: "<user data folder>/recovery"; empty (none are
 // kept) for a session without a user data folder.

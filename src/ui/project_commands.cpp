@@ -151,7 +151,7 @@ bool ProjectCommands::replace_album(const std::string& path, const std::function
 bool ProjectCommands::offer_recoveries() {
     for (const std::string& found : find_recoveries(recovery_folder(state_.paths))) {
         restoreWindow();
-        if (ask_yes_no(&window_, QStringLiteral("询问"), QString::fromUtf8(RECOVERY_QUESTION)) != Answer::Yes) {
+        if (ask_yes_no(&window_, question_title(), QString::fromUtf8(translated(RECOVERY_QUESTION))) != Answer::Yes) {
             discard_recovery(found);
             continue;
         }

@@ -128,7 +128,7 @@ Result<StreamEnd> sequence_album(const FrameStream& stream, const std::vector<Im
             anyRead = anyRead || read;
             // Once every picture was tried, a stream that never showed one would only be the fill colour.
             const bool allTried = n == control.limit || (pass == 1 && i + 1 == pictures.size());
-            if (allTried && !anyRead) return Error{ErrorKind::NotFound, NO_PICTURE_READABLE_MESSAGE};
+            if (allTried && !anyRead) return Error{ErrorKind::NotFound, translated(NO_PICTURE_READABLE_MESSAGE)};
             if (n == control.limit) return StreamEnd::Finished;
             ++n;
         }

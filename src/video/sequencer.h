@@ -11,12 +11,13 @@
 #include "image/wand.h"
 #include "model/album.h"
 #include "model/font_table.h"
+#include "support/language.h"
 #include "support/result.h"
 
 namespace corvane {
 
 inline constexpr const char* NO_PICTURE_READABLE_MESSAGE =
-    "相册中的图片都读取失败，图片文件可能已被删除或移动。";
+    N_("相册中的图片都读取失败，图片文件可能已被删除或移动。");
 
 // A picture whose frames were made without its own content: it could not be
 // decoded (the fill colour stands in) or its caption could not be drawn.
