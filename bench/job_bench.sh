@@ -7,10 +7,10 @@
 # Then the job's peak memory for the album and for a longer one, and how the
 # preview's producer keeps up with playback.
 #
-#   bench/job_bench.sh [--r10 | --quick] [--pictures N] [--size WxH] [--render PATH]
-#                      [--animations "CODE..."] [--motion] [--floor-only] [--no-memory] [--keep DIR]
+#   bench/job_bench.sh [--r10 | --quick] [--pictures N] [--size WxH] [--pause SECONDS]
+#                      [--render PATH] [--animations "CODE..."] [--motion] [--floor-only] [--no-memory] [--keep DIR]
 #
-# The album: N generated pictures, a pause of 1 s, random animations (or the
+# The album: N generated pictures, a pause of 1 s (or --pause, in tenths), random animations (or the
 # codes given, in turn, the first picture keeping none), no music, no captions,
 # no logo, the default preferences. --r10 is the reference album instead: ten
 # 4000 x 3000 photos at 1920 x 1080, one animation of every family, captions,
@@ -69,6 +69,7 @@ while [ $# -gt 0 ]; do
         --r10) r10=1 ;;
         --pictures) pictures=${2:?--pictures needs a number}; shift ;;
         --size) size=${2:?--size needs WxH}; shift ;;
+        --pause) PAUSE_SECONDS=${2:?--pause needs seconds}; shift ;;
         --render) render=${2:?--render needs a path}; shift ;;
         --animations) fixed_animations=${2:?--animations needs codes}; shift ;;
         --no-memory) memory=0 ;;
@@ -93,6 +94,8 @@ else
     pictures=${pictures:-6}
     size=${size:-1920x1080}
 fi
+[[ $PAUSE_SECONDS =~ ^[0-9]+(\.[0-9])?$ ]] || die "--pause takes seconds with at most one decimal, as the album does"
+PAUSE_FRAMES=$(awk -v s="$PAUSE_SECONDS" -v r=$FRAME_RATE 'BEGIN { printf "%d", s * r + 0.5 }')
 if ! [[ $pictures =~ ^[0-9]+$ ]] || [ "$pictures" -lt 2 ] || [ "$pictures" -gt 250 ]; then
     die "--pictures must be a whole number from 2 to 250 (the long album holds $MEMORY_FACTOR times as many)"
 fi
