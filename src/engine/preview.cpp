@@ -46,29 +46,6 @@ std::string preview_skipped_frames_message(int framesSkipped) {
            translated_with(N_("预览时有 %s 帧画面因内存不足而被跳过。"), std::to_string(framesSkipped));
 }
 
-namespace {
-
-// The player's screen is the front end's display.
-class DisplayScreen : public PreviewScreen {
-public:
-    explicit DisplayScreen(PreviewDisplay& display) : display_(display) {}
-    int show_frame(std::span<const std::uint8_t> jpeg) override { return display_.show_frame(jpeg); }
-    void show_waiting() override { display_.show_waiting(); }
-    void show_blank() override { display_.show_blank(); }
-    void show_end() override { display_.show_end(); }
-    void start_music() override { display_.start_music(); }
-    void pause_music() override { display_.pause_music(); }
-    void resume_music() override { display_.resume_music(); }
-    void stop_music() override { display_.stop_music(); }
-    bool music_playing() const override { return display_.music_playing(); }
-    void sleep_ms(int ms) override { display_.sleep_ms(ms); }
-
-private:
-    PreviewDisplay& display_;
-};
-
-}  // namespace
-
 // Everything a run's two threads share. The producer thread owns the player
 // thread: it starts it, makes the frames, then waits for it before the end is told.
 struct PreviewRun::Threads {
@@ -77,7 +54,7 @@ struct PreviewRun::Threads {
         : album(album),
           fonts(fonts),
           pictureLimit(plan.pictureLimit),
-          screen(display),
+          display(display),
           observer(observer),
           playback{waits.startSteps, waits.refillSteps, album.settings.videoWidth},
           queue(queueBytes) {
@@ -91,7 +68,7 @@ struct PreviewRun::Threads {
     const Album album;
     const FontTable fonts;
     const int pictureLimit;
-    DisplayScreen screen;
+    PreviewDisplay& display;
     PreviewObserver& observer;
     const PreviewPlayback playback;
     std::optional<PreviewLogo> logo;
@@ -103,7 +80,7 @@ struct PreviewRun::Threads {
 };
 
 void PreviewRun::Threads::produce() {
-    Result<std::thread> player = start_thread([this] { preview_play(queue, run, screen, playback); });
+    Result<std::thread> player = start_thread([this] { preview_play(queue, run, display, playback); });
     if (!player) {
         // Without a player nothing would ever be shown: the run ends at once.
         run.previewState = PreviewState::Closed;

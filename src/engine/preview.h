@@ -9,14 +9,13 @@
 // the producer's, and its last call, preview_ended, once both threads have
 // finished. Destroying the run closes it and waits for both threads.
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "engine/preflight.h"
 #include "model/album.h"
 #include "model/font_table.h"
+#include "model/preview_display.h"
 #include "support/language.h"
 #include "support/result.h"
 
@@ -48,27 +47,6 @@ struct PreviewRect {
 PreviewRect preview_picture_rect(int cw, int ch, int pw, int ph);
 // The one-pixel frame around the picture (drawn unless the end picture is up).
 PreviewRect preview_frame_rect(const PreviewRect& picture);
-
-// What the player asks of the front end's window and music. Every call comes
-// from the player's thread.
-class PreviewDisplay {
-public:
-    virtual ~PreviewDisplay() = default;
-    // Decodes and shows one JPEG frame; returns the milliseconds that took.
-    virtual int show_frame(std::span<const std::uint8_t> jpeg) = 0;
-    virtual void show_waiting() = 0;  // frames are not ready yet
-    virtual void show_blank() = 0;    // in place of the waiting picture, for a video narrower than it
-    virtual void show_end() = 0;      // every frame was shown
-
-    // The music plays in the front end's thread; these only send the requests.
-    virtual void start_music() = 0;  // from the first file of the list
-    virtual void pause_music() = 0;
-    virtual void resume_music() = 0;
-    virtual void stop_music() = 0;
-    virtual bool music_playing() const = 0;
-
-    virtual void sleep_ms(int ms) = 0;
-};
 
 // The notice shown once after a run in which frames had to be left out.
 inline constexpr const char* PREVIEW_OUT_OF_MEMORY_MESSAGE = N_("内存不足 @1");

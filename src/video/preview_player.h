@@ -4,8 +4,8 @@
 // music.
 #include <atomic>
 #include <functional>
-#include <span>
 
+#include "model/preview_display.h"
 #include "video/preview_queue.h"
 
 namespace corvane {
@@ -18,27 +18,6 @@ inline constexpr int PREVIEW_BLANK_MAX_VIDEO_WIDTH = 263;
 
 // The sleep after a frame whose showing took `showMs`: the rest of the frame time.
 int preview_sleep_after_show(int showMs);
-
-// What the player asks of the preview window and of the music. Every call
-// comes from the player's thread.
-class PreviewScreen {
-public:
-    virtual ~PreviewScreen() = default;
-    // Decodes and shows one JPEG frame; returns the milliseconds that took.
-    virtual int show_frame(std::span<const std::uint8_t> jpeg) = 0;
-    virtual void show_waiting() = 0;
-    virtual void show_blank() = 0;
-    virtual void show_end() = 0;
-
-    // The music plays in the window's thread; these only send the requests.
-    virtual void start_music() = 0;  // from the first file of the list
-    virtual void pause_music() = 0;
-    virtual void resume_music() = 0;
-    virtual void stop_music() = 0;
-    virtual bool music_playing() const = 0;
-
-    virtual void sleep_ms(int ms) = 0;
-};
 
 // What one preview run shares between the window, the producer and the player.
 struct PreviewRunState {
@@ -59,7 +38,7 @@ struct PreviewPlayback {
 // until the preview is no longer running. Afterwards the queue is emptied and
 // closed (a producer still writing is released), the music stopped, and the
 // end picture shown when the preview ran to its end (Running -> Finished).
-void preview_play(PreviewQueue& queue, PreviewRunState& run, PreviewScreen& screen,
+void preview_play(PreviewQueue& queue, PreviewRunState& run, PreviewDisplay& display,
                   const PreviewPlayback& playback);
 
 }  // namespace corvane

@@ -15,7 +15,7 @@ TEST(PreviewTiming, SleepIsTheRestOfTheFrameTime) {
 }
 
 // Records what the player does instead of showing and sleeping.
-class RecordingScreen : public PreviewScreen {
+class RecordingScreen : public PreviewDisplay {
 public:
     explicit RecordingScreen(int showMs = 15) : showMs_(showMs) {}
 
