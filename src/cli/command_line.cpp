@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "cli/cli_language.h"
+
 namespace corvane::cli {
 
 bool ParsedArgs::has(std::string_view name) const { return options_.find(name) != options_.end(); }
@@ -50,17 +52,17 @@ Result<ParsedArgs> parse_args(std::span<const std::string> args, std::span<const
         std::size_t equals = body.find('=');
         std::string_view name = body.substr(0, equals);
         const OptionSpec* option = find_option(options, name);
-        if (!option) return Error{ErrorKind::Usage, "unknown option --" + std::string(name)};
+        if (!option) return Error{ErrorKind::Usage, cli_text_with("unknown option --%s", {name})};
         if (!option->takesValue) {
             if (equals != std::string_view::npos)
-                return Error{ErrorKind::Usage, "--" + std::string(name) + " takes no value"};
+                return Error{ErrorKind::Usage, cli_text_with("--%s takes no value", {name})};
             parsed.add(name, {});
         } else if (equals != std::string_view::npos) {
             parsed.add(name, std::string(body.substr(equals + 1)));
         } else if (i + 1 < args.size()) {
             parsed.add(name, args[++i]);
         } else {
-            return Error{ErrorKind::Usage, "--" + std::string(name) + " needs a value"};
+            return Error{ErrorKind::Usage, cli_text_with("--%s needs a value", {name})};
         }
     }
     return parsed;
@@ -70,8 +72,8 @@ Result<int> parse_int(std::string_view text, int min, int max, std::string_view 
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-        return Error{ErrorKind::Usage, std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
-                                     std::to_string(max) + ", not \"" + std::string(text) + "\""};
+        return Error{ErrorKind::Usage, cli_text_with("%s must be a whole number from %s to %s, not \"%s\"",
+                                                     {what, std::to_string(min), std::to_string(max), text})};
     }
     return value;
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "engine/preflight.h"
@@ -68,7 +69,7 @@ Result<long long> frame_number(const ParsedArgs& args, const char* name, long lo
 }  // namespace
 
 int run_frames(const ParsedArgs& args) {
-    if (args.has("out") == args.has("raw")) return fail(EXIT_USAGE, "frames needs either --out DIR or --raw FILE");
+    if (args.has("out") == args.has("raw")) return fail(EXIT_USAGE, cli_text("frames needs either --out DIR or --raw FILE"));
     FrameFiles files;
     if (args.has("out")) files.folder = args.value("out");
     Result<long long> first = frame_number(args, "first", 1);
@@ -77,7 +78,7 @@ int run_frames(const ParsedArgs& args) {
     if (!last) return fail(EXIT_USAGE, last.message());
     files.first = *first;
     files.last = *last;
-    if (files.last > 0 && files.last < files.first) return fail(EXIT_USAGE, "--last comes before --first");
+    if (files.last > 0 && files.last < files.first) return fail(EXIT_USAGE, cli_text("--last comes before --first"));
 
     Result<std::unique_ptr<Session>> session = start_session();
     if (!session) return fail(EXIT_FAILED, one_line(session.message()));

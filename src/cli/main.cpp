@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "engine/language.h"
 #include "support/text.h"
 #include "support/version.h"
 
@@ -17,19 +17,22 @@ namespace {
 constexpr const char* PROGRAM = "corvane-render";
 
 void print_usage(std::FILE* out) {
-    std::fprintf(out, "Usage: %s COMMAND [ARGUMENTS]\n       %s --help | --version\n\nCommands:\n", PROGRAM,
-                 PROGRAM);
+    std::fputs(cli_text_with("Usage: %s COMMAND [ARGUMENTS]\n       %s --help | --version\n\nCommands:\n",
+                             {PROGRAM, PROGRAM})
+                   .c_str(),
+               out);
     for (const Command& command : commands()) {
-        std::fprintf(out, "  %s %s\n      %s\n", command.name, command.synopsis, command.summary);
+        std::fprintf(out, "  %s %s\n      %s\n", command.name, command.synopsis, cli_text(command.summary));
     }
-    std::fprintf(out,
-                 "\nThe album settings the program keeps as preferences (fill colour, loop animation,\n"
-                 "caption margins) are read as the desktop program reads them.\n"
-                 "Exit status: 0 success, 1 failure, 2 bad usage.\n");
+    std::fputs(cli_text("\nThe album settings the program keeps as preferences (fill colour, loop animation,\n"
+                        "caption margins) are read as the desktop program reads them.\n"
+                        "Exit status: 0 success, 1 failure, 2 bad usage.\n"),
+               out);
 }
 
 void print_command_usage(std::FILE* out, const Command& command) {
-    std::fprintf(out, "Usage: %s %s %s\n  %s\n", PROGRAM, command.name, command.synopsis, command.summary);
+    const std::string usage = cli_text_with("Usage: %s", {PROGRAM});
+    std::fprintf(out, "%s %s %s\n  %s\n", usage.c_str(), command.name, command.synopsis, cli_text(command.summary));
 }
 
 const Command* find_command(std::string_view name) {
@@ -43,12 +46,12 @@ int usage_error(const std::string& message, const Command* command) {
     if (command)
         print_command_usage(stderr, *command);
     else
-        std::fprintf(stderr, "Try '%s --help'.\n", PROGRAM);
+        std::fprintf(stderr, "%s\n", cli_text_with("Try '%s --help'.", {PROGRAM}).c_str());
     return EXIT_USAGE;
 }
 
 int run(const std::vector<std::string>& words) {
-    if (words.empty()) return usage_error("no command given", nullptr);
+    if (words.empty()) return usage_error(cli_text("no command given"), nullptr);
     const std::string& first = words.front();
     if (first == "--help" || first == "-h" || first == "help") {
         if (words.size() > 1) {
@@ -65,7 +68,7 @@ int run(const std::vector<std::string>& words) {
         return EXIT_OK;
     }
     const Command* command = find_command(first);
-    if (!command) return usage_error("unknown command \"" + first + "\"", nullptr);
+    if (!command) return usage_error(cli_text_with("unknown command \"%s\"", {first}), nullptr);
 
     std::vector<std::string> rest(words.begin() + 1, words.end());
     for (const std::string& word : rest) {
@@ -79,7 +82,7 @@ int run(const std::vector<std::string>& words) {
     if (!args) return usage_error(args.message(), command);
     const int given = static_cast<int>(args->positional.size());
     if (given < command->minPositional || (command->maxPositional >= 0 && given > command->maxPositional))
-        return usage_error("wrong number of arguments", command);
+        return usage_error(cli_text("wrong number of arguments"), command);
 
     std::optional<RunningImageLibrary> images;
     if (command->usesImages) {
@@ -102,7 +105,7 @@ int fail(const Error& error) { return fail(error.kind == ErrorKind::Usage ? EXIT
 }  // namespace corvane::cli
 
 int main(int argc, char** argv) {
-    corvane::use_program_language(corvane::language_of_locale());
+    corvane::cli::use_command_line_language();
     std::vector<std::string> words(argv + 1, argv + argc);
     return corvane::cli::run(words);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "support/text.h"
@@ -16,9 +17,10 @@ namespace {
 Status apply_size(const std::string& text, Session& session) {
     std::optional<VideoSize> size = parse_size_text(text);
     if (!size || !is_usable_video_size(*size)) {
-        return Error{ErrorKind::Usage, "--size must be WIDTHxHEIGHT, even, " + std::to_string(CUSTOM_WIDTH_MIN) + ".." +
-                                     std::to_string(CUSTOM_WIDTH_MAX) + " x " + std::to_string(CUSTOM_HEIGHT_MIN) +
-                                     ".." + std::to_string(CUSTOM_HEIGHT_MAX) + ", not \"" + text + "\""};
+        return Error{ErrorKind::Usage,
+                     cli_text_with("--size must be WIDTHxHEIGHT, even, %s..%s x %s..%s, not \"%s\"",
+                                   {std::to_string(CUSTOM_WIDTH_MIN), std::to_string(CUSTOM_WIDTH_MAX),
+                                    std::to_string(CUSTOM_HEIGHT_MIN), std::to_string(CUSTOM_HEIGHT_MAX), text})};
     }
     set_video_size(session, *size);
     return Status::success();
@@ -47,7 +49,8 @@ Status apply_pause(const std::string& text, ProjectSettings& settings) {
         }
         listed += (i ? " " : "") + std::string(number);
     }
-    return Error{ErrorKind::Usage, "--pause must be one of the pause list's times (" + listed + "), not \"" + text + "\""};
+    return Error{ErrorKind::Usage,
+                 cli_text_with("--pause must be one of the pause list's times (%s), not \"%s\"", {listed, text})};
 }
 
 }  // namespace
@@ -59,9 +62,9 @@ int run_new(const ParsedArgs& args) {
     // A project of the user's is never replaced by accident.
     std::error_code ignored;
     if (std::filesystem::exists(projectPath, ignored) && !args.has("force"))
-        return fail(EXIT_FAILED, projectPath + " exists; --force replaces it");
+        return fail(EXIT_FAILED, cli_text_with("%s exists; --force replaces it", {projectPath}));
     if (static_cast<int>(words.size()) - 1 > MAX_PICTURES)
-        return fail(EXIT_USAGE, "an album holds at most " + std::to_string(MAX_PICTURES) + " pictures");
+        return fail(EXIT_USAGE, cli_text_with("an album holds at most %s pictures", {std::to_string(MAX_PICTURES)}));
 
     Result<std::unique_ptr<Session>> started = start_session();
     if (!started) return fail(EXIT_FAILED, one_line(started.message()));
@@ -87,7 +90,7 @@ int run_new(const ParsedArgs& args) {
         settings.captionColorScheme = *scheme;
     }
     const std::vector<std::string>& captions = args.all("caption-text");
-    if (captions.size() > words.size() - 1) return fail(EXIT_USAGE, "more caption texts than pictures");
+    if (captions.size() > words.size() - 1) return fail(EXIT_USAGE, cli_text("more caption texts than pictures"));
     settings.captionsOn = !captions.empty();
 
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -103,7 +106,7 @@ int run_new(const ParsedArgs& args) {
     for (const std::string& file : args.all("music")) {
         const std::string path = absolute_path(file);
         const std::optional<MusicLength> length = measure_music_file(path);
-        if (!length || !ends_with_ignore_case(path, ".mp3")) return fail(EXIT_FAILED, "not a usable MP3 file: " + path);
+        if (!length || !ends_with_ignore_case(path, ".mp3")) return fail(EXIT_FAILED, cli_text_with("not a usable MP3 file: %s", {path}));
         album.music.add(path, length->milliseconds, length->sampleRate);
     }
 

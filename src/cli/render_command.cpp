@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/cli_language.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 
@@ -83,10 +84,10 @@ public:
     void job_stopped(const std::string& outputPath, bool written) override {
         end_bar();
         if (written) {
-            warn("stopped; the video made so far is " + outputPath);
+            warn(cli_text_with("stopped; the video made so far is %s", {outputPath}));
             std::printf("%s\n", outputPath.c_str());
         } else {
-            warn("stopped before the first picture; no video was written");
+            warn(cli_text("stopped before the first picture; no video was written"));
         }
         exitStatus = EXIT_STOPPED;
     }
@@ -139,14 +140,15 @@ Status apply_overrides(const ParsedArgs& args, Session& session) {
     if (args.has("size")) {
         std::optional<VideoSize> size = parse_size_text(args.value("size"));
         if (!size || !is_usable_video_size(*size))
-            return Error{ErrorKind::Usage, "--size must be an even WIDTHxHEIGHT the size list accepts, not \"" +
-                                         args.value("size") + "\""};
+            return Error{ErrorKind::Usage, cli_text_with("--size must be an even WIDTHxHEIGHT the size list accepts, "
+                                                         "not \"%s\"",
+                                                         {args.value("size")})};
         set_video_size(session, *size);
     }
     if (args.has("fill")) {
         const std::string fill = args.value("fill");
         if (fill != "white" && fill != "black" && fill != "blur")
-            return Error{ErrorKind::Usage, "--fill must be white, black or blur"};
+            return Error{ErrorKind::Usage, cli_text("--fill must be white, black or blur")};
         // A blurred fill still flattens transparency onto white, as the preference does.
         settings.fillColor = fill == "black" ? "#000000" : "#ffffff";
         settings.blurredFill = fill == "blur";
@@ -159,8 +161,8 @@ Status apply_overrides(const ParsedArgs& args, Session& session) {
 int run_render(const ParsedArgs& args) {
     std::string albumPath;
     std::optional<std::string> output = output_argument(args, albumPath);
-    if (albumPath.empty()) return fail(EXIT_USAGE, "render needs one ALBUM.dat");
-    if (!output || output->empty()) return fail(EXIT_USAGE, "render needs -o OUT.mp4");
+    if (albumPath.empty()) return fail(EXIT_USAGE, cli_text("render needs one ALBUM.dat"));
+    if (!output || output->empty()) return fail(EXIT_USAGE, cli_text("render needs -o OUT.mp4"));
     if (Status usable = check_video_file(*output); !usable) return fail(usable.error());
 
     Result<std::unique_ptr<Session>> started = start_session(/*withEncoder=*/true);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/cli_language.h"
 #include "support/text.h"
 
 namespace corvane::cli {
@@ -10,13 +11,14 @@ namespace {
 
 std::string describe(const ProjectWarning& warning) {
     switch (warning.kind) {
-        case ProjectWarning::Kind::MusicSkipped: return "music left out: " + warning.subject;
+        case ProjectWarning::Kind::MusicSkipped: return cli_text_with("music left out: %s", {warning.subject});
         case ProjectWarning::Kind::PictureSkipped: return one_line(warning.message);
-        case ProjectWarning::Kind::VideoSizeRefused: return "video size refused: " + warning.subject;
-        case ProjectWarning::Kind::CaptionFontMissing: return "captions left out: no caption font on this computer";
+        case ProjectWarning::Kind::VideoSizeRefused: return cli_text_with("video size refused: %s", {warning.subject});
+        case ProjectWarning::Kind::CaptionFontMissing: return cli_text("captions left out: no caption font on this computer");
         case ProjectWarning::Kind::PicturesOverLimit:
-            return warning.subject + " pictures left out: an album holds at most " + std::to_string(MAX_PICTURES);
-        case ProjectWarning::Kind::PauseNotFitted: return "pause not fitted to the music: " + one_line(warning.message);
+            return cli_text_with("%s pictures left out: an album holds at most %s",
+                                 {warning.subject, std::to_string(MAX_PICTURES)});
+        case ProjectWarning::Kind::PauseNotFitted: return cli_text_with("pause not fitted to the music: %s", {one_line(warning.message)});
     }
     return warning.subject;
 }
@@ -54,7 +56,8 @@ std::string one_line(const std::string& text) {
 }
 
 void warn(const std::string& text) {
-    std::fprintf(stderr, "corvane-render: warning: %s\n", shortened(text, MAX_SHOWN_BYTES).c_str());
+    std::fprintf(stderr, "corvane-render: %s\n",
+                 cli_text_with("warning: %s", {shortened(text, MAX_SHOWN_BYTES)}).c_str());
 }
 
 }  // namespace corvane::cli

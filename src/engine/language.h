@@ -11,6 +11,9 @@ namespace corvane {
 // Call at start-up, before threads start.
 void use_program_language(Language language);
 
+// The folder of the gettext catalogues (<folder>/en/LC_MESSAGES/corvane.mo).
+std::string gettext_catalogue_dir();
+
 // The folder of the desktop program's Qt catalogues (corvane_en.qm).
 std::string desktop_catalogue_dir();
 

@@ -34,19 +34,23 @@ const char* non_empty(const char* value) { return value && *value ? value : null
 
 const char* process_environment(const char* name) { return std::getenv(name); }
 
-Language language_of_locale(const EnvironmentLookup& environment) {
+std::optional<Language> language_named_by_locale(const EnvironmentLookup& environment) {
     const char* locale = non_empty(environment("LC_ALL"));
     if (!locale) locale = non_empty(environment("LC_MESSAGES"));
     if (!locale) locale = non_empty(environment("LANG"));
-    if (!locale) return Language::Chinese;
+    if (!locale) return std::nullopt;
     const std::string_view localeName = locale;
-    if (localeName == "C" || localeName == "POSIX") return Language::Chinese;
+    if (localeName == "C" || localeName == "POSIX") return std::nullopt;
     if (const char* list = non_empty(environment("LANGUAGE"))) {
         std::optional<std::string_view> cursor = std::string_view(list);
         while (auto entry = next_token(cursor, ":"))
-            if (auto language = language_named(*entry)) return *language;
+            if (auto language = language_named(*entry)) return language;
     }
-    return language_named(localeName).value_or(Language::Chinese);
+    return language_named(localeName);
+}
+
+Language language_of_locale(const EnvironmentLookup& environment) {
+    return language_named_by_locale(environment).value_or(Language::Chinese);
 }
 
 Language chosen_language(std::string_view preference, const EnvironmentLookup& environment) {

@@ -8,6 +8,7 @@
 // catalogue "corvane" with their Chinese text as the key, so a text is
 // written once, where it is made, and translated where a person reads it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,15 @@ inline constexpr std::string_view UI_LANGUAGE_ENGLISH = "en";
 using EnvironmentLookup = std::function<const char*(const char*)>;
 const char* process_environment(const char* name);
 
-// The language the locale asks for. The locale's name is the first non-empty
-// of LC_ALL, LC_MESSAGES and LANG; unless it is "C" or "POSIX", a non-empty
+// The language the locale names. The locale's name is the first non-empty of
+// LC_ALL, LC_MESSAGES and LANG; unless it is "C" or "POSIX", a non-empty
 // LANGUAGE list comes first, and its first entry that names Chinese or
-// English decides. "zh…" is Chinese, "en…" English, anything else (and no
-// locale at all) the program's own Chinese texts.
+// English decides. "zh…" is Chinese, "en…" English; anything else, C and
+// POSIX included, and no locale at all name neither.
+std::optional<Language> language_named_by_locale(const EnvironmentLookup& environment = process_environment);
+
+// The language the locale asks for: the one it names, else the program's own
+// Chinese texts.
 Language language_of_locale(const EnvironmentLookup& environment = process_environment);
 
 // The language of the preference: "zh_CN" and "en" choose, "" and any other

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -71,6 +72,38 @@ TEST_F(Cli, ConventionalOptionsAndExitStatus) {
     ProgramRun missing = run_program({"count", home / "missing.dat"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("读取文件时出错"), std::string::npos) << missing.err;
+}
+
+// Its own texts are written in English and shown in Chinese under a Chinese
+// locale; C keeps them as written, as scripts and the manual page read them.
+// The engine's texts it passes on follow the engine's catalogue.
+TEST_F(Cli, HelpAndMessagesFollowTheLocale) {
+    struct Case {
+        const char* lang;
+        const char* usage;
+        const char* summary;
+        const char* wrongCount;
+        const char* missingAlbum;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "Usage: corvane-render COMMAND", "Prints the pictures and settings a project holds.",
+         "wrong number of arguments", "读取文件时出错"},
+        {"en_GB.UTF-8", "Usage: corvane-render COMMAND", "Prints the pictures and settings a project holds.",
+         "wrong number of arguments", "The file could not be read"},
+        {"zh_CN.UTF-8", "用法：corvane-render 命令", "输出项目包含的图片和设置。", "参数个数不对", "读取文件时出错"},
+    };
+    const std::string previous = std::getenv("LANG") ? std::getenv("LANG") : "";
+    for (const Case& c : cases) {
+        ::setenv("LANG", c.lang, 1);
+        ProgramRun help = run_program({"--help"});
+        EXPECT_TRUE(help.out.starts_with(c.usage)) << c.lang << "\n" << help.out;
+        EXPECT_NE(help.out.find(c.summary), std::string::npos) << c.lang;
+        ProgramRun misuse = run_program({"count"});
+        EXPECT_NE(misuse.err.find(c.wrongCount), std::string::npos) << c.lang << ": " << misuse.err;
+        ProgramRun missing = run_program({"count", home / "missing.dat"});
+        EXPECT_NE(missing.err.find(c.missingAlbum), std::string::npos) << c.lang << ": " << missing.err;
+    }
+    ::setenv("LANG", previous.c_str(), 1);
 }
 
 TEST_F(Cli, NewProjectShowsAndCountsLikeTheDesktopProgram) {

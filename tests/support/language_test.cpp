@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace corvane {
@@ -50,6 +52,19 @@ TEST(Language, TheLocaleChoosesAsGettextReadsIt) {
         for (const auto& [name, value] : c.variables) shown += name + "=" + value + " ";
         EXPECT_EQ(language_of_locale(lookup_in(c.variables)), c.language) << shown;
     }
+}
+
+// corvane-render's own texts change only under a locale that names a language.
+TEST(Language, OnlySomeLocalesNameALanguage) {
+    const std::pair<Variables, std::optional<Language>> cases[] = {
+        {{}, std::nullopt},
+        {{{"LANG", "C.UTF-8"}}, std::nullopt},
+        {{{"LC_ALL", "POSIX"}, {"LANGUAGE", "zh_CN"}}, std::nullopt},
+        {{{"LANG", "de_DE.UTF-8"}}, std::nullopt},
+        {{{"LANG", "zh_CN.UTF-8"}}, Language::Chinese},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "en"}}, Language::English},
+    };
+    for (const auto& [variables, named] : cases) EXPECT_EQ(language_named_by_locale(lookup_in(variables)), named);
 }
 
 TEST(Language, ThePreferenceOverridesTheLocale) {
