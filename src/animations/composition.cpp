@@ -113,11 +113,17 @@ void lay_caption(Frame& frame, const CaptionOverlay& caption, double level) {
                 opacity);
 }
 
-Result<EncodedFrame> caption_frame(const Frame& frame, const CaptionOverlay& caption, double level,
+Result<EncodedFrame> caption_frame(Frame& frame, const CaptionOverlay& caption, double level,
                                    const FrameOutput& output) {
-    Frame copy = frame.clone();
-    lay_caption(copy, caption, level);
-    return encode_frame(copy, output);
+    // What lies under the caption is put back afterwards: no copy of the whole frame is made.
+    const PixelRect covered = rect_intersection(
+        {static_cast<int>(caption.x), static_cast<int>(caption.y), caption.frame.width(), caption.frame.height()},
+        frame.bounds());
+    const Frame under = frame_crop(frame, covered);
+    lay_caption(frame, caption, level);
+    Result<EncodedFrame> data = encode_frame(frame, output);
+    if (!under.empty()) frame_place(frame, covered.x, covered.y, under, BlendMode::Source);
+    return data;
 }
 
 namespace {
@@ -125,25 +131,18 @@ namespace {
 // The caption's level on still frame i: fading in over the first three, or at once.
 double caption_level(int i, bool fadesIn) { return fadesIn && i <= 2 ? 0.15 + 0.25 * i : 0.65; }
 
-// A moving frame encoded with the caption on it. A frame that must stay
-// clean (it goes on as the next picture's start) gets back what lay under
-// the caption, so that no copy of the whole frame is made.
+// A moving frame encoded with the caption on it; the frame keeps it unless
+// it must stay clean (it goes on as the next picture's start).
 Result<EncodedFrame> encode_with_caption(Frame& frame, const AnimationCall& call, double level, bool keepClean) {
     if (!call.caption) return encode_frame(frame, *call.output);
-    const CaptionOverlay& caption = *call.caption;
-    const PixelRect covered = rect_intersection(
-        {static_cast<int>(caption.x), static_cast<int>(caption.y), caption.frame.width(), caption.frame.height()},
-        frame.bounds());
-    const Frame under = keepClean ? frame_crop(frame, covered) : Frame();
-    lay_caption(frame, caption, level);
-    Result<EncodedFrame> data = encode_frame(frame, *call.output);
-    if (!under.empty()) frame_place(frame, covered.x, covered.y, under, BlendMode::Source);
-    return data;
+    if (keepClean) return caption_frame(frame, *call.caption, level, *call.output);
+    lay_caption(frame, *call.caption, level);
+    return encode_frame(frame, *call.output);
 }
 
 }  // namespace
 
-Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const Frame& frame) {
+Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, Frame& frame) {
     const FrameOutput& output = *call.output;
     for (int i = 0; i < call.pauseFrames; ++i) {
         Delivery written;

@@ -195,15 +195,16 @@ Result<EncodedFrame> encode_frame(const Frame& frame, const FrameOutput& output)
 // Encodes the frame and writes it through newFrameSink; keeps the data in `kept` when given.
 Delivery emit_frame(const Frame& frame, const FrameOutput& output, EncodedFrame* kept = nullptr);
 
-// A copy of the frame with the caption laid over it at opacity level + 0.2
-// (an outlined caption keeps its own transparency), encoded.
-Result<EncodedFrame> caption_frame(const Frame& frame, const CaptionOverlay& caption, double level,
+// The frame with the caption laid over it at opacity level + 0.2 (an
+// outlined caption keeps its own transparency), encoded; the frame is as it
+// was afterwards.
+Result<EncodedFrame> caption_frame(Frame& frame, const CaptionOverlay& caption, double level,
                                    const FrameOutput& output);
 
 // The still frames after a transition: the first three fade the caption in
 // (0.35, 0.60, 0.85) through newFrameSink, the rest repeat through
 // repeatFrameSink. `data` is the encoded `frame`.
-Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, const Frame& frame);
+Delivery emit_pause_frames(const AnimationCall& call, EncodedFrame data, Frame& frame);
 
 // The caption laid over the frame at opacity level + 0.2 (an outlined caption
 // keeps its own transparency).

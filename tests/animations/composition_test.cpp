@@ -110,7 +110,7 @@ Rgb rgb_at(const Frame& frame, int x, int y) {
 }
 
 TEST(StillFrames, CaptionFadesInOverTheFirstThreeStillFrames) {
-    const Frame frame(64, 64, OPAQUE_BLACK);
+    Frame frame(64, 64, OPAQUE_BLACK);
     CaptionOverlay caption = white_box(false);
     FrameRecorder recorder;
     FrameOutput output = recorder.output();
@@ -136,7 +136,7 @@ TEST(StillFrames, CaptionFadesInOverTheFirstThreeStillFrames) {
 }
 
 TEST(StillFrames, OutlinedCaptionKeepsItsOwnTransparency) {
-    const Frame frame(64, 64, OPAQUE_BLACK);
+    Frame frame(64, 64, OPAQUE_BLACK);
     CaptionOverlay caption = white_box(true);
     FrameRecorder recorder;
     FrameOutput output = recorder.output();
