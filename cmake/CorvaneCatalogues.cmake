@@ -29,10 +29,9 @@ corvane_gettext_domain(corvane ${PROJECT_SOURCE_DIR}/i18n en)
 corvane_gettext_domain(corvane-render ${PROJECT_SOURCE_DIR}/i18n/cli zh_CN)
 add_custom_target(corvane_engine_catalogues ALL DEPENDS ${gettext_catalogues})
 
-add_custom_target(update_engine_catalogues
-  COMMAND ${BASH_PROGRAM} ${PROJECT_SOURCE_DIR}/i18n/catalogues.sh update-engine
+find_program(LUPDATE_PROGRAM lupdate HINTS /usr/lib/qt6/bin NO_DEFAULT_PATH)
+find_program(LUPDATE_PROGRAM lupdate)
+add_custom_target(update_translations
+  COMMAND ${CMAKE_COMMAND} -E env LUPDATE=${LUPDATE_PROGRAM}
+          ${BASH_PROGRAM} ${PROJECT_SOURCE_DIR}/i18n/catalogues.sh update
   VERBATIM)
-if(NOT TARGET update_translations)
-  add_custom_target(update_translations)
-endif()
-add_dependencies(update_translations update_engine_catalogues)

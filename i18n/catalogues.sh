@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # The program's catalogues against its sources.
-#   catalogues.sh update-engine   refreshes the gettext catalogues from the texts
-#                                 marked in the sources: i18n/*.po from the
-#                                 engine's (outside src/ui: N_, translated,
-#                                 translated_plural), i18n/cli/*.po from
-#                                 corvane-render's own (src/cli: CLI_N_,
-#                                 cli_text, cli_text_with)
-#   catalogues.sh check           changes nothing; fails when a catalogue lacks
-#                                 a text of the sources, holds one they no longer
-#                                 have, or has an untranslated or fuzzy entry
-# The desktop program's catalogues (i18n/*.ts) are refreshed by lupdate, through
-# the build's update_translations target.
+#   catalogues.sh update   refreshes every catalogue from the texts marked in
+#                          the sources: i18n/*.po from the engine's (outside
+#                          src/ui: N_, translated, translated_plural),
+#                          i18n/cli/*.po from corvane-render's own (src/cli:
+#                          CLI_N_, cli_text, cli_text_with), i18n/*.ts from the
+#                          desktop program's tr() texts (src/ui, lupdate)
+#   catalogues.sh check    changes nothing; fails when a catalogue lacks a text
+#                          of the sources, holds one they no longer have, or
+#                          has an untranslated or fuzzy entry
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,18 +35,30 @@ template() {  # DOMAIN -> $work/DOMAIN.pot
     --msgid-bugs-address=dev@corvane.example.org --files-from="$work/files" -o "$work/$1.pot"
 }
 
+# lupdate over the desktop program's sources into TS, with further OPTIONS.
+# The contexts are the bare class names: lupdate is given no include paths.
+desktop_lupdate() {  # TS OPTIONS...
+  local ts=$1
+  shift
+  "$lupdate" -silent -locations none -extensions cpp,h "$@" src/ui -ts "$ts" >/dev/null 2>&1
+}
+
 merged_catalogue() {  # DOMAIN PO -> $work/merged.po
   msgmerge --quiet --no-fuzzy-matching --add-location=file --sort-by-file -o "$work/merged.po" "$2" "$work/$1.pot"
 }
 
 case "${1:-}" in
-  update-engine)
+  update)
     for domain in "${domains[@]}"; do
       template "$domain"
       for po in "${catalogue_folder[$domain]}"/*.po; do
         merged_catalogue "$domain" "$po"
         msgattrib --no-obsolete --add-location=file --sort-by-file -o "$po" "$work/merged.po"
       done
+    done
+    for ts in i18n/*.ts; do
+      language=$(basename "$ts" .ts)
+      desktop_lupdate "$ts" -no-obsolete -source-language zh_CN -target-language "${language#corvane_}"
     done
     ;;
   check)
@@ -69,7 +79,7 @@ case "${1:-}" in
     done
     for ts in i18n/*.ts; do
       cp "$ts" "$work/check.ts"
-      "$lupdate" -silent -locations none -extensions cpp,h src/ui -ts "$work/check.ts" >/dev/null 2>&1
+      desktop_lupdate "$work/check.ts"
       problems=$(grep -E 'type="(unfinished|vanished|obsolete)"' -B3 "$work/check.ts" | grep -E '<source>|type=' || true)
       if [ -n "$problems" ]; then
         echo "$ts: entries untranslated or no longer in the sources:"
@@ -81,7 +91,7 @@ case "${1:-}" in
     exit "$failed"
     ;;
   *)
-    echo "usage: $0 update-engine | check" >&2
+    echo "usage: $0 update | check" >&2
     exit 2
     ;;
 esac

@@ -122,11 +122,11 @@
     </message>
     <message>
         <source>宽：</source>
-        <translation>Width:</translation>
+        <translation>W:</translation>
     </message>
     <message>
         <source>高：</source>
-        <translation>Height:</translation>
+        <translation>H:</translation>
     </message>
 </context>
 <context>
@@ -580,7 +580,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>主图 + 颜色分类图</source>
-        <translation>Main pictures + colour variants</translation>
+        <translation>Main + colour variants</translation>
     </message>
     <message>
         <source>加载宝贝图片</source>
@@ -813,6 +813,14 @@ Pictures: JPG, PNG, GIF (still), BMP, TBI.</translation>
     <message>
         <source>桌面上没有系统托盘，窗口无法隐藏到系统托盘中。</source>
         <translation>The desktop has no notification area, so the window cannot be hidden there.</translation>
+    </message>
+    <message>
+        <source>设置未能保存</source>
+        <translation>The settings could not be saved</translation>
+    </message>
+    <message>
+        <source>网页未能打开</source>
+        <translation>The web page could not be opened</translation>
     </message>
 </context>
 </TS>

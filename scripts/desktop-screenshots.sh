@@ -1,7 +1,9 @@
 #!/bin/sh
 # Takes screenshots of the desktop program under a virtual X server: the main
 # window empty, and with a project of twelve pictures and two music files
-# opened from the command line. Usage: scripts/desktop-screenshots.sh BUILD_DIR OUT_DIR
+# opened from the command line. The toolbar's menus, the dialogs and the
+# boxes are shot by the ui_tests' Screenshots tests instead.
+# Usage: scripts/desktop-screenshots.sh BUILD_DIR OUT_DIR
 set -eu
 build=${1:-build}
 out=${2:-docs/screenshots}
@@ -11,10 +13,14 @@ out="$(cd "$out" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A private home, so the user's own preferences stay untouched.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+# A private home for each shot, so the user's own preferences stay untouched
+# and nothing one shot leaves behind (preferences, a recovery file) shows in the next.
+private_home() {
+    export HOME="$work/home-$1" XDG_CONFIG_HOME="$work/home-$1/config" XDG_DATA_HOME="$work/home-$1/data" \
+        XDG_RUNTIME_DIR="$work/home-$1/run"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+}
 
 colours="#d94f3d #e8913a #f2c84b #8cc152 #37bc9b #3bafda #4a89dc #967adc #d770ad #aab2bd #656d78 #2e8b57"
 entries=""
@@ -50,6 +56,7 @@ shoot() {
     name=$1
     clicks=$2
     shift 2
+    private_home "$name"
     xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
         "$0" "$@" & pid=$!
         sleep 5
@@ -68,7 +75,8 @@ shoot() {
         else
             import -window "$window" "'"$out/$name"'"
         fi
-        kill $pid' "$program" "$@"
+        kill $pid
+        wait $pid || true' "$program" "$@"
 }
 shoot main-window-empty.png ""
 shoot main-window-pictures.png "" "$work/album.dat"
@@ -76,12 +84,10 @@ shoot main-window-pictures.png "" "$work/album.dat"
 shoot main-window-context-menu.png "230,150,1 230,150,3" "$work/album.dat"
 # The in-place animation chooser of the second picture, dropped: its rows follow the screen's height.
 SHOT_AREA=screen shoot animation-chooser.png "230,150,1 230,214,1" "$work/album.dat"
-# The settings menu's close choices on a desktop without a notification area.
-shoot settings-menu-close-choices.png "830,30,1 860,230,0 930,230,0" "$work/album.dat"
+# The caption colour schemes, dropped: the longest of them must fit.
+shoot caption-colours.png "740,300,1" "$work/album.dat"
 # The toolbar once the project menu has been opened and closed again.
 shoot toolbar-after-menu.png "30,30,1 600,596,1" "$work/album.dat"
-# The about box of an installation without a web address.
-SHOT_AREA=screen shoot about-box.png "760,30,1"
 # White captions without a box: the sample on grey, readable on the light face.
 sed 's/"text_watermark_color":0/"text_watermark_color":8/' "$work/album.dat" > "$work/album-white.dat"
 shoot main-window-white-captions.png "" "$work/album-white.dat"

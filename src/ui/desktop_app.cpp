@@ -223,7 +223,9 @@ int run_desktop(int argc, char** argv) {
         const std::string page = service_page_address(state.preferences.serviceBaseUrl, ServicePage::Unzip);
         if (!page.empty()) {
             if (Status shown = open_web_page(page); !shown)
-                std::fprintf(stderr, "corvane: %s: %s: %s\n", PAGE_NOT_OPENED, page.c_str(), shown.message().c_str());
+                std::fprintf(stderr, "corvane: %s: %s: %s\n",
+                             QCoreApplication::translate("WindowCommands", PAGE_NOT_OPENED).toLocal8Bit().constData(),
+                             page.c_str(), shown.message().c_str());
         }
         return -1;
     }

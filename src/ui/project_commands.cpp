@@ -167,7 +167,9 @@ void ProjectCommands::write_dialog_folders() {
     if (state_.paths.preferencesFile.empty()) return;
     // The program is ending and has no window left to show it: a failed write goes to the log.
     Status written = write_folder_preferences(state_.paths.preferencesFile, state_.preferences.folders);
-    if (!written) std::fprintf(stderr, "corvane: %s: %s\n", PREFERENCES_NOT_SAVED, written.message().c_str());
+    if (!written) std::fprintf(stderr, "corvane: %s: %s\n",
+                                QCoreApplication::translate("WindowCommands", PREFERENCES_NOT_SAVED).toLocal8Bit().constData(),
+                                written.message().c_str());
 }
 
 bool ProjectCommands::exit_application() {

@@ -404,7 +404,7 @@ void WindowCommands::write_preference(const char* name, std::uint32_t value) {
 }
 
 void WindowCommands::report_preference_write(const Status& written) {
-    if (!written) emit problem_found(QString::fromUtf8(PREFERENCES_NOT_SAVED) + ":\r\n" + qs(written.message()));
+    if (!written) emit problem_found(tr(PREFERENCES_NOT_SAVED) + ":\r\n" + qs(written.message()));
 }
 
 void WindowCommands::rebuild_settings_menu() {
@@ -519,7 +519,7 @@ void WindowCommands::open_service_page(ServicePage page, const std::string& quer
 
 void WindowCommands::open_page(const std::string& address) {
     if (Status opened = open_web_page(address); !opened)
-        emit problem_found(QString::fromUtf8(PAGE_NOT_OPENED) + ":\r\n" + qs(address) + "\r\n" + qs(opened.message()));
+        emit problem_found(tr(PAGE_NOT_OPENED) + ":\r\n" + qs(address) + "\r\n" + qs(opened.message()));
 }
 
 void WindowCommands::open_website() { open_service_page(ServicePage::Home); }

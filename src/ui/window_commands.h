@@ -45,8 +45,9 @@ struct StripAccess {
 
 // Heads of the reports of failures that need no box: each is followed by
 // ":" and what failed, in the information window or the log.
-inline constexpr const char* PREFERENCES_NOT_SAVED = "设置未能保存";
-inline constexpr const char* PAGE_NOT_OPENED = "网页未能打开";
+// Translated in the context "WindowCommands".
+inline constexpr const char* PREFERENCES_NOT_SAVED = QT_TRANSLATE_NOOP("WindowCommands", "设置未能保存");
+inline constexpr const char* PAGE_NOT_OPENED = QT_TRANSLATE_NOOP("WindowCommands", "网页未能打开");
 
 class WindowCommands : public QObject {
     Q_OBJECT

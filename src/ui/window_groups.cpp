@@ -1,5 +1,7 @@
 #include "ui/window_groups.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -29,10 +31,12 @@ QLineEdit* labelled_edit(QWidget* panel, const QString& label, QRect labelPlace,
     return place_edit(panel, name_of_label(label), editPlace);
 }
 
-// A switch sitting on the group's top edge covers the frame line behind it.
+// A switch sitting on the group's top edge covers the frame line behind it,
+// as far along the edge as its text needs: nothing else sits there.
 QCheckBox* edge_switch(QWidget* panel, const QString& text, QRect place) {
     QCheckBox* box = place_check_box(panel, text, place);
     box->setAutoFillBackground(true);
+    box->resize(std::max(place.width(), box->sizeHint().width()), place.height());
     return box;
 }
 

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 
 #include "ui/caption_margin_dialog.h"
 #include "ui/custom_size_dialog.h"
@@ -68,16 +74,71 @@ QStringList chinese_texts(QWidget* root, const QList<QWidget*>& exempt = {}) {
     return found;
 }
 
+// The room a control gives its text, and the texts it may show there: a
+// drop-down list any of its entries, a label or a button its one text.
+struct TextRoom {
+    int width = -1;  // -1: not a control whose text can be cut
+    QStringList texts;
+};
+
+TextRoom text_room(QWidget* widget) {
+    QStyle* style = widget->style();
+    if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = false;
+        TextRoom room{style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width(), {}};
+        for (int row = 0; row < list->count(); ++row) room.texts << list->itemText(row);
+        return room;
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap() && label->textFormat() != Qt::RichText)
+        return {label->contentsRect().width() - 2 * std::max(label->indent(), 0), label->text().split(QLatin1Char('\n'))};
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        return {style->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width(), {box->text()}};
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return {style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() - icon, {button->text()}};
+    }
+    return {};
+}
+
+// Every text under `root` that is wider than the room its control gives it.
+QStringList cut_texts(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    QStringList cut;
+    for (QWidget* widget : widgets) {
+        const TextRoom room = text_room(widget);
+        const QFontMetrics metrics(widget->font());
+        for (QString text : room.texts) {
+            text.remove(QLatin1Char('&'));
+            if (metrics.horizontalAdvance(text) > room.width)
+                cut << QStringLiteral("%1 \"%2\": %3 px in %4").arg(widget->metaObject()->className(), text)
+                           .arg(metrics.horizontalAdvance(text)).arg(room.width);
+        }
+    }
+    return cut;
+}
+
 class EnglishDesktop : public test::DesktopTest {
 protected:
     void SetUp() override {
         install_language(Language::English);
+        QApplication::setFont(interface_font(Language::English));
         DesktopTest::SetUp();
     }
     void TearDown() override {
         app.reset();
         install_language(Language::Chinese);
+        QApplication::setFont(previousFont);
     }
+
+    const QFont previousFont = QApplication::font();
 };
 
 TEST_F(EnglishDesktop, TheMainWindowShowsNoChineseTextOfItsOwn) {
@@ -90,18 +151,40 @@ TEST_F(EnglishDesktop, TheMainWindowShowsNoChineseTextOfItsOwn) {
     EXPECT_EQ(window().outputGroup()->pause->itemText(21), QStringLiteral("2.0 s"));
 }
 
+// Every dialog and window the main window opens, made over it.
+struct Dialogs {
+    explicit Dialogs(QWidget* owner)
+        : margins(owner), size(owner), loop(owner), progress(owner), preview(owner), information(owner), product(owner) {
+        product.prepare(DIALOG_MODE_ALL_TYPES);
+    }
+    QList<QWidget*> all() { return {&margins, &size, &loop, &progress, &preview, &information, &product}; }
+
+    CaptionMarginDialog margins;
+    CustomSizeDialog size;
+    LoopPlayDialog loop;
+    ProgressWindow progress;
+    PreviewWindow preview;
+    InfoWindow information;
+    ProductImportDialog product;
+};
+
 TEST_F(EnglishDesktop, TheDialogsShowNoChineseText) {
-    CaptionMarginDialog margins(&window());
-    CustomSizeDialog size(&window());
-    LoopPlayDialog loop(&window());
-    ProgressWindow progress(&window());
-    PreviewWindow preview(&window());
-    InfoWindow information(&window());
-    ProductImportDialog product(&window());
-    product.prepare(DIALOG_MODE_ALL_TYPES);
-    for (QWidget* dialog :
-         std::initializer_list<QWidget*>{&margins, &size, &loop, &progress, &preview, &information, &product})
+    Dialogs dialogs(&window());
+    for (QWidget* dialog : dialogs.all())
         EXPECT_EQ(chinese_texts(dialog), QStringList()) << dialog->metaObject()->className();
+}
+
+// The layout is fixed: every English text must fit the control made for the
+// Chinese one.
+TEST_F(EnglishDesktop, EveryTextFitsItsControl) {
+    app->commands().rebuild_settings_menu();
+    Dialogs dialogs(&window());
+    QList<QWidget*> windows = dialogs.all();
+    windows.prepend(&window());
+    for (QWidget* shown : windows) {
+        shown->ensurePolished();
+        EXPECT_EQ(cut_texts(shown), QStringList()) << shown->metaObject()->className();
+    }
 }
 
 // The strip shows each picture's animation under it, as wide as the picture:
