@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTreeView>
 
 #include "ui/message_box.h"
 
@@ -12,6 +14,20 @@ namespace {
 
 enum class Kind { open_one, open_many, save };
 
+constexpr QSize FILE_DIALOG_SIZE{760, 460};
+
+// Qt's own dialog gives its detail columns fixed widths, too narrow for some
+// type names ("JPEG image"): they follow each folder's contents once it is
+// read. A desktop's dialog has no such view and is left as it is.
+void fit_detail_columns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>();
+    auto* files = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+    if (!files) return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 1; column < view->model()->columnCount(); ++column) view->resizeColumnToContents(column);
+    });
+}
+
 // The desktop's own dialog where it offers one (Qt picks it), else Qt's.
 std::optional<QStringList> run_file_dialog(QWidget* owner, Kind kind, const QString& title,
                                            const QStringList& filters, const QString& defaultSuffix,
@@ -19,6 +35,9 @@ std::optional<QStringList> run_file_dialog(QWidget* owner, Kind kind, const QStr
     QFileDialog dialog(owner, title, QString::fromStdString(folder));
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setNameFilters(filters);
+    // Wide enough that the detail view's columns, the date last, show in full.
+    dialog.resize(dialog.sizeHint().expandedTo(FILE_DIALOG_SIZE));
+    fit_detail_columns(dialog);
     if (kind == Kind::save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

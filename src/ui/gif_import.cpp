@@ -1,12 +1,12 @@
 #include "ui/gif_import.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
 
 #include "support/thread.h"
+#include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 
 namespace corvane::ui {
@@ -14,8 +14,10 @@ namespace corvane::ui {
 GifImportCommand::GifImportCommand(QWidget* owner, QLabel* progress, std::string tempDir)
     : QObject(owner), owner_(owner), progress_(progress), tempDir_(std::move(tempDir)) {
     askGifFile = [this] {
-        return QFileDialog::getOpenFileName(owner_, QString::fromUtf8(translated(GIF_DIALOG_TITLE)), importDir,
-                                            QString::fromUtf8(translated(GIF_DIALOG_FILTER)) + " (*.gif)");
+        std::string folder = importDir.toStdString();
+        return choose_file_to_open(owner_, QString::fromUtf8(translated(GIF_DIALOG_TITLE)),
+                                   {QString::fromUtf8(translated(GIF_DIALOG_FILTER)) + " (*.gif)"}, folder)
+            .value_or(QString());
     };
 }
 
