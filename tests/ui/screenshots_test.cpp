@@ -39,6 +39,7 @@
 #include "ui/picture_strip.h"
 #include "ui/picture_widgets.h"
 #include "ui/placed_controls.h"
+#include "ui/product_import_command.h"
 #include "ui/product_import_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/startup.h"
@@ -54,9 +55,15 @@ using test::when_shown;
 
 QString shot_folder() { return qEnvironmentVariable("CORVANE_SCREENSHOT_DIR"); }
 
+// Saves `window` as it is now as `name`.
+void save_as_it_is(QWidget* window, const QString& name) {
+    EXPECT_TRUE(window->grab().save(QDir(shot_folder()).filePath(name)));
+}
+
+// Saves `window` as `name` once it has painted.
 void save_shot(QWidget* window, const QString& name) {
     QTest::qWait(100);
-    EXPECT_TRUE(window->grab().save(QDir(shot_folder()).filePath(name)));
+    save_as_it_is(window, name);
 }
 
 // The locale's language and the program's font for it, as the program starts.
@@ -259,11 +266,25 @@ TEST_F(ScreenshotsOfTheProgram, GifImportProgress) {
     ASSERT_NE(import.progressWindow(), nullptr);
     ASSERT_TRUE(test::wait_until([&] { return !import.progressWindow() || import.progressWindow()->value() >= 20; }));
     if (QProgressDialog* progress = import.progressWindow())
-        EXPECT_TRUE(progress->grab().save(QDir(shot_folder()).filePath(QStringLiteral("gif_import_progress.png"))));
+        save_as_it_is(progress, QStringLiteral("gif_import_progress.png"));
     else
         ADD_FAILURE() << "the import ended before its progress was shot";
     import.stop();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
+}
+
+// The product import's progress as it starts; the service it asks is not
+// there, so the import ends with its message, answered here.
+TEST_F(ScreenshotsOfTheProgram, ProductImportProgress) {
+    state.preferences.serviceBaseUrl = "http://127.0.0.1:9";
+    test::BoxRecorder boxes;
+    ProductImportCommand& import = app->productImport();
+    QSignalSpy finished(&import, &ProductImportCommand::finished);
+    ASSERT_TRUE(import.start(QStringLiteral("https://shop.example.com/item/20417"), 0));
+    ASSERT_NE(import.progress(), nullptr);
+    // Taken before the event loop runs again, which may bring the import's end.
+    save_as_it_is(import.progress(), QStringLiteral("product_import_progress.png"));
+    ASSERT_TRUE(finished.wait(30000));
 }
 
 // The settings menu with each of its submenus open.
