@@ -27,7 +27,7 @@ TEST_F(EngineLanguage, TextsAreShownInTheChosenLanguage) {
         {NO_ANIMATION_NAME, "No animation"},
         {"从左向右展开", "Wipe from left to right"},
         {"从中间向四周展开(圆)", "Circle opening out"},
-        {"黑底白字", "White/black"},
+        {"黑底白字", "Wht/blk"},
         {"自定义...", "Custom..."},
     };
     use_program_language(Language::English);
