@@ -6,6 +6,7 @@
 #include "platform/browser.h"
 #include "platform/process.h"
 #include "support/files.h"
+#include "support/language.h"
 #include "support/text.h"
 
 namespace corvane {
@@ -70,14 +71,17 @@ std::string play_page_html(const std::string& videoPath, const std::string& play
         "</style></head><body>"
         "<select name=\"bgc\" style=\"float:right; margin-right:32px;\" onChange=\"if(this.selectedIndex == 0)"
         "{document.body.style.backgroundColor='#000000';}else{document.body.style.backgroundColor='#FFFFFF';}\">"
-        "<option>黑色背景</option><option>白色背景</option></select>"
-        "<video controls autoplay src=\"";
+        "<option>";
+    page += translated("黑色背景");
+    page += "</option><option>";
+    page += translated("白色背景");
+    page += "</option></select><video controls autoplay src=\"";
     page += file_url_of(videoPath);
-    page +=
-        "\"><font color=red>当前浏览器不支持播放mp4视频，支持的浏览器有360极速浏览器、搜狗浏览器、QQ浏览器等。<br><br>"
-        "您也可以下载 ";
-    page += player_link(playerPageUrl);
-    page += " 来播放视频。</font></video></body></html>\n";
+    page += "\"><font color=red>";
+    page += translated("当前浏览器不支持播放mp4视频，支持的浏览器有360极速浏览器、搜狗浏览器、QQ浏览器等。");
+    page += "<br><br>";
+    page += translated_with(N_("您也可以下载 %s 来播放视频。"), player_link(playerPageUrl));
+    page += "</font></video></body></html>\n";
     return page;
 }
 

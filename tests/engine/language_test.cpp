@@ -6,6 +6,7 @@
 #include <string>
 
 #include "animations/catalogue.h"
+#include "engine/play_video.h"
 #include "model/tables.h"
 
 namespace corvane {
@@ -39,6 +40,21 @@ TEST_F(EngineLanguage, TextsAreShownInTheChosenLanguage) {
     use_program_language(Language::Chinese);
     for (const Case& c : cases) EXPECT_STREQ(translated(c.source), c.source);
     EXPECT_EQ(seconds_label(pause_label_number(PAUSE_TIMES[21])), "2.0秒");
+}
+
+// The page that plays a video where no player is set speaks the program's language.
+TEST_F(EngineLanguage, ThePlayPageIsInTheChosenLanguage) {
+    use_program_language(Language::English);
+    const std::string english = play_page_html("/videos/a.mp4", "");
+    EXPECT_NE(english.find("<option>Black background</option><option>White background</option>"), std::string::npos);
+    EXPECT_NE(english.find("<br><br>You can also download <span"), std::string::npos) << english;
+
+    use_program_language(Language::Chinese);
+    const std::string chinese = play_page_html("/videos/a.mp4", "");
+    EXPECT_NE(chinese.find("<option>黑色背景</option><option>白色背景</option>"), std::string::npos);
+    EXPECT_NE(chinese.find("QQ浏览器等。<br><br>您也可以下载 <span style='color:red'>射手影音</span> 来播放视频。</font>"),
+              std::string::npos)
+        << chinese;
 }
 
 TEST_F(EngineLanguage, EveryAnimationHasItsOwnEnglishName) {
