@@ -623,7 +623,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>视频文件已生成，是否要查看该视频？</source>
-        <translation>The video is made. Do you want to watch it?</translation>
+        <translation>The video is ready. Do you want to watch it?</translation>
     </message>
     <message>
         <source>无法创建播放视频的HTML文件，但这不影响新生成的mp4视频文件的正常使用。
