@@ -31,7 +31,9 @@ TEST(Chooser, OneHundredTwentyTwoRowsInGroupOrder) {
 TEST(Chooser, RowTextsAndCodesStandForEachOther) {
     for (const ChooserRow& row : animation_chooser_rows()) {
         EXPECT_EQ(animation_code_of_choice(row.text), row.code.value_or(99)) << row.text;
-        if (row.code) EXPECT_EQ(animation_choice_text(*row.code), row.text);
+        if (row.code) {
+            EXPECT_EQ(animation_choice_text(*row.code), row.text);
+        }
     }
     EXPECT_EQ(animation_code_of_choice("no such animation"), 99);
     EXPECT_EQ(animation_choice_text(93), "无动画");

@@ -103,8 +103,8 @@ TEST(Preferences, BlurredFillAndMusicFadeChoices) {
     };
     for (Case c : {Case{2, 0, true, false}, Case{1, 1, false, true}, Case{3, 7, false, true}}) {
         UserFixture user;
-        preference_write_number(user.sources.file, PREF_FILL_COLOR, c.fill);
-        preference_write_number(user.sources.file, PREF_MUSIC_FADE_OUT, c.fade);
+        ASSERT_TRUE(preference_write_number(user.sources.file, PREF_FILL_COLOR, c.fill).ok());
+        ASSERT_TRUE(preference_write_number(user.sources.file, PREF_MUSIC_FADE_OUT, c.fade).ok());
         ProjectSettings settings;
         (void)read_preferences(user.sources, settings);
         EXPECT_EQ(settings.blurredFill, c.blurred) << c.fill;

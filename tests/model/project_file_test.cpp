@@ -211,9 +211,10 @@ TEST(ProjectFile, MemoryRunningOutAtAnyPointIsAnErrorAndNeverAPartialText) {
         if (!read) {
             read = readBack.ok();
             // The parser cannot tell a lack of memory from a malformed text; the converter can.
-            if (!read)
+            if (!read) {
                 EXPECT_TRUE(readBack.message() == JSON_OUT_OF_MEMORY || readBack.message() == PROJECT_FORMAT_WRONG)
                     << readBack.message();
+            }
         }
     }
 }

@@ -343,7 +343,9 @@ TEST_F(ProductImport, DownloadNamesNeverRunOutNorWriteThroughAnExistingName) {
         std::smatch parts;
         const std::string base = std::filesystem::path(file).filename().string();
         ASSERT_TRUE(std::regex_match(base, parts, name)) << file;
-        if (taken_seconds.contains(parts[1].str())) EXPECT_GE(std::stoi(parts[2].str()), 1002) << file;
+        if (taken_seconds.contains(parts[1].str())) {
+            EXPECT_GE(std::stoi(parts[2].str()), 1002) << file;
+        }
     }
     EXPECT_EQ(slurp(sink.files[0]), "m1");
     EXPECT_EQ(slurp(sink.files[1]), "m2");
