@@ -3,6 +3,7 @@
 #include <libintl.h>
 
 #include "engine/language.h"
+#include "support/text.h"
 
 namespace corvane::cli {
 namespace {
@@ -24,15 +25,7 @@ void use_command_line_language() {
 const char* cli_text(const char* text) { return inChinese && *text ? ::dgettext(TEXT_DOMAIN, text) : text; }
 
 std::string cli_text_with(const char* text, std::initializer_list<std::string_view> values) {
-    std::string result = cli_text(text);
-    std::size_t from = 0;
-    for (std::string_view value : values) {
-        const std::size_t slot = result.find("%s", from);
-        if (slot == std::string::npos) break;
-        result.replace(slot, 2, value);
-        from = slot + value.size();
-    }
-    return result;
+    return with_values(cli_text(text), values);
 }
 
 }  // namespace corvane::cli

@@ -84,9 +84,7 @@ const char* translated(const char* text) {
 std::string translated(std::string_view text) { return translated(std::string(text).c_str()); }
 
 std::string translated_with(const char* text, std::string_view value) {
-    std::string result = translated(text);
-    if (const std::size_t slot = result.find("%s"); slot != std::string::npos) result.replace(slot, 2, value);
-    return result;
+    return with_values(translated(text), {value});
 }
 
 const char* translated_plural(const char* singular, const char* plural, unsigned long count) {

@@ -137,4 +137,15 @@ std::string format_text(const char* format, ...) {
     return text;
 }
 
+std::string with_values(std::string text, std::initializer_list<std::string_view> values) {
+    std::size_t from = 0;
+    for (std::string_view value : values) {
+        const std::size_t slot = text.find("%s", from);
+        if (slot == std::string::npos) break;
+        text.replace(slot, 2, value);
+        from = slot + value.size();
+    }
+    return text;
+}
+
 }  // namespace corvane

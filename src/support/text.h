@@ -1,6 +1,7 @@
 #pragma once
 // Small text routines. Whitespace means exactly space, tab, line feed and
 // carriage return.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ bool ends_with_ignore_case(std::string_view text, std::string_view suffix);
 
 bool equals_ignore_case(std::string_view a, std::string_view b);
 std::string to_lower_ascii(std::string_view text);
+
+// `text` with each "%s" replaced by the next of `values`, in order; a value's
+// own "%s" stays as it is. Slots beyond the values stay too.
+std::string with_values(std::string text, std::initializer_list<std::string_view> values);
 
 // The field that starts at `cursor`, ended by any character of `delimiters`;
 // the cursor moves behind that delimiter. The last field empties the cursor;

@@ -56,6 +56,13 @@ TEST(Text, NextTokenSplitsFieldsIncludingEmptyOnes) {
     EXPECT_FALSE(next_token(empty, ","));
 }
 
+TEST(Text, WithValuesFillsTheSlotsInOrder) {
+    EXPECT_EQ(with_values("%s to %s", {"1", "9"}), "1 to 9");
+    EXPECT_EQ(with_values("file %s", {"a%sb", "unused"}), "file a%sb");  // a value's own slot stays
+    EXPECT_EQ(with_values("%s and %s", {"one"}), "one and %s");
+    EXPECT_EQ(with_values("no slot", {"x"}), "no slot");
+}
+
 TEST(Text, IsNumber) {
     for (const char* number : {"0", "42", "-7", "-3.25", "12.", "007"}) EXPECT_TRUE(is_number(number)) << number;
     for (const char* other : {"", "-", ".5", "-.5", "1.2.3", "1e5", " 1", "1 ", "+1", "12a"}) {
